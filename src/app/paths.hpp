@@ -1,0 +1,23 @@
+#pragma once
+
+#include <filesystem>
+
+// The folders everything is found in, all relative to the program's own folder.
+struct Paths {
+    std::filesystem::path base;        // BASE
+    std::filesystem::path assets;      // ASSETS
+    std::filesystem::path sprites;     // SPRITES
+    std::filesystem::path levels_dir;  // LEVELS_DIR
+
+    static Paths from_base(const std::filesystem::path& base) {
+        Paths p;
+        p.base = base;
+        p.assets = base / "assets";
+        p.sprites = p.assets / "sprites";
+        p.levels_dir = base / "levels";
+        return p;
+    }
+    std::filesystem::path font_dir() const { return assets / "font"; }
+    std::filesystem::path music_dir() const { return assets / "music"; }
+    std::filesystem::path settings_file() const { return base / "settings.json"; }
+};

@@ -1,0 +1,15 @@
+#pragma once
+
+#include "media/event.hpp"
+#include "media/surface.hpp"
+
+// The base of every screen. The frame loop hands it the events, one update per
+// frame and one draw per frame. A scene changes the screen only by storing
+// another scene in App::scene.
+class Scene {
+public:
+    virtual ~Scene() = default;
+    virtual void handle_event(const Event&) {}
+    virtual void update() {}
+    virtual void draw(Surface&) {}
+};

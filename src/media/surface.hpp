@@ -1,0 +1,67 @@
+#pragma once
+
+#include <memory>
+#include <optional>
+
+#include "media/color.hpp"
+#include "media/rect.hpp"
+
+struct SDL_Surface;
+
+// A drawable image with per-pixel alpha (or, for the window's back buffer,
+// without). Copies of a Surface share the same pixels; use copy() for a new
+// image. A default-constructed Surface is empty: drawing onto it or with it
+// does nothing.
+class Surface {
+public:
+    Surface() = default;
+
+    // A new image of w x h with per-pixel alpha, fully transparent.
+    static Surface create(int w, int h);
+    // Takes ownership of an SDL surface (null gives an empty Surface).
+    static Surface adopt(SDL_Surface* s);
+    // Wraps a surface owned elsewhere (the window's back buffer).
+    static Surface borrow(SDL_Surface* s);
+
+    explicit operator bool() const { return surf_ != nullptr; }
+    int width() const;
+    int height() const;
+    Rect rect() const { return Rect{0, 0, width(), height()}; }
+    bool has_alpha_channel() const;
+
+    // A new image with the same pixels.
+    Surface copy() const;
+    // A view of r: drawing onto it draws onto this surface, with r's top-left
+    // corner as its origin. r is clipped to this surface.
+    Surface subsurface(Rect r) const;
+
+    // Writes the colour and its alpha into every pixel of r (or the whole
+    // surface), without blending. Honours the clip rectangle.
+    void fill(Color c);
+    void fill(Color c, Rect r);
+
+    // Draws src with its top-left corner at (x, y), blending by src's per-pixel
+    // alpha and whole-surface alpha. Honours this surface's clip rectangle.
+    void blit(const Surface& src, int x, int y);
+    void blit(const Surface& src, int x, int y, Rect src_area);
+    // Copies src's pixels, alpha included, without blending.
+    void blit_replace(const Surface& src, int x, int y);
+
+    // Whole-surface alpha, used when this surface is blitted; nullopt clears it.
+    void set_alpha(std::optional<int> alpha);
+    std::optional<int> alpha() const;
+
+    // Restricts drawing onto this surface to r; nullopt draws everywhere.
+    void set_clip(std::optional<Rect> r);
+    Rect clip() const;
+
+    Color get_at(int x, int y) const;
+    void set_at(int x, int y, Color c);
+
+    SDL_Surface* sdl() const { return surf_.get(); }
+
+private:
+    std::shared_ptr<SDL_Surface> surf_;
+    std::shared_ptr<SDL_Surface> parent_;  // keeps a sub-surface's pixels alive
+    std::optional<int> alpha_;
+};

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <filesystem>
+#include <memory>
+
+#include <nlohmann/json.hpp>
+
+// A level document: the JSON object of a level file, members in the order
+// they were read or added, unknown members kept at every depth.
+using LevelData = nlohmann::ordered_json;
+// Every screen working on one level holds the same document.
+using LevelDataRef = std::shared_ptr<LevelData>;
+
+// The default document: "name", "objects", "settings" {"speed", "bg_color"}.
+const LevelData& DEFAULT_LEVEL();
+// A fresh, independent copy of the defaults.
+LevelDataRef new_default_level();
+
+// Never fails: an unreadable file or one that is not a JSON object gives a
+// fresh default document; an object gets the missing top-level members.
+LevelDataRef load_level(const std::filesystem::path& path);
+
+// Writes the whole document in the program's file form. The old file is
+// replaced only once the new text is safely on disk; false when it could not be.
+bool save_level(const std::filesystem::path& path, const LevelData& data);
+
+// The file for a new level: one more than the largest number among the
+// "level<N>.json" names in levels_dir.
+std::filesystem::path next_level_path(const std::filesystem::path& levels_dir);

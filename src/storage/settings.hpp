@@ -1,0 +1,28 @@
+#pragma once
+
+#include <filesystem>
+
+#include <nlohmann/json.hpp>
+
+// The user settings as read from "settings.json".
+struct UserSettings {
+    std::filesystem::path settings_file;
+    // The whole object as read, unknown members included; empty without a usable file.
+    nlohmann::ordered_json settings = nlohmann::ordered_json::object();
+    // As stored: a truth value by JSON truthiness (false, null, 0, "", [], {} are off).
+    nlohmann::ordered_json wave_trail_enabled = true;
+    // As stored: whole or real.
+    nlohmann::ordered_json music_volume = 0.5;
+
+    bool trail_on() const;
+};
+
+// JSON truthiness: false, null, 0, 0.0, "", [] and {} are false.
+bool json_truthy(const nlohmann::ordered_json& v);
+
+// Never fails: a missing or broken file gives the defaults.
+UserSettings read_settings(const std::filesystem::path& settings_file);
+
+// Sets "wave_trail" and "music_volume" in s.settings (in place, or appended in
+// that order) and rewrites the file safely. False when the write failed.
+bool save_settings(UserSettings& s);

@@ -1,0 +1,10 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+// Each subcommand takes the arguments after its name and returns the exit status.
+int cmd_fmt(const std::vector<std::string>& args);
+int cmd_check(const std::vector<std::string>& args);
+int cmd_sim(const std::vector<std::string>& args);
+int cmd_bench_play(const std::vector<std::string>& args);

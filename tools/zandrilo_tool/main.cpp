@@ -1,0 +1,40 @@
+// zandrilo-tool: level files and play-tests from the command line.
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "commands.hpp"
+
+namespace {
+
+const char* USAGE =
+    "usage: zandrilo-tool COMMAND [ARGS...]\n"
+    "\n"
+    "commands:\n"
+    "  fmt FILE...          rewrite level files in the program's own form\n"
+    "  check FILE...        report problems a level designer would want to know of\n"
+    "  sim LEVEL [...]      play a level headless and print every frame's state\n"
+    "  bench-play LEVEL [...]  time play-test frames against a full-screen blend\n"
+    "\n"
+    "'zandrilo-tool COMMAND --help' explains a command.\n";
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc < 2) {
+        std::fputs(USAGE, stderr);
+        return 2;
+    }
+    std::string command = argv[1];
+    std::vector<std::string> args(argv + 2, argv + argc);
+    if (command == "--help" || command == "-h" || command == "help") {
+        std::fputs(USAGE, stdout);
+        return 0;
+    }
+    if (command == "fmt") return cmd_fmt(args);
+    if (command == "check") return cmd_check(args);
+    if (command == "sim") return cmd_sim(args);
+    if (command == "bench-play") return cmd_bench_play(args);
+    std::fprintf(stderr, "zandrilo-tool: unknown command '%s'\n\n%s", command.c_str(), USAGE);
+    return 2;
+}
