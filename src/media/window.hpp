@@ -76,3 +76,6 @@ private:
 
 // The folder that holds the running program.
 std::filesystem::path executable_dir();
+
+// Shuts the media layer down and ends the process at once with status.
+[[noreturn]] void quit_process(int status);

@@ -1,0 +1,31 @@
+#include "content/sprites.hpp"
+
+#include "app/screen_helpers.hpp"
+#include "content/catalogue.hpp"
+
+SpriteMap build_palette_imgs(const Paths& paths) {
+    SpriteMap out;
+    for (const PaletteItem& item : PALETTE) {
+        std::filesystem::path file = paths.assets;
+        for (std::string_view folder : item.folders)
+            if (!folder.empty()) file /= folder;
+        file /= item.file;
+        out.emplace(std::string(item.id), load_img(file, Size{item.w, item.h}));
+    }
+    return out;
+}
+
+SpriteMap build_icon_imgs(const Paths& paths) {
+    SpriteMap out;
+    for (const IconTable* table : {&ICON_CUBES, &ICON_SHIPS, &ICON_BALLS, &ICON_WAVES}) {
+        std::filesystem::path folder = paths.sprites / "editorandgame" / "gamemodes" / table->folder;
+        for (const IconEntry& row : table->rows)
+            out.emplace(std::string(row.id), load_img(folder / row.file, Size{80, 80}));
+    }
+    return out;
+}
+
+const Surface* find_sprite(const SpriteMap& sprites, std::string_view id) {
+    auto it = sprites.find(id);
+    return it == sprites.end() ? nullptr : &it->second;
+}

@@ -1,0 +1,217 @@
+#include "media/draw.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include <SDL.h>
+
+namespace {
+
+struct Vec {
+    double x;
+    double y;
+};
+
+// Fills the pixels whose centres lie inside a convex polygon, one span per
+// row, writing colour and alpha without blending.
+void fill_convex(Surface& dst, const std::vector<Vec>& pts, Color c) {
+    if (pts.size() < 3) return;
+    double top = pts[0].y, bottom = pts[0].y;
+    for (const Vec& p : pts) {
+        top = std::min(top, p.y);
+        bottom = std::max(bottom, p.y);
+    }
+    Rect clip = dst.clip();
+    int row0 = std::max(clip.top(), static_cast<int>(std::ceil(top - 0.5)));
+    int row1 = std::min(clip.bottom() - 1, static_cast<int>(std::floor(bottom - 0.5)));
+    for (int row = row0; row <= row1; ++row) {
+        double cy = row + 0.5;
+        double lo = INFINITY, hi = -INFINITY;
+        for (std::size_t i = 0; i < pts.size(); ++i) {
+            const Vec& a = pts[i];
+            const Vec& b = pts[(i + 1) % pts.size()];
+            if ((cy < a.y && cy < b.y) || (cy > a.y && cy > b.y)) continue;
+            if (a.y == b.y) {
+                lo = std::min({lo, a.x, b.x});
+                hi = std::max({hi, a.x, b.x});
+                continue;
+            }
+            double x = a.x + (cy - a.y) * (b.x - a.x) / (b.y - a.y);
+            lo = std::min(lo, x);
+            hi = std::max(hi, x);
+        }
+        if (lo > hi) continue;
+        int x0 = static_cast<int>(std::ceil(lo - 0.5));
+        int x1 = static_cast<int>(std::floor(hi - 0.5));
+        if (x1 >= x0) dst.fill(c, Rect{x0, row, x1 - x0 + 1, 1});
+    }
+}
+
+// The columns [left, right) that a rounded rectangle of size w x h with corner
+// radius rad covers in its row j, measured from its own left edge.
+std::pair<int, int> rounded_span(int w, int h, int rad, int j) {
+    double dy = j + 0.5;
+    double dist = 0;
+    if (dy < rad) dist = rad - dy;
+    else if (dy > h - rad) dist = dy - (h - rad);
+    double inset = 0;
+    if (dist > 0) inset = rad - std::sqrt(std::max(0.0, double(rad) * rad - dist * dist));
+    int first = static_cast<int>(std::ceil(inset - 0.5));
+    return {first, w - first};
+}
+
+void fill_span(Surface& dst, int x, int y, int from, int to, Color c) {
+    if (to > from) dst.fill(c, Rect{x + from, y, to - from, 1});
+}
+
+Surface stretch(const Surface& src, int w, int h, bool smooth) {
+    if (!src || w < 1 || h < 1 || src.width() < 1 || src.height() < 1) return {};
+    Surface out = Surface::create(w, h);
+    if (!out) return {};
+    if (w == src.width() && h == src.height()) {
+        out.blit_replace(src, 0, 0);
+        return out;
+    }
+    // Stretching needs the same pixel format on both sides.
+    Surface source = src.has_alpha_channel() ? src : src.copy();
+    if (smooth)
+        SDL_SoftStretchLinear(source.sdl(), nullptr, out.sdl(), nullptr);
+    else
+        SDL_SoftStretch(source.sdl(), nullptr, out.sdl(), nullptr);
+    return out;
+}
+
+}  // namespace
+
+void draw_rect(Surface& dst, Rect r, Color c, int width, int radius) {
+    if (!dst || r.w <= 0 || r.h <= 0 || width < 0) return;
+    radius = std::min(radius, std::min(r.w, r.h) / 2);
+    if (width == 0 || width * 2 >= std::min(r.w, r.h)) {
+        if (radius <= 0) {
+            dst.fill(c, r);
+            return;
+        }
+        for (int j = 0; j < r.h; ++j) {
+            auto [a, b] = rounded_span(r.w, r.h, radius, j);
+            fill_span(dst, r.x, r.y + j, a, b, c);
+        }
+        return;
+    }
+    if (radius <= 0) {
+        dst.fill(c, Rect{r.x, r.y, r.w, width});
+        dst.fill(c, Rect{r.x, r.bottom() - width, r.w, width});
+        dst.fill(c, Rect{r.x, r.y + width, width, r.h - 2 * width});
+        dst.fill(c, Rect{r.right() - width, r.y + width, width, r.h - 2 * width});
+        return;
+    }
+    // An outline inside the rectangle: the rounded shape less the same shape
+    // shrunk by the width on every side.
+    int iw = r.w - 2 * width, ih = r.h - 2 * width;
+    int irad = std::max(0, radius - width);
+    for (int j = 0; j < r.h; ++j) {
+        auto [a, b] = rounded_span(r.w, r.h, radius, j);
+        int ij = j - width;
+        if (ij < 0 || ij >= ih) {
+            fill_span(dst, r.x, r.y + j, a, b, c);
+            continue;
+        }
+        auto [ia, ib] = rounded_span(iw, ih, irad, ij);
+        fill_span(dst, r.x, r.y + j, a, width + ia, c);
+        fill_span(dst, r.x, r.y + j, width + ib, b, c);
+    }
+}
+
+void draw_line(Surface& dst, double x1, double y1, double x2, double y2, Color c, int width) {
+    if (!dst || width < 1) return;
+    double dx = x2 - x1, dy = y2 - y1;
+    double len = std::hypot(dx, dy);
+    if (width == 1 || len == 0) {
+        int steps = static_cast<int>(std::max(std::fabs(dx), std::fabs(dy)));
+        for (int i = 0; i <= steps; ++i) {
+            double t = steps == 0 ? 0.0 : double(i) / steps;
+            int px = static_cast<int>(std::floor(x1 + dx * t));
+            int py = static_cast<int>(std::floor(y1 + dy * t));
+            if (width == 1) dst.set_at(px, py, c);
+            else dst.fill(c, Rect{px - width / 2, py - width / 2, width, width});
+        }
+        return;
+    }
+    // A thick line is the quad swept by the width across the segment.
+    double nx = -dy / len * width / 2.0, ny = dx / len * width / 2.0;
+    fill_convex(dst, {{x1 + nx, y1 + ny}, {x2 + nx, y2 + ny}, {x2 - nx, y2 - ny}, {x1 - nx, y1 - ny}}, c);
+}
+
+void draw_circle(Surface& dst, double cx, double cy, double radius, Color c) {
+    if (!dst || radius <= 0) return;
+    int row0 = static_cast<int>(std::ceil(cy - radius - 0.5));
+    int row1 = static_cast<int>(std::floor(cy + radius - 0.5));
+    for (int row = row0; row <= row1; ++row) {
+        double d = row + 0.5 - cy;
+        double half = std::sqrt(std::max(0.0, radius * radius - d * d));
+        int x0 = static_cast<int>(std::ceil(cx - half - 0.5));
+        int x1 = static_cast<int>(std::floor(cx + half - 0.5));
+        if (x1 >= x0) dst.fill(c, Rect{x0, row, x1 - x0 + 1, 1});
+    }
+}
+
+Surface scale_smooth(const Surface& src, int w, int h) { return stretch(src, w, h, true); }
+
+Surface scale_nearest(const Surface& src, int w, int h) { return stretch(src, w, h, false); }
+
+Surface rotate(const Surface& src, double degrees) {
+    if (!src) return {};
+    double turns = std::fmod(degrees, 360.0);
+    if (turns == 0) return src.copy();
+    double rad = degrees * M_PI / 180.0;
+    double c = std::fabs(std::cos(rad)), s = std::fabs(std::sin(rad));
+    // Enlarged to hold the turned image; the small allowance keeps quarter
+    // turns from growing a pixel through rounding of cos and sin.
+    int w = static_cast<int>(std::ceil(src.width() * c + src.height() * s - 1e-6));
+    int h = static_cast<int>(std::ceil(src.width() * s + src.height() * c - 1e-6));
+    Surface out = Surface::create(w, h);
+    if (!out) return {};
+    SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(out.sdl());
+    if (!renderer) return {};
+    Surface source = src.has_alpha_channel() ? src : src.copy();
+    SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer, source.sdl());
+    if (texture) {
+        SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_NONE);
+        SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
+        SDL_FRect to{(w - src.width()) / 2.0f, (h - src.height()) / 2.0f, float(src.width()), float(src.height())};
+        // The renderer turns clockwise; ours turns counter-clockwise.
+        SDL_RenderCopyExF(renderer, texture, nullptr, &to, -degrees, nullptr, SDL_FLIP_NONE);
+        SDL_RenderPresent(renderer);
+        SDL_DestroyTexture(texture);
+    }
+    SDL_DestroyRenderer(renderer);
+    return out;
+}
+
+Surface flip_vertical(const Surface& src) {
+    if (!src) return {};
+    Surface out = Surface::create(src.width(), src.height());
+    if (!out) return {};
+    SDL_Surface* from = src.sdl();
+    SDL_Surface* to = out.sdl();
+    Surface source = src.has_alpha_channel() ? src : src.copy();
+    from = source.sdl();
+    for (int y = 0; y < from->h; ++y) {
+        SDL_memcpy(static_cast<Uint8*>(to->pixels) + (to->h - 1 - y) * to->pitch,
+                   static_cast<const Uint8*>(from->pixels) + y * from->pitch, static_cast<size_t>(from->w) * 4);
+    }
+    return out;
+}
+
+void multiply_rgb(Surface& s, Color c) {
+    if (!s) return;
+    Surface tint = Surface::create(s.width(), s.height());
+    if (!tint) return;
+    tint.fill(Color{c.r, c.g, c.b, 255});
+    // The modulate blend multiplies colour channels and keeps the target's alpha.
+    SDL_SetSurfaceBlendMode(tint.sdl(), SDL_BLENDMODE_MOD);
+    Rect old_clip = s.clip();
+    s.set_clip(std::nullopt);
+    SDL_BlitSurface(tint.sdl(), nullptr, s.sdl(), nullptr);
+    s.set_clip(old_clip);
+}
