@@ -1,10 +1,18 @@
 #include "storage/json_text.hpp"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <string_view>
 #include <system_error>
+#include <unordered_map>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -235,4 +243,277 @@ std::string to_file_text(const nlohmann::ordered_json& value) {
     std::string out;
     append_value(out, value, 0);
     return out;
+}
+
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+// Nesting deeper than this is no level anyone made by hand or with the
+// editor; refusing it keeps the recursive copy, compare and write of a
+// document far from the end of the stack.
+constexpr std::size_t MAX_NESTING = 512;
+
+// Objects this small are searched for a repeated key by a plain scan;
+// larger ones get a hash index so that a huge object does not cost
+// quadratic time.
+constexpr std::size_t SCAN_LIMIT = 16;
+
+// Builds the document from the parser's events. Unlike the library's own
+// builder it stops at MAX_NESTING and finds repeated keys in constant time;
+// a repeated key keeps its first place and takes the last value.
+class DocumentBuilder {
+public:
+    bool null() { return add(Json(nullptr)); }
+    bool boolean(bool v) { return add(Json(v)); }
+    bool number_integer(Json::number_integer_t v) { return add(Json(v)); }
+    bool number_unsigned(Json::number_unsigned_t v) { return add(Json(v)); }
+    bool number_float(Json::number_float_t v, const Json::string_t&) { return add(Json(v)); }
+    bool string(Json::string_t& v) { return add(Json(std::move(v))); }
+    bool binary(Json::binary_t&) { return false; }
+    bool start_object(std::size_t) { return open(Json::object()); }
+    bool key(Json::string_t& k) {
+        frames_.back().key = std::move(k);
+        return true;
+    }
+    bool end_object() { return close(); }
+    bool start_array(std::size_t) { return open(Json::array()); }
+    bool end_array() { return close(); }
+    bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception&) { return false; }
+
+    std::optional<Json> take() { return std::move(root_); }
+
+private:
+    struct Frame {
+        Json value;
+        std::string key;
+        std::unordered_map<std::string, std::size_t> index;
+    };
+
+    bool open(Json container) {
+        if (frames_.size() >= MAX_NESTING) return false;
+        frames_.push_back(Frame{std::move(container), {}, {}});
+        return true;
+    }
+
+    bool close() {
+        Json done = std::move(frames_.back().value);
+        frames_.pop_back();
+        return add(std::move(done));
+    }
+
+    bool add(Json v) {
+        if (frames_.empty()) {
+            root_ = std::move(v);
+            return true;
+        }
+        Frame& f = frames_.back();
+        if (f.value.is_array()) {
+            f.value.get_ref<Json::array_t&>().push_back(std::move(v));
+            return true;
+        }
+        auto& members = f.value.get_ref<Json::object_t&>();
+        if (auto found = find_member(f); found != members.end()) {
+            found->second = std::move(v);
+            return true;
+        }
+        if (!f.index.empty() || members.size() >= SCAN_LIMIT) {
+            if (f.index.empty()) {
+                for (std::size_t i = 0; i < members.size(); ++i) f.index.emplace(members.begin()[i].first, i);
+            }
+            f.index.emplace(f.key, members.size());
+        }
+        members.emplace_back(std::move(f.key), std::move(v));
+        return true;
+    }
+
+    Json::object_t::iterator find_member(Frame& f) {
+        auto& members = f.value.get_ref<Json::object_t&>();
+        if (!f.index.empty()) {
+            auto it = f.index.find(f.key);
+            return it == f.index.end() ? members.end() : members.begin() + static_cast<std::ptrdiff_t>(it->second);
+        }
+        for (auto it = members.begin(); it != members.end(); ++it) {
+            if (it->first == f.key) return it;
+        }
+        return members.end();
+    }
+
+    std::vector<Frame> frames_;
+    std::optional<Json> root_;
+};
+
+// The whole content of a regular file, or nullopt. Opening does not block on
+// a FIFO, and a folder or device is refused rather than read.
+std::optional<std::string> read_whole_file(const std::filesystem::path& path) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return std::nullopt;
+    struct stat st {};
+    std::optional<std::string> result;
+    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) {
+        std::string text;
+        text.reserve(static_cast<std::size_t>(st.st_size));
+        char buf[1 << 16];
+        for (;;) {
+            const ssize_t n = ::read(fd, buf, sizeof buf);
+            if (n < 0 && errno == EINTR) continue;
+            if (n < 0) break;
+            if (n == 0) {
+                result = std::move(text);
+                break;
+            }
+            text.append(buf, static_cast<std::size_t>(n));
+        }
+    }
+    ::close(fd);
+    return result;
+}
+
+}  // namespace
+
+std::optional<nlohmann::ordered_json> parse_json_text(const std::string& text) {
+    try {
+        DocumentBuilder builder;
+        if (!Json::sax_parse(text.begin(), text.end(), &builder)) return std::nullopt;
+        return builder.take();
+    } catch (const std::exception&) {
+        // Out of memory on a huge file, or the library refusing the input.
+        return std::nullopt;
+    }
+}
+
+std::optional<nlohmann::ordered_json> read_json_file(const std::filesystem::path& path) {
+    try {
+        auto text = read_whole_file(path);
+        if (!text) return std::nullopt;
+        return parse_json_text(*text);
+    } catch (const std::exception&) {
+        return std::nullopt;
+    }
+}
+
+std::optional<nlohmann::ordered_json> read_json_object_file(const std::filesystem::path& path) {
+    try {
+        auto text = read_whole_file(path);
+        if (!text) return std::nullopt;
+        // Anything but an object is refused by every caller, so a huge array
+        // or a deep pile of brackets is not worth parsing at all.
+        const auto first = text->find_first_not_of(" \t\r\n");
+        const bool bom = text->compare(0, 3, "\xEF\xBB\xBF") == 0;
+        const auto first_after_bom = bom ? text->find_first_not_of(" \t\r\n", 3) : first;
+        if (first_after_bom == std::string::npos || (*text)[first_after_bom] != '{') return std::nullopt;
+        auto value = parse_json_text(*text);
+        if (!value || !value->is_object()) return std::nullopt;
+        return value;
+    } catch (const std::exception&) {
+        return std::nullopt;
+    }
+}
+
+namespace {
+
+// Owns a file descriptor.
+class FileHandle {
+public:
+    explicit FileHandle(int fd) : fd_(fd) {}
+    ~FileHandle() {
+        if (fd_ >= 0) ::close(fd_);
+    }
+    FileHandle(const FileHandle&) = delete;
+    FileHandle& operator=(const FileHandle&) = delete;
+    int get() const { return fd_; }
+    bool valid() const { return fd_ >= 0; }
+    // Closes now; false when closing reported an error (some file systems
+    // report a failed write only here).
+    bool close() {
+        const int fd = fd_;
+        fd_ = -1;
+        return ::close(fd) == 0;
+    }
+
+private:
+    int fd_;
+};
+
+// Removes the temporary file unless the rename has consumed it.
+class TempFileGuard {
+public:
+    explicit TempFileGuard(std::filesystem::path p) : path_(std::move(p)) {}
+    ~TempFileGuard() {
+        if (!path_.empty()) ::unlink(path_.c_str());
+    }
+    TempFileGuard(const TempFileGuard&) = delete;
+    TempFileGuard& operator=(const TempFileGuard&) = delete;
+    void release() { path_.clear(); }
+
+private:
+    std::filesystem::path path_;
+};
+
+bool write_all(int fd, const std::string& text) {
+    const char* p = text.data();
+    std::size_t left = text.size();
+    while (left > 0) {
+        const ssize_t n = ::write(fd, p, left);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
+        p += n;
+        left -= static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
+// A link is written through, as opening it for writing would: the link
+// stays and the file it names gets the new content.
+std::filesystem::path resolve_target(const std::filesystem::path& path) {
+    std::error_code ec;
+    if (!std::filesystem::is_symlink(path, ec)) return path;
+    auto real = std::filesystem::canonical(path, ec);
+    return ec ? path : real;
+}
+
+}  // namespace
+
+bool write_file_atomically(const std::filesystem::path& path, const std::string& text) {
+    try {
+        const std::filesystem::path target = resolve_target(path);
+        std::filesystem::path dir = target.parent_path();
+        if (dir.empty()) dir = ".";
+
+        // The new file keeps the permissions of the one it replaces; a new
+        // one gets the usual 0666 less the umask, as a plain create would.
+        struct stat old {};
+        const bool had_old = ::stat(target.c_str(), &old) == 0;
+
+        static unsigned counter = 0;
+        std::filesystem::path temp;
+        int fd = -1;
+        for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
+            temp = dir / ("." + target.filename().string() + ".tmp-" + std::to_string(::getpid()) + "-" +
+                          std::to_string(++counter));
+            fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+            if (fd < 0 && errno != EEXIST) return false;
+        }
+        FileHandle file(fd);
+        if (!file.valid()) return false;
+        TempFileGuard guard(temp);
+
+        if (had_old && S_ISREG(old.st_mode)) ::fchmod(file.get(), old.st_mode & 07777);
+        if (!write_all(file.get(), text)) return false;
+        if (::fsync(file.get()) != 0) return false;
+        if (!file.close()) return false;
+        if (::rename(temp.c_str(), target.c_str()) != 0) return false;
+        guard.release();
+
+        // Make the rename itself durable; the new content is already safe, so
+        // a folder that cannot be synced is no failure.
+        const int dir_fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (dir_fd >= 0) {
+            ::fsync(dir_fd);
+            ::close(dir_fd);
+        }
+        return true;
+    } catch (const std::exception&) {
+        return false;
+    }
 }

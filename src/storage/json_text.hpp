@@ -14,9 +14,18 @@ std::string format_real(double v);
 // or element per line, ASCII only, no line break at the end.
 std::string to_file_text(const nlohmann::ordered_json& value);
 
+// Parses text as one JSON value; nullopt when it is not UTF-8, not JSON, or
+// nested deeper than any real document (512 levels). A leading byte order
+// mark is skipped. A repeated key keeps its first place and its last value.
+std::optional<nlohmann::ordered_json> parse_json_text(const std::string& text);
+
 // Parses a whole file as one JSON value; nullopt when it is missing,
-// unreadable, not UTF-8 or not JSON.
+// unreadable, not a regular file, not UTF-8 or not JSON.
 std::optional<nlohmann::ordered_json> read_json_file(const std::filesystem::path& path);
+
+// As read_json_file, but only a JSON object is accepted; anything else is
+// refused without being parsed in full.
+std::optional<nlohmann::ordered_json> read_json_object_file(const std::filesystem::path& path);
 
 // Writes text to a temporary file beside path, flushes it to disk and renames
 // it over path. On failure the old file is untouched and no temporary file

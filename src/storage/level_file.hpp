@@ -16,6 +16,10 @@ const LevelData& DEFAULT_LEVEL();
 // A fresh, independent copy of the defaults.
 LevelDataRef new_default_level();
 
+// Appends, in the defaults' order, fresh copies of the top-level members the
+// document lacks; members present keep their values whatever their type.
+void add_missing_level_members(LevelData& level);
+
 // Never fails: an unreadable file or one that is not a JSON object gives a
 // fresh default document; an object gets the missing top-level members.
 LevelDataRef load_level(const std::filesystem::path& path);
@@ -25,5 +29,10 @@ LevelDataRef load_level(const std::filesystem::path& path);
 bool save_level(const std::filesystem::path& path, const LevelData& data);
 
 // The file for a new level: one more than the largest number among the
-// "level<N>.json" names in levels_dir.
+// "level<N>.json" names in levels_dir; level1.json when there is none or the
+// folder is missing. Creates nothing.
 std::filesystem::path next_level_path(const std::filesystem::path& levels_dir);
+
+// Creates the levels folder when it is missing, so that making a new level
+// always works; call it before saving a new level. True when the folder exists.
+bool ensure_levels_dir(const std::filesystem::path& levels_dir);
