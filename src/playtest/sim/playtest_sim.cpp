@@ -1,0 +1,234 @@
+#include "playtest/sim/playtest_sim.hpp"
+
+#include "app/constants.hpp"
+#include "playtest/sim/real_math.hpp"
+
+std::string_view mode_id(GameMode m) {
+    switch (m) {
+    case GameMode::Cube: return "cube";
+    case GameMode::Ship: return "ship";
+    case GameMode::Ball: return "ball";
+    case GameMode::Wave: return "wave";
+    }
+    return "cube";
+}
+
+PlaytestSim::PlaytestSim(const LevelData& level) : world_(build_play_world(level)) {
+    // Without the music: the scene starts it once construction is over.
+    reset_player();
+    cam_x = 0.0;
+    jump_held = false;
+    jump_pressed = false;
+}
+
+void PlaytestSim::reset_player() {
+    PlayerState& p = player;
+    p.px = world_.start_x;
+    p.py = world_.start_y;
+    p.vy = 0.0;
+    p.angle = 0.0;
+    p.dead = false;
+    p.dead_timer = 0;
+    p.orb_used.clear();
+    // Starting off the ground makes the first step drop the cube 1.1 px into
+    // the floor and put it back, after which the probe finds the floor.
+    p.on_ground = false;
+    p.jump_used = false;
+    p.gravity_flipped = false;
+    p.gamemode = GameMode::Cube;
+    p.ship_ceil_y.reset();
+    p.portal_used.clear();
+    p.trail.clear();
+    p.completed = false;
+    p.completed_timer = 0;
+    p.death_particles.clear();
+}
+
+Rect PlaytestSim::player_rect() const {
+    return Rect{trunc_int(player.px), trunc_int(player.py), PLAYER_W, PLAYER_H};
+}
+
+Rect PlaytestSim::kill_box() const {
+    return Rect{trunc_int(player.px) + floor_div(PLAYER_W, 2) - 12, trunc_int(player.py) + floor_div(PLAYER_H, 2) - 12,
+                24, 24};
+}
+
+void PlaytestSim::press() {
+    jump_held = true;
+    jump_pressed = true;
+    // Orbs act at the press, before the frame's step.
+    try_orb();
+}
+
+void PlaytestSim::release() { jump_held = false; }
+
+FrameOutcome PlaytestSim::update() {
+    PlayerState& p = player;
+    if (p.dead) {
+        --p.dead_timer;
+        for (auto& d : p.death_particles) {
+            d.x += d.vx;
+            d.y += d.vy;
+            --d.life;
+        }
+        std::erase_if(p.death_particles, [](const DeathParticle& d) { return d.life <= 0; });
+        if (p.dead_timer <= 0) {
+            reset_player();
+            cam_x = 0.0;
+            return FrameOutcome::Restarted;
+        }
+        return FrameOutcome::Continue;
+    }
+    if (p.completed) {
+        --p.completed_timer;
+        p.px += 15;
+        // Uses the px just advanced: the player sinks while short of the wall
+        // and rises once past it. The angle is not reduced on purpose.
+        p.py += (world_.end_wall_x - p.px) * 0.05;
+        p.angle += 30;
+        return p.completed_timer <= 0 ? FrameOutcome::Finished : FrameOutcome::Continue;
+    }
+
+    // The ball swaps gravity on a press, the cube jumps while the control is
+    // held: a tap released before the frame still swaps the ball.
+    if (jump_pressed && p.gamemode == GameMode::Ball) try_jump();
+    if (jump_held && p.gamemode == GameMode::Cube) try_jump();
+    jump_pressed = false;
+    check_portals();
+    update_ship_ceiling();
+    step_physics();
+    // Also in a frame whose step ended in death or completion.
+    if (p.gamemode == GameMode::Wave) {
+        p.trail.push_back({p.px, p.py});
+        if (p.trail.size() > TRAIL_MAX) p.trail.pop_front();
+    }
+    return FrameOutcome::Continue;
+}
+
+void PlaytestSim::try_jump() {
+    PlayerState& p = player;
+    if (!p.on_ground || p.dead || p.jump_used) return;
+    if (p.gamemode == GameMode::Ball) {
+        p.gravity_flipped = !p.gravity_flipped;
+        p.on_ground = false;
+        p.jump_used = true;
+        if (p.gravity_flipped) {
+            p.py -= 6;
+            p.vy = -10.0;
+        } else {
+            p.py += 6;
+            p.vy = 10.0;
+        }
+        return;
+    }
+    p.vy = p.gravity_flipped ? -JUMP_VEL : JUMP_VEL;
+    p.on_ground = false;
+    p.jump_used = true;
+}
+
+void PlaytestSim::try_orb() {
+    PlayerState& p = player;
+    // Works while running and, unchecked, during the completion animation.
+    if (p.dead) return;
+    Rect reach = player_rect().inflate(10, 10);
+    for (std::size_t i = 0; i < world_.orbs.size(); ++i) {
+        int index = static_cast<int>(i);
+        if (p.orb_used.contains(index)) continue;
+        const TaggedRect& orb = world_.orbs[i];
+        if (!orb.rect.colliderect(reach)) continue;
+        if (orb.id == "gravityorb") {
+            p.gravity_flipped = !p.gravity_flipped;
+        } else if (orb.id == "gravityorb1") {
+            p.gravity_flipped = !p.gravity_flipped;
+            p.vy = p.gravity_flipped ? -ORB_VEL_Y : ORB_VEL_Y;
+        } else if (orb.id == "yelloworb") {
+            p.vy = p.gravity_flipped ? -ORB_VEL_Y : ORB_VEL_Y;
+        } else {
+            p.vy = p.gravity_flipped ? -ORB_VEL_PINK : ORB_VEL_PINK;
+        }
+        p.on_ground = false;
+        p.orb_used.insert(index);
+        // One press uses one orb.
+        return;
+    }
+}
+
+void PlaytestSim::check_portals() {
+    PlayerState& p = player;
+    // Every unused portal under the box acts, in list order, against the box
+    // as it stood before any of them: the last one decides the mode.
+    Rect box = player_rect();
+    for (std::size_t i = 0; i < world_.portals.size(); ++i) {
+        int index = static_cast<int>(i);
+        if (p.portal_used.contains(index)) continue;
+        const TaggedRect& portal = world_.portals[i];
+        if (!portal.rect.colliderect(box)) continue;
+        p.portal_used.insert(index);
+        if (portal.id == "shipportal") {
+            p.gamemode = GameMode::Ship;
+        } else if (portal.id == "cubeportal") {
+            p.gamemode = GameMode::Cube;
+            p.gravity_flipped = false;
+        } else if (portal.id == "ballportal") {
+            p.gamemode = GameMode::Ball;
+            p.gravity_flipped = false;
+        } else if (portal.id == "waveportal") {
+            p.gamemode = GameMode::Wave;
+            p.gravity_flipped = false;
+            p.py = FLOOR_GY * CELL - 4 * PLAYER_H;
+            p.vy = 0.0;
+        }
+    }
+}
+
+void PlaytestSim::update_ship_ceiling() {
+    PlayerState& p = player;
+    Rect& ceil = world_.ceil_rect();
+    const int floor_y = FLOOR_GY * CELL;
+    if (p.gamemode == GameMode::Ship) {
+        const int target = floor_y - trunc_int(HEIGHT / zoom) + trunc_int(CELL * zoom);
+        if (!p.ship_ceil_y) p.ship_ceil_y = static_cast<double>(floor_y - trunc_int(HEIGHT / zoom) - 200);
+        // Eases toward 125 from below and, in doubles, stops just short of
+        // it, so the truncated top settles at 124.
+        *p.ship_ceil_y += (target - *p.ship_ceil_y) * 0.08;
+        ceil.set_top(trunc_int(*p.ship_ceil_y));
+        ceil.set_height(120);
+        return;
+    }
+    p.ship_ceil_y.reset();
+    if (p.gamemode == GameMode::Ball && p.gravity_flipped)
+        ceil.set_top(floor_y - HEIGHT + 120);
+    else
+        ceil.set_top(-1200);
+    ceil.set_height(120);
+}
+
+void PlaytestSim::die(bool burst) {
+    player.dead = true;
+    player.dead_timer = DEAD_WAIT;
+    if (burst) create_death_particles();
+}
+
+void PlaytestSim::complete() {
+    player.completed = true;
+    player.completed_timer = COMPLETED_WAIT;
+}
+
+void PlaytestSim::create_death_particles() {
+    constexpr double PI = 3.141592653589793;
+    PlayerState& p = player;
+    p.death_particles.clear();
+    for (int i = 0; i < 12; ++i) {
+        double degrees = i / 12.0 * 360.0;
+        double radians = degrees * (PI / 180.0);
+        double speed = 3 + (i % 3) * 2;
+        DeathParticle d;
+        d.vx = std::cos(radians) * speed;
+        d.vy = std::sin(radians) * speed;
+        d.x = p.px + floor_div(PLAYER_W, 2);
+        d.y = p.py + floor_div(PLAYER_H, 2);
+        d.life = 30;
+        d.color = Color{255, 100, 100};
+        p.death_particles.push_back(d);
+    }
+}

@@ -1,0 +1,140 @@
+#pragma once
+
+#include <deque>
+#include <optional>
+#include <set>
+#include <string_view>
+#include <vector>
+
+#include "media/color.hpp"
+#include "media/rect.hpp"
+#include "playtest/sim/play_world.hpp"
+#include "storage/level_file.hpp"
+
+// Player physics, in world pixels and steps (one step per frame).
+constexpr double PLAYER_SPEED = 10.4;
+constexpr double GRAVITY = 1.1;
+constexpr double JUMP_VEL = -15.0;
+constexpr double PAD_VEL_Y = -17.5;
+constexpr double PAD_VEL_PINK = -13.0;
+constexpr double ORB_VEL_Y = -15.0;
+constexpr double ORB_VEL_PINK = -11.5;
+constexpr int PLAYER_W = 54;
+constexpr int PLAYER_H = 54;
+
+// Frames between a death and the restart, and of the completion animation.
+constexpr int DEAD_WAIT = 60;
+constexpr int COMPLETED_WAIT = 90;
+
+// The most points the wave trail keeps.
+constexpr std::size_t TRAIL_MAX = 20;
+
+enum class GameMode { Cube, Ship, Ball, Wave };
+// "cube", "ship", "ball" or "wave".
+std::string_view mode_id(GameMode m);
+
+// One square of the death burst.
+struct DeathParticle {
+    double x = 0.0;
+    double y = 0.0;
+    double vx = 0.0;
+    double vy = 0.0;
+    int life = 30;
+    Color color{255, 100, 100};
+};
+
+struct TrailPoint {
+    double x = 0.0;
+    double y = 0.0;
+};
+
+// Everything a restart puts back.
+struct PlayerState {
+    double px = 0.0;
+    double py = 0.0;
+    double vy = 0.0;
+    double angle = 0.0;  // clockwise drawing angle in degrees
+    bool dead = false;
+    int dead_timer = 0;
+    std::set<int> orb_used;
+    bool on_ground = false;
+    bool jump_used = false;
+    bool gravity_flipped = false;
+    GameMode gamemode = GameMode::Cube;
+    std::optional<double> ship_ceil_y;
+    std::set<int> portal_used;
+    std::deque<TrailPoint> trail;
+    bool completed = false;
+    int completed_timer = 0;
+    std::vector<DeathParticle> death_particles;
+};
+
+// What a frame asks of the scene around the simulation.
+enum class FrameOutcome {
+    Continue,
+    Restarted,  // the player was put back at the start: the music starts again
+    Finished,   // the completion animation has ended: hand back to the editor
+};
+
+// One play-test run of a level, without any media: the world, the player,
+// the controls and the three run states (running, dead, completed). The scene
+// feeds it presses and releases, calls update() once per frame, plays the
+// music it asks for and draws what it holds.
+class PlaytestSim {
+public:
+    // Builds the world and puts the player at the start. Starting the music
+    // is the caller's business.
+    explicit PlaytestSim(const LevelData& level);
+
+    // The jump control (Space, Up or the left button) went down: it is held,
+    // counts as a press for the next running frame, and uses an orb in reach
+    // at once.
+    void press();
+    // Any of the three controls went up; they share the one flag.
+    void release();
+
+    // One frame in exactly one of the run states.
+    FrameOutcome update();
+
+    Rect player_rect() const;
+    Rect kill_box() const;
+
+    const PlayWorld& world() const { return world_; }
+
+    // Readable by drawing and tests; tests may also set up a situation here.
+    PlayerState player;
+    bool jump_held = false;
+    bool jump_pressed = false;
+    double cam_x = 0.0;
+
+    // The fixed view: screen pixels per world pixel, and the screen y of world y 0.
+    static constexpr double zoom = 1.3;
+    static constexpr int world_offset_y = -178;
+
+private:
+    void reset_player();
+    void try_jump();
+    void try_orb();
+    void check_portals();
+    void update_ship_ceiling();
+
+    void step_physics();
+    void step_cube();
+    void step_ship();
+    void step_ball();
+    void step_wave();
+
+    // The sub-steps every mode shares. Those that return bool return true
+    // when the step has ended (a death or the completion).
+    bool advance_and_test_end_wall();
+    bool side_crash(bool skip_ceiling);
+    bool hazard_hit();
+    void ground_probe(bool over_head);
+    void follow_camera();
+
+    void die(bool burst);
+    void complete();
+    void create_death_particles();
+
+    PlayWorld world_;
+};
