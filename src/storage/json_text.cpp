@@ -254,6 +254,12 @@ using Json = nlohmann::ordered_json;
 // document far from the end of the stack.
 constexpr std::size_t MAX_NESTING = 512;
 
+// A level the editor made has a few thousand values; a file with more than
+// this many values and keys, or more bytes than this, is treated as
+// unreadable rather than left to take seconds and gigabytes to load.
+constexpr std::size_t MAX_ITEMS = 1'000'000;
+constexpr std::size_t MAX_FILE_BYTES = 64u << 20;
+
 // Objects this small are searched for a repeated key by a plain scan;
 // larger ones get a hash index so that a huge object does not cost
 // quadratic time.
@@ -261,7 +267,8 @@ constexpr std::size_t SCAN_LIMIT = 16;
 
 // Builds the document from the parser's events. Unlike the library's own
 // builder it stops at MAX_NESTING and finds repeated keys in constant time;
-// a repeated key keeps its first place and takes the last value.
+// a repeated key keeps its first place and takes the last value. It gives
+// up past MAX_ITEMS values and keys.
 class DocumentBuilder {
 public:
     bool null() { return add(Json(nullptr)); }
@@ -274,7 +281,7 @@ public:
     bool start_object(std::size_t) { return open(Json::object()); }
     bool key(Json::string_t& k) {
         frames_.back().key = std::move(k);
-        return true;
+        return ++items_ <= MAX_ITEMS;
     }
     bool end_object() { return close(); }
     bool start_array(std::size_t) { return open(Json::array()); }
@@ -291,7 +298,7 @@ private:
     };
 
     bool open(Json container) {
-        if (frames_.size() >= MAX_NESTING) return false;
+        if (frames_.size() >= MAX_NESTING || ++items_ > MAX_ITEMS) return false;
         frames_.push_back(Frame{std::move(container), {}, {}});
         return true;
     }
@@ -299,10 +306,15 @@ private:
     bool close() {
         Json done = std::move(frames_.back().value);
         frames_.pop_back();
-        return add(std::move(done));
+        return insert(std::move(done));
     }
 
     bool add(Json v) {
+        if (++items_ > MAX_ITEMS) return false;
+        return insert(std::move(v));
+    }
+
+    bool insert(Json v) {
         if (frames_.empty()) {
             root_ = std::move(v);
             return true;
@@ -341,16 +353,18 @@ private:
 
     std::vector<Frame> frames_;
     std::optional<Json> root_;
+    std::size_t items_ = 0;
 };
 
-// The whole content of a regular file, or nullopt. Opening does not block on
-// a FIFO, and a folder or device is refused rather than read.
+// The whole content of a regular file of at most MAX_FILE_BYTES, or nullopt.
+// Opening does not block on a FIFO, and a folder or device is refused rather
+// than read.
 std::optional<std::string> read_whole_file(const std::filesystem::path& path) {
     const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) return std::nullopt;
     struct stat st {};
     std::optional<std::string> result;
-    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) {
+    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && static_cast<std::size_t>(st.st_size) <= MAX_FILE_BYTES) {
         std::string text;
         text.reserve(static_cast<std::size_t>(st.st_size));
         char buf[1 << 16];
@@ -363,6 +377,7 @@ std::optional<std::string> read_whole_file(const std::filesystem::path& path) {
                 break;
             }
             text.append(buf, static_cast<std::size_t>(n));
+            if (text.size() > MAX_FILE_BYTES) break;
         }
     }
     ::close(fd);

@@ -15,12 +15,14 @@ std::string format_real(double v);
 std::string to_file_text(const nlohmann::ordered_json& value);
 
 // Parses text as one JSON value; nullopt when it is not UTF-8, not JSON, or
-// nested deeper than any real document (512 levels). A leading byte order
-// mark is skipped. A repeated key keeps its first place and its last value.
+// beyond any real document: nested deeper than 512 levels or holding more
+// than a million values and keys. A leading byte order mark is skipped. A
+// repeated key keeps its first place and its last value.
 std::optional<nlohmann::ordered_json> parse_json_text(const std::string& text);
 
 // Parses a whole file as one JSON value; nullopt when it is missing,
-// unreadable, not a regular file, not UTF-8 or not JSON.
+// unreadable, not a regular file, larger than 64 MiB, or not accepted by
+// parse_json_text.
 std::optional<nlohmann::ordered_json> read_json_file(const std::filesystem::path& path);
 
 // As read_json_file, but only a JSON object is accepted; anything else is

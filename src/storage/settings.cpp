@@ -17,10 +17,13 @@ bool json_truthy(const nlohmann::ordered_json& v) {
         case value_t::number_float:
             return v.get<double>() != 0.0;
         case value_t::string:
+            // The library counts any string as one value, so ask the string itself.
+            return !v.get_ref<const std::string&>().empty();
         case value_t::array:
         case value_t::object:
-        case value_t::binary:
             return !v.empty();
+        case value_t::binary:
+            return !v.get_binary().empty();
     }
     return true;
 }

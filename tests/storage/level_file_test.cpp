@@ -1,0 +1,204 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include "storage/json_text.hpp"
+#include "storage/level_file.hpp"
+#include "support/temp_dir.hpp"
+
+using nlohmann::ordered_json;
+
+namespace {
+
+const char* const NEW_LEVEL_TEXT =
+    "{\n"
+    "  \"name\": \"Unnamed\",\n"
+    "  \"objects\": [],\n"
+    "  \"settings\": {\n"
+    "    \"speed\": 1,\n"
+    "    \"bg_color\": [\n"
+    "      50,\n"
+    "      50,\n"
+    "      80\n"
+    "    ]\n"
+    "  }\n"
+    "}";
+
+std::string read_bytes(const std::filesystem::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+void write_bytes(const std::filesystem::path& p, const std::string& text) {
+    std::ofstream(p, std::ios::binary) << text;
+}
+
+TEST(DefaultLevel, HasTheThreeMembersInOrder) {
+    EXPECT_EQ(DEFAULT_LEVEL().dump(), R"({"name":"Unnamed","objects":[],"settings":{"speed":1,"bg_color":[50,50,80]}})");
+}
+
+TEST(SaveLevel, NewLevelIsWrittenAsTwelveLines) {
+    TempDir dir;
+    ASSERT_TRUE(save_level(dir / "level1.json", *new_default_level()));
+    EXPECT_EQ(read_bytes(dir / "level1.json"), NEW_LEVEL_TEXT);
+}
+
+TEST(SaveLevel, CafeIsWrittenWithAnAsciiEscape) {
+    TempDir dir;
+    auto level = new_default_level();
+    (*level)["name"] = "Caf\xc3\xa9";
+    ASSERT_TRUE(save_level(dir / "l.json", *level));
+    const std::string text = read_bytes(dir / "l.json");
+    EXPECT_NE(text.find("\"name\": \"Caf\\u00e9\","), std::string::npos) << text;
+    EXPECT_EQ(load_level(dir / "l.json")->at("name"), "Caf\xc3\xa9");
+}
+
+TEST(DefaultLevel, CopiesShareNothing) {
+    auto a = new_default_level();
+    auto b = new_default_level();
+    TempDir dir;
+    auto fallback = load_level(dir / "missing.json");
+    write_bytes(dir / "name_only.json", R"({"name": "x"})");
+    auto filled = load_level(dir / "name_only.json");
+
+    for (auto* doc : {a.get(), fallback.get(), filled.get()}) {
+        (*doc)["objects"].push_back({{"id", "block"}, {"gx", 1}, {"gy", 9}});
+        (*doc)["settings"]["bg_color"][0] = 0;
+        (*doc)["settings"]["music"] = "song.ogg";
+    }
+    EXPECT_EQ(b->dump(), DEFAULT_LEVEL().dump());
+    EXPECT_EQ(to_file_text(DEFAULT_LEVEL()), NEW_LEVEL_TEXT);
+}
+
+TEST(LevelDataRef, EveryHolderSeesTheSameDocument) {
+    LevelDataRef list_copy = new_default_level();
+    LevelDataRef editor_copy = list_copy;
+    (*editor_copy)["name"] = "Mine";
+    EXPECT_EQ((*list_copy)["name"], "Mine");
+}
+
+struct LoadCase {
+    const char* label;
+    std::string content;
+    const char* expected;  // compact form of the loaded document
+};
+
+const char* const DEFAULT_COMPACT = R"({"name":"Unnamed","objects":[],"settings":{"speed":1,"bg_color":[50,50,80]}})";
+
+class LoadLevelTest : public ::testing::TestWithParam<LoadCase> {};
+
+TEST_P(LoadLevelTest, GivesTheDocumentOrTheDefaults) {
+    TempDir dir;
+    write_bytes(dir / "level1.json", GetParam().content);
+    EXPECT_EQ(load_level(dir / "level1.json")->dump(), GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Contents, LoadLevelTest,
+    ::testing::Values(
+        LoadCase{"array", "[1, 2]", DEFAULT_COMPACT}, LoadCase{"number", "42", DEFAULT_COMPACT},
+        LoadCase{"empty", "", DEFAULT_COMPACT}, LoadCase{"string", "\"{}\"", DEFAULT_COMPACT},
+        LoadCase{"broken", "{\"name\": ", DEFAULT_COMPACT},
+        LoadCase{"bad_utf8", "{\"name\": \"Caf\xe9\"}", DEFAULT_COMPACT},
+        LoadCase{"name_only", "{\"name\": \"Mine\"}",
+                 R"({"name":"Mine","objects":[],"settings":{"speed":1,"bg_color":[50,50,80]}})"},
+        LoadCase{"settings_first", "{\"settings\": {}, \"zz\": 1}",
+                 R"({"settings":{},"zz":1,"name":"Unnamed","objects":[]})"},
+        LoadCase{"odd_types", "{\"objects\": 7, \"name\": null, \"settings\": []}",
+                 R"({"objects":7,"name":null,"settings":[]})"},
+        LoadCase{"bom", "\xEF\xBB\xBF{\"name\": \"B\", \"objects\": [], \"settings\": {}}",
+                 R"({"name":"B","objects":[],"settings":{}})"}),
+    [](const auto& info) { return std::string(info.param.label); });
+
+TEST(LoadLevel, MissingFileOrFolderGivesTheDefaults) {
+    TempDir dir;
+    EXPECT_EQ(load_level(dir / "missing.json")->dump(), DEFAULT_COMPACT);
+    EXPECT_EQ(load_level(dir.path())->dump(), DEFAULT_COMPACT);
+}
+
+// A file already in the program's form comes back byte for byte: unknown
+// members at every depth, "rot" only where it was, member order kept.
+TEST(LoadLevel, UnknownMembersSurviveLoadAndSave) {
+    const std::string text =
+        "{\n"
+        "  \"format\": 2,\n"
+        "  \"name\": \"Deep\",\n"
+        "  \"objects\": [\n"
+        "    {\n"
+        "      \"id\": \"spike\",\n"
+        "      \"gx\": 3,\n"
+        "      \"gy\": 9,\n"
+        "      \"note\": {\n"
+        "        \"by\": [\n"
+        "          \"\\u00e9\",\n"
+        "          null\n"
+        "        ]\n"
+        "      }\n"
+        "    },\n"
+        "    {\n"
+        "      \"id\": \"block\",\n"
+        "      \"gx\": 4,\n"
+        "      \"gy\": 9,\n"
+        "      \"rot\": 0\n"
+        "    }\n"
+        "  ],\n"
+        "  \"settings\": {\n"
+        "    \"speed\": 1,\n"
+        "    \"bg_color\": [\n"
+        "      50,\n"
+        "      50,\n"
+        "      80\n"
+        "    ],\n"
+        "    \"fog\": 0.25\n"
+        "  },\n"
+        "  \"author\": \"someone\"\n"
+        "}";
+    TempDir dir;
+    write_bytes(dir / "a.json", text);
+    auto level = load_level(dir / "a.json");
+    ASSERT_TRUE(save_level(dir / "b.json", *level));
+    ASSERT_TRUE(save_level(dir / "c.json", *load_level(dir / "b.json")));
+    EXPECT_EQ(read_bytes(dir / "b.json"), text);
+    EXPECT_EQ(read_bytes(dir / "c.json"), text);
+}
+
+std::string repeat_until(std::string head, const std::string& item, std::size_t size, const std::string& tail) {
+    while (head.size() < size) head += item;
+    return head + tail;
+}
+
+// Hostile shapes load quickly and without crashing, as the defaults.
+TEST(LoadLevel, HostileFilesGiveTheDefaults) {
+    const std::size_t mb50 = 50u << 20;
+    const std::string deep = std::string(100000, '[') + std::string(100000, ']');
+    const std::pair<const char*, std::string> cases[] = {
+        {"50 MB array", repeat_until("[", "0,", mb50, "0]")},
+        {"50 MB array inside a level", repeat_until("{\"objects\": [", "0,", mb50, "0]}")},
+        {"50 MB of objects", repeat_until("{\"objects\": [", "{\"id\":\"block\",\"gx\":1,\"gy\":9},", mb50, "{}]}")},
+        {"name longer than 64 MiB", "{\"name\": \"" + std::string((64u << 20) + 1, 'x') + "\"}"},
+        {"deep brackets", deep},
+        {"deep brackets inside a level", "{\"objects\": " + deep + "}"},
+        {"unclosed braces", "{\"a\":" + std::string(100000, '{')},
+        {"invalid UTF-8 in a name", "{\"name\": \"\xc0\xaf\"}"},
+        {"a lone surrogate", "{\"name\": \"\\udc00\"}"},
+    };
+    TempDir dir;
+    for (const auto& [label, content] : cases) {
+        write_bytes(dir / "level1.json", content);
+        EXPECT_EQ(load_level(dir / "level1.json")->dump(), DEFAULT_COMPACT) << label;
+    }
+}
+
+// Far beyond anything the editor makes, yet still a level.
+TEST(LoadLevel, LargeLevelLoads) {
+    TempDir dir;
+    write_bytes(dir / "big.json", repeat_until("{\"name\": \"Big\", \"objects\": [",
+                                               "{\"id\":\"block\",\"gx\":1,\"gy\":9,\"rot\":90},", 4'000'000, "{}]}"));
+    auto level = load_level(dir / "big.json");
+    EXPECT_EQ((*level)["name"], "Big");
+    EXPECT_GT((*level)["objects"].size(), 100000u);
+}
+
+}  // namespace

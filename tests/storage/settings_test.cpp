@@ -1,0 +1,127 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include "storage/settings.hpp"
+#include "support/temp_dir.hpp"
+
+using nlohmann::ordered_json;
+
+namespace {
+
+std::string read_bytes(const std::filesystem::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+void write_bytes(const std::filesystem::path& p, const std::string& text) { std::ofstream(p, std::ios::binary) << text; }
+
+void expect_defaults(const UserSettings& s) {
+    EXPECT_EQ(s.settings, ordered_json::object());
+    EXPECT_EQ(s.wave_trail_enabled, ordered_json(true));
+    EXPECT_TRUE(s.music_volume.is_number_float());
+    EXPECT_EQ(s.music_volume.get<double>(), 0.5);
+    EXPECT_TRUE(s.trail_on());
+}
+
+TEST(ReadSettings, NoFileGivesTheDefaultsAndTheFirstChangeCreatesIt) {
+    TempDir dir;
+    UserSettings s = read_settings(dir / "settings.json");
+    EXPECT_EQ(s.settings_file, dir / "settings.json");
+    expect_defaults(s);
+    s.wave_trail_enabled = false;
+    ASSERT_TRUE(save_settings(s));
+    EXPECT_EQ(read_bytes(dir / "settings.json"),
+              "{\n"
+              "  \"wave_trail\": false,\n"
+              "  \"music_volume\": 0.5\n"
+              "}");
+}
+
+TEST(ReadSettings, UnusableFilesGiveTheDefaults) {
+    const char* const contents[] = {"", "[1, 2]", "true", "{\"wave_trail\": fals}", "{\"music_volume\": \"\xff\"}"};
+    TempDir dir;
+    for (const char* content : contents) {
+        write_bytes(dir / "settings.json", content);
+        SCOPED_TRACE(content);
+        expect_defaults(read_settings(dir / "settings.json"));
+    }
+    expect_defaults(read_settings(dir.path()));
+}
+
+TEST(SaveSettings, AnArrayFileIsReplacedByAnObject) {
+    TempDir dir;
+    write_bytes(dir / "settings.json", "[true]");
+    UserSettings s = read_settings(dir / "settings.json");
+    s.music_volume = 1;
+    ASSERT_TRUE(save_settings(s));
+    EXPECT_EQ(read_bytes(dir / "settings.json"), "{\n  \"wave_trail\": true,\n  \"music_volume\": 1\n}");
+}
+
+TEST(SaveSettings, KnownMembersKeepTheirPlaceAndUnknownOnesSurvive) {
+    TempDir dir;
+    write_bytes(dir / "settings.json", R"({"music_volume": 0.2, "theme": {"dark": [1, 2.5]}})");
+    UserSettings s = read_settings(dir / "settings.json");
+    EXPECT_TRUE(s.trail_on());
+    EXPECT_EQ(s.music_volume.get<double>(), 0.2);
+    s.wave_trail_enabled = false;
+    ASSERT_TRUE(save_settings(s));
+    EXPECT_EQ(read_bytes(dir / "settings.json"),
+              "{\n"
+              "  \"music_volume\": 0.2,\n"
+              "  \"theme\": {\n"
+              "    \"dark\": [\n"
+              "      1,\n"
+              "      2.5\n"
+              "    ]\n"
+              "  },\n"
+              "  \"wave_trail\": false\n"
+              "}");
+}
+
+// The settings screen stores a whole 0 or 1 at the slider's ends and a real
+// in between; each is written back in its own kind.
+TEST(SaveSettings, VolumeKeepsItsKind) {
+    TempDir dir;
+    write_bytes(dir / "settings.json", R"({"wave_trail": true, "music_volume": 1})");
+    UserSettings s = read_settings(dir / "settings.json");
+    EXPECT_TRUE(s.music_volume.is_number_integer());
+    ASSERT_TRUE(save_settings(s));
+    EXPECT_EQ(read_bytes(dir / "settings.json"), "{\n  \"wave_trail\": true,\n  \"music_volume\": 1\n}");
+    s.music_volume = 170.0 / 380.0;
+    ASSERT_TRUE(save_settings(s));
+    EXPECT_EQ(read_bytes(dir / "settings.json"),
+              "{\n  \"wave_trail\": true,\n  \"music_volume\": 0.4473684210526316\n}");
+    s.music_volume = 0.0;
+    ASSERT_TRUE(save_settings(s));
+    EXPECT_EQ(read_settings(dir / "settings.json").music_volume.dump(), "0.0");
+}
+
+TEST(ReadSettings, TrailCountsByTruthValueAndIsWrittenBackUnchanged) {
+    const std::pair<const char*, bool> cases[] = {
+        {"false", false}, {"null", false}, {"0", false},      {"0.0", false}, {"-0.0", false},
+        {"\"\"", false},  {"[]", false},   {"{}", false},     {"true", true}, {"1", true},
+        {"-1", true},     {"0.1", true},   {"\"no\"", true},  {"[0]", true},  {"{\"a\": false}", true},
+    };
+    TempDir dir;
+    for (const auto& [value, on] : cases) {
+        SCOPED_TRACE(value);
+        write_bytes(dir / "settings.json", std::string("{\"wave_trail\": ") + value + "}");
+        UserSettings s = read_settings(dir / "settings.json");
+        EXPECT_EQ(s.trail_on(), on);
+        EXPECT_EQ(json_truthy(ordered_json::parse(value)), on);
+        ASSERT_TRUE(save_settings(s));
+        EXPECT_EQ(read_settings(dir / "settings.json").wave_trail_enabled, ordered_json::parse(value));
+    }
+}
+
+TEST(SaveSettings, ReportsAFailedWrite) {
+    TempDir dir;
+    UserSettings s = read_settings(dir / "missing" / "settings.json");
+    EXPECT_FALSE(save_settings(s));
+    EXPECT_FALSE(std::filesystem::exists(dir / "missing"));
+}
+
+}  // namespace
