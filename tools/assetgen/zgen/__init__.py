@@ -1,0 +1,1 @@
+"""Zandrilo asset generator: pictures, glyphs, music and sample levels drawn from code."""

@@ -1,0 +1,43 @@
+"""Where every generated file goes, in the program's palette order."""
+from . import icons, menu, objects
+
+EG = "sprites/editorandgame/"
+
+# (id, label, path under assets/, drawing function)
+PALETTE_ITEMS = [
+    ("block", "Block", EG + "blocks/block.png", objects.block),
+    ("spike", "Spike", EG + "hazards/spike.png", objects.spike),
+    ("shortspike", "Short Spike", EG + "hazards/shortspike.png", objects.shortspike),
+    ("yelloworb", "Yellow Orb", EG + "orbs/yelloworb.png", objects.yelloworb),
+    ("yellowpad", "Yellow Pad", EG + "pads/yellowpad.png", objects.yellowpad),
+    ("pinkorb", "Pink Orb", EG + "orbs/pinkorb.png", objects.pinkorb),
+    ("pinkpad", "Pink Pad", EG + "pads/pinkpad.png", objects.pinkpad),
+    ("gravityorb", "Gravity Orb", EG + "orbs/gravityorb.png", objects.gravityorb),
+    ("gravityorb1", "Grav Jump", EG + "orbs/gravityorb1.png", objects.gravityorb1),
+    ("shipportal", "Ship Portal", EG + "gamemodes/portals/shipportal.png", lambda: objects.portal("ship")),
+    ("cubeportal", "Cube Portal", EG + "gamemodes/portals/cubeportal.png", lambda: objects.portal("cube")),
+    ("ballportal", "Ball Portal", EG + "gamemodes/portals/ballportal.png", lambda: objects.portal("ball")),
+    ("waveportal", "Wave Portal", EG + "gamemodes/portals/waveportal.png", lambda: objects.portal("wave")),
+] + [
+    ("gridblock%d" % n, "Grid %d" % n, EG + "blocks/gridblock (%d).png" % n, (lambda k: lambda: objects.gridblock(k))(n))
+    for n in range(1, 8)
+]
+
+PALETTE = [(i, label, path) for i, label, path, _ in PALETTE_ITEMS]
+
+def sprite_jobs():
+    """(path under assets/, function) for every sprite picture."""
+    jobs = [(path, fn) for _, _, path, fn in PALETTE_ITEMS]
+    for k, name in icons.CUBE_FILES.items():
+        jobs.append((EG + "gamemodes/cube/" + name, (lambda n: lambda: icons.cube(n))(k)))
+    for k, name in icons.SHIP_FILES.items():
+        jobs.append((EG + "gamemodes/ship/" + name, (lambda n: lambda: icons.ship(n))(k)))
+    for k, name in icons.BALL_FILES.items():
+        jobs.append((EG + "gamemodes/ball/" + name, (lambda n: lambda: icons.ball(n))(k)))
+    for k, name in icons.WAVE_FILES.items():
+        jobs.append((EG + "gamemodes/wave/" + name, (lambda n: lambda: icons.wave(n))(k)))
+    jobs.append((EG + "other/bg.png", objects.background))
+    jobs.append((EG + "other/floor.png", objects.floor))
+    for name, fn in menu.MENU_FILES.items():
+        jobs.append(("sprites/menu/" + name, fn))
+    return jobs

@@ -1,0 +1,5 @@
+"""Sample levels."""
+
+
+def level_files():
+    return {}
