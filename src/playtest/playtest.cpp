@@ -1,0 +1,95 @@
+#include "playtest/playtest.hpp"
+
+#include <system_error>
+
+#include "playtest/sim/playtest_options.hpp"
+#include "storage/settings.hpp"
+
+namespace {
+
+// A missing document (which no screen hands over) plays as an empty level.
+LevelDataRef or_empty(LevelDataRef data) { return data ? data : std::make_shared<LevelData>(LevelData::object()); }
+
+bool is_jump_key(Keycode k) { return k == keys::SPACE || k == keys::UP; }
+
+}  // namespace
+
+// Construction order: the links; the play world (with the player put at the
+// start, without music, and the end wall, inside sim_); the level's music
+// file; then the player pictures, the background and the floor tile, which
+// drawing loads; the user settings; and last the music.
+Playtest::Playtest(App& app, const std::filesystem::path&, LevelDataRef data, std::shared_ptr<Scene> return_editor)
+    : app_(app), data_(or_empty(std::move(data))), return_editor_(std::move(return_editor)), sim_(*data_) {
+    music_file_ = level_music_file(*data_);
+    try {
+        UserSettings settings = read_settings(app_.res.paths.settings_file());
+        wave_trail_enabled_ = settings.trail_on();
+        music_volume_ = music_volume_setting(settings.music_volume);
+    } catch (const std::exception&) {
+        wave_trail_enabled_ = true;
+        music_volume_ = 0.5;
+    }
+    start_music();
+}
+
+void Playtest::handle_event(const Event& e) {
+    switch (e.type) {
+    case EventType::KeyDown:
+        if (e.key == keys::ESCAPE) {
+            // In every state; nothing is saved.
+            hand_back();
+        } else if (is_jump_key(e.key)) {
+            // Every key-down counts as a press, repeats included.
+            sim_.press();
+        }
+        break;
+    case EventType::KeyUp:
+        if (is_jump_key(e.key)) sim_.release();
+        break;
+    case EventType::MouseDown:
+        if (e.button == 1) sim_.press();
+        break;
+    case EventType::MouseUp:
+        // The three controls share one flag: releasing one releases all.
+        if (e.button == 1) sim_.release();
+        break;
+    default:
+        break;
+    }
+}
+
+void Playtest::update() {
+    switch (sim_.update()) {
+    case FrameOutcome::Restarted: start_music(); break;
+    case FrameOutcome::Finished: hand_back(); break;
+    case FrameOutcome::Continue: break;
+    }
+}
+
+void Playtest::start_music() {
+    // The level file names the music and may come from anyone: only a plain
+    // name inside the music folder plays. Every failure is silence.
+    if (!is_plain_file_name(music_file_)) return;
+    try {
+        std::filesystem::path file = app_.res.paths.music_dir() / music_file_;
+        std::error_code ec;
+        if (!std::filesystem::exists(file, ec)) return;
+        app_.res.platform.music_load(file);
+        app_.res.platform.music_set_volume(music_volume_);
+        app_.res.platform.music_play_looping();
+    } catch (const std::exception&) {
+    }
+}
+
+void Playtest::stop_music() {
+    try {
+        app_.res.platform.music_stop();
+    } catch (const std::exception&) {
+    }
+}
+
+void Playtest::hand_back() {
+    stop_music();
+    // The caller holds this scene until its call returns.
+    app_.scene = return_editor_;
+}

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "app/app.hpp"
+#include "playtest/sim/playtest_sim.hpp"
+#include "storage/level_file.hpp"
+
+// The screen in which a level is played: it feeds the jump control to the
+// simulation, runs one frame of it per update, plays the level's music and
+// hands control back to the editor it came from.
+class Playtest : public Scene {
+public:
+    // The level path is accepted and not used: the play-test never writes.
+    Playtest(App& app, const std::filesystem::path& level_path, LevelDataRef data, std::shared_ptr<Scene> return_editor);
+
+    void handle_event(const Event& e) override;
+    void update() override;
+    void draw(Surface& screen) override;
+
+    // What drawing and the tools read.
+    const PlaytestSim& sim() const { return sim_; }
+    const LevelData& data() const { return *data_; }
+    bool wave_trail_enabled() const { return wave_trail_enabled_; }
+    double music_volume() const { return music_volume_; }
+    const std::string& music_file() const { return music_file_; }
+
+private:
+    void start_music();
+    void stop_music();
+    void hand_back();
+
+    App& app_;
+    LevelDataRef data_;
+    std::shared_ptr<Scene> return_editor_;
+    PlaytestSim sim_;
+    std::string music_file_;
+    bool wave_trail_enabled_ = true;
+    double music_volume_ = 0.5;
+};

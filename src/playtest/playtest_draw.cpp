@@ -1,0 +1,3 @@
+#include "playtest/playtest.hpp"
+
+void Playtest::draw(Surface&) {}
