@@ -14,7 +14,8 @@ struct Vec {
 };
 
 // Fills the pixels whose centres lie inside a convex polygon, one span per
-// row, writing colour and alpha without blending.
+// row, writing colour and alpha without blending. Extents are half-open, so a
+// band n pixels across covers n pixels even when its edges fall on centres.
 void fill_convex(Surface& dst, const std::vector<Vec>& pts, Color c) {
     if (pts.size() < 3) return;
     double top = pts[0].y, bottom = pts[0].y;
@@ -24,7 +25,7 @@ void fill_convex(Surface& dst, const std::vector<Vec>& pts, Color c) {
     }
     Rect clip = dst.clip();
     int row0 = std::max(clip.top(), static_cast<int>(std::ceil(top - 0.5)));
-    int row1 = std::min(clip.bottom() - 1, static_cast<int>(std::floor(bottom - 0.5)));
+    int row1 = std::min(clip.bottom() - 1, static_cast<int>(std::ceil(bottom - 0.5)) - 1);
     for (int row = row0; row <= row1; ++row) {
         double cy = row + 0.5;
         double lo = INFINITY, hi = -INFINITY;
@@ -43,7 +44,7 @@ void fill_convex(Surface& dst, const std::vector<Vec>& pts, Color c) {
         }
         if (lo > hi) continue;
         int x0 = static_cast<int>(std::ceil(lo - 0.5));
-        int x1 = static_cast<int>(std::floor(hi - 0.5));
+        int x1 = static_cast<int>(std::ceil(hi - 0.5)) - 1;
         if (x1 >= x0) dst.fill(c, Rect{x0, row, x1 - x0 + 1, 1});
     }
 }
@@ -124,22 +125,34 @@ void draw_rect(Surface& dst, Rect r, Color c, int width, int radius) {
 
 void draw_line(Surface& dst, double x1, double y1, double x2, double y2, Color c, int width) {
     if (!dst || width < 1) return;
-    double dx = x2 - x1, dy = y2 - y1;
-    double len = std::hypot(dx, dy);
-    if (width == 1 || len == 0) {
+    if (width == 1) {
+        double dx = x2 - x1, dy = y2 - y1;
         int steps = static_cast<int>(std::max(std::fabs(dx), std::fabs(dy)));
         for (int i = 0; i <= steps; ++i) {
             double t = steps == 0 ? 0.0 : double(i) / steps;
-            int px = static_cast<int>(std::floor(x1 + dx * t));
-            int py = static_cast<int>(std::floor(y1 + dy * t));
-            if (width == 1) dst.set_at(px, py, c);
-            else dst.fill(c, Rect{px - width / 2, py - width / 2, width, width});
+            dst.set_at(static_cast<int>(std::floor(x1 + dx * t)), static_cast<int>(std::floor(y1 + dy * t)), c);
         }
         return;
     }
-    // A thick line is the quad swept by the width across the segment.
-    double nx = -dy / len * width / 2.0, ny = dx / len * width / 2.0;
-    fill_convex(dst, {{x1 + nx, y1 + ny}, {x2 + nx, y2 + ny}, {x2 - nx, y2 - ny}, {x1 - nx, y1 - ny}}, c);
+    // A thick line is the quad swept by the width across the segment. As for
+    // the thin line, a position names the pixel that holds it: the quad runs
+    // from the centre of the first end pixel to that of the last, reaches half
+    // a pixel beyond each, and is centred across on those pixels.
+    double ax = std::floor(x1) + 0.5, ay = std::floor(y1) + 0.5;
+    double bx = std::floor(x2) + 0.5, by = std::floor(y2) + 0.5;
+    double len = std::hypot(bx - ax, by - ay);
+    if (len == 0) {
+        int px = static_cast<int>(std::floor(ax)), py = static_cast<int>(std::floor(ay));
+        dst.fill(c, Rect{px - width / 2, py - width / 2, width, width});
+        return;
+    }
+    double ux = (bx - ax) / len, uy = (by - ay) / len;
+    ax -= ux * 0.5;
+    ay -= uy * 0.5;
+    bx += ux * 0.5;
+    by += uy * 0.5;
+    double nx = -uy * width / 2.0, ny = ux * width / 2.0;
+    fill_convex(dst, {{ax + nx, ay + ny}, {bx + nx, by + ny}, {bx - nx, by - ny}, {ax - nx, ay - ny}}, c);
 }
 
 void draw_circle(Surface& dst, double cx, double cy, double radius, Color c) {

@@ -83,9 +83,13 @@ struct Rect {
     // Keeps the top.
     constexpr void set_height(int nh) { h = nh; }
 
-    // Grows by (dx, dy) about the centre.
+    // Grows by (dx, dy) about the centre. Placed from the centre rather than
+    // moved by half the growth, so an odd width grown by an odd amount keeps
+    // its centre too.
     constexpr Rect inflate(int dx, int dy) const {
-        return Rect{x - floor_div(dx, 2), y - floor_div(dy, 2), w + dx, h + dy};
+        int nw = w + dx;
+        int nh = h + dy;
+        return Rect{centerx() - floor_div(nw, 2), centery() - floor_div(nh, 2), nw, nh};
     }
     constexpr Rect move(int dx, int dy) const { return Rect{x + dx, y + dy, w, h}; }
 
