@@ -19,6 +19,8 @@ App::FrameEnd App::run_frame(const std::vector<Event>& batch, Surface& screen) {
         if (current) current->handle_event(e);
     }
     if (std::shared_ptr<Scene> current = scene) current->update();
+    // The whole screen, even where a scene left a clip behind.
+    screen.set_clip(std::nullopt);
     screen.fill(DARK);
     if (std::shared_ptr<Scene> current = scene) current->draw(screen);
     return FrameEnd::Continue;
