@@ -397,6 +397,14 @@ std::optional<nlohmann::ordered_json> parse_json_text(const std::string& text) {
     }
 }
 
+std::optional<std::string> read_text_file(const std::filesystem::path& path) {
+    try {
+        return read_whole_file(path);
+    } catch (const std::exception&) {
+        return std::nullopt;
+    }
+}
+
 std::optional<nlohmann::ordered_json> read_json_file(const std::filesystem::path& path) {
     try {
         auto text = read_whole_file(path);

@@ -20,6 +20,10 @@ std::string to_file_text(const nlohmann::ordered_json& value);
 // repeated key keeps its first place and its last value.
 std::optional<nlohmann::ordered_json> parse_json_text(const std::string& text);
 
+// The bytes of a regular file of at most 64 MiB; nullopt when it is missing,
+// unreadable, not a regular file or larger.
+std::optional<std::string> read_text_file(const std::filesystem::path& path);
+
 // Parses a whole file as one JSON value; nullopt when it is missing,
 // unreadable, not a regular file, larger than 64 MiB, or not accepted by
 // parse_json_text.

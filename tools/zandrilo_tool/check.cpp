@@ -1,8 +1,182 @@
+// zandrilo-tool check: reports what in a level file a designer would want to fix.
+#include <algorithm>
+#include <climits>
+#include <cstdint>
 #include <cstdio>
+#include <map>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
 
+#include "app/constants.hpp"
 #include "commands.hpp"
+#include "content/catalogue.hpp"
+#include "storage/json_text.hpp"
 
-int cmd_check(const std::vector<std::string>&) {
-    std::fputs("zandrilo-tool: this command is not available yet\n", stderr);
-    return 2;
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+const char* CHECK_HELP =
+    "usage: zandrilo-tool check FILE...\n"
+    "\n"
+    "For each level file prints its name and how many objects it holds, then\n"
+    "one indented line per problem, naming the object by its index in\n"
+    "\"objects\" (counting from 0):\n"
+    "  - an \"id\" that is missing, not a string, or no palette object's id;\n"
+    "  - a \"gx\" or \"gy\" that is missing or not a whole number (true and\n"
+    "    9.0 are not whole numbers);\n"
+    "  - two or more objects in one cell;\n"
+    "  - an object the editor cannot reach by clicking: a row above 1 or\n"
+    "    below 10, or a column left of 0.\n"
+    "\n"
+    "Exit status: 0 when no file has a problem, 1 when any has, 2 when a file\n"
+    "cannot be read as a JSON object or on a usage error.\n";
+
+// The canvas shows rows 1 to FLOOR_GY and, since the camera never moves
+// left of x 0, columns from 0 on; a click can place nothing elsewhere.
+constexpr std::int64_t FIRST_CLICKABLE_ROW = 1;
+constexpr std::int64_t LAST_CLICKABLE_ROW = FLOOR_GY;
+constexpr std::int64_t FIRST_CLICKABLE_COLUMN = 0;
+
+// A JSON value as a short phrase for a message, ASCII only.
+std::string describe(const Json& v) {
+    if (v.is_array()) return "an array";
+    if (v.is_object()) return "an object";
+    return to_file_text(v);
+}
+
+// A whole number that fits the signed range; a larger unsigned one lies far
+// outside every clickable row and column, so it is clamped for comparison.
+std::optional<std::int64_t> whole_number(const Json& v) {
+    if (v.is_number_integer() && !v.is_number_unsigned()) return v.get<std::int64_t>();
+    if (v.is_number_unsigned()) {
+        const auto u = v.get<std::uint64_t>();
+        return u > static_cast<std::uint64_t>(INT64_MAX) ? INT64_MAX : static_cast<std::int64_t>(u);
+    }
+    return std::nullopt;
+}
+
+// Checks "gx" or "gy" of one object; the coordinate when it is usable.
+std::optional<std::int64_t> coordinate(const Json& obj, const char* key, const std::string& who,
+                                       std::vector<std::string>& problems) {
+    const auto it = obj.find(key);
+    if (it == obj.end()) {
+        problems.push_back(who + ": no \"" + key + "\"");
+        return std::nullopt;
+    }
+    auto n = whole_number(*it);
+    if (!n) problems.push_back(who + ": \"" + key + "\" is not a whole number (" + describe(*it) + ")");
+    return n;
+}
+
+std::string join_indices(const std::vector<std::size_t>& indices) {
+    std::string out;
+    for (std::size_t i = 0; i < indices.size(); ++i) {
+        if (i > 0) out += i + 1 == indices.size() ? " and " : ", ";
+        out += std::to_string(indices[i]);
+    }
+    return out;
+}
+
+std::vector<std::string> object_problems(const Json& objects) {
+    std::vector<std::string> problems;
+    // Cell text -> indices of the objects in it; the text keeps huge values apart.
+    std::map<std::pair<std::string, std::string>, std::vector<std::size_t>> cells;
+    for (std::size_t i = 0; i < objects.size(); ++i) {
+        const Json& obj = objects[i];
+        const std::string who = "object " + std::to_string(i);
+        if (!obj.is_object()) {
+            problems.push_back(who + ": not a JSON object (" + describe(obj) + ")");
+            continue;
+        }
+        const auto id = obj.find("id");
+        if (id == obj.end()) {
+            problems.push_back(who + ": no \"id\"");
+        } else if (!id->is_string()) {
+            problems.push_back(who + ": \"id\" is not a string (" + describe(*id) + ")");
+        } else if (find_palette_item(id->get_ref<const std::string&>()) == nullptr) {
+            problems.push_back(who + ": unknown id " + describe(*id));
+        }
+        const auto gx = coordinate(obj, "gx", who, problems);
+        const auto gy = coordinate(obj, "gy", who, problems);
+        if (gx && *gx < FIRST_CLICKABLE_COLUMN) {
+            problems.push_back(who + ": column " + describe(obj["gx"]) +
+                               " cannot be reached by clicking in the editor (columns 0 and right of it)");
+        }
+        if (gy && (*gy < FIRST_CLICKABLE_ROW || *gy > LAST_CLICKABLE_ROW)) {
+            problems.push_back(who + ": row " + describe(obj["gy"]) +
+                               " cannot be reached by clicking in the editor (rows 1 to 10)");
+        }
+        if (gx && gy) cells[{describe(obj["gx"]), describe(obj["gy"])}].push_back(i);
+    }
+    // Shared cells in the order of their first object.
+    std::vector<std::pair<std::vector<std::size_t>, std::string>> shared;
+    for (const auto& [cell, indices] : cells) {
+        if (indices.size() > 1) shared.emplace_back(indices, "(" + cell.first + ", " + cell.second + ")");
+    }
+    std::sort(shared.begin(), shared.end());
+    for (const auto& [indices, cell] : shared) {
+        problems.push_back("objects " + join_indices(indices) + " share cell " + cell);
+    }
+    return problems;
+}
+
+// 0 when the file has no problem, 1 when it has, 2 when it cannot be read.
+int check_file(const std::string& name) {
+    const auto text = read_text_file(name);
+    if (!text) {
+        std::printf("%s: cannot be read as a file\n", name.c_str());
+        return 2;
+    }
+    const auto doc = parse_json_text(*text);
+    if (!doc) {
+        std::printf("%s: not valid JSON (or nested too deep or too large); the program loads it as an empty level\n",
+                    name.c_str());
+        return 2;
+    }
+    if (!doc->is_object()) {
+        std::printf("%s: not a JSON object; the program loads it as an empty level\n", name.c_str());
+        return 2;
+    }
+    const auto objects = doc->find("objects");
+    if (objects != doc->end() && !objects->is_array()) {
+        std::printf("%s: 0 objects\n  \"objects\" is not an array (%s)\n", name.c_str(), describe(*objects).c_str());
+        return 1;
+    }
+    const std::size_t count = objects == doc->end() ? 0 : objects->size();
+    std::printf("%s: %zu object%s\n", name.c_str(), count, count == 1 ? "" : "s");
+    if (objects == doc->end()) return 0;
+    const auto problems = object_problems(*objects);
+    for (const auto& problem : problems) std::printf("  %s\n", problem.c_str());
+    return problems.empty() ? 0 : 1;
+}
+
+}  // namespace
+
+int cmd_check(const std::vector<std::string>& args) {
+    std::vector<std::string> files;
+    bool options_done = false;
+    for (const auto& arg : args) {
+        if (!options_done && (arg == "--help" || arg == "-h")) {
+            std::fputs(CHECK_HELP, stdout);
+            return 0;
+        }
+        if (!options_done && arg == "--") {
+            options_done = true;
+        } else if (!options_done && arg.size() > 1 && arg[0] == '-') {
+            std::fprintf(stderr, "zandrilo-tool check: unknown option '%s'\n\n%s", arg.c_str(), CHECK_HELP);
+            return 2;
+        } else {
+            files.push_back(arg);
+        }
+    }
+    if (files.empty()) {
+        std::fputs(CHECK_HELP, stderr);
+        return 2;
+    }
+    int status = 0;
+    for (const auto& file : files) status = std::max(status, check_file(file));
+    return status;
 }

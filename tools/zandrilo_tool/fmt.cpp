@@ -1,8 +1,87 @@
+// zandrilo-tool fmt: rewrites level files in the form the program writes.
 #include <cstdio>
+#include <string>
 
 #include "commands.hpp"
+#include "storage/json_text.hpp"
+#include "storage/level_file.hpp"
 
-int cmd_fmt(const std::vector<std::string>&) {
-    std::fputs("zandrilo-tool: this command is not available yet\n", stderr);
-    return 2;
+namespace {
+
+const char* FMT_HELP =
+    "usage: zandrilo-tool fmt FILE...\n"
+    "\n"
+    "Reads each level file as the program does and writes it back in the\n"
+    "program's own form: two-space indentation, one member per line, ASCII\n"
+    "only, members in their order, unknown members kept. A file that lacks\n"
+    "\"name\", \"objects\" or \"settings\" gets them with their default values.\n"
+    "\n"
+    "A file that cannot be read as a JSON object is reported and left as it\n"
+    "is; it is never replaced by the default level. A file is replaced only\n"
+    "once its new text is safely on disk.\n"
+    "\n"
+    "Prints one line per file: rewritten, unchanged, or why it was skipped.\n"
+    "Exit status: 0 when every file was rewritten or unchanged, 1 when any\n"
+    "was skipped or could not be written, 2 on a usage error.\n";
+
+// What became of one file, as the line printed for it says.
+enum class Outcome { Rewritten, Unchanged, Skipped };
+
+Outcome format_file(const std::string& name) {
+    const auto text = read_text_file(name);
+    if (!text) {
+        std::printf("%s: skipped, cannot be read as a file\n", name.c_str());
+        return Outcome::Skipped;
+    }
+    auto doc = parse_json_text(*text);
+    if (!doc) {
+        std::printf("%s: skipped, not valid JSON (or nested too deep or too large)\n", name.c_str());
+        return Outcome::Skipped;
+    }
+    if (!doc->is_object()) {
+        std::printf("%s: skipped, not a JSON object\n", name.c_str());
+        return Outcome::Skipped;
+    }
+    add_missing_level_members(*doc);
+    const std::string formatted = to_file_text(*doc);
+    if (formatted == *text) {
+        std::printf("%s: unchanged\n", name.c_str());
+        return Outcome::Unchanged;
+    }
+    if (!write_file_atomically(name, formatted)) {
+        std::printf("%s: skipped, could not be written (left as it was)\n", name.c_str());
+        return Outcome::Skipped;
+    }
+    std::printf("%s: rewritten\n", name.c_str());
+    return Outcome::Rewritten;
+}
+
+}  // namespace
+
+int cmd_fmt(const std::vector<std::string>& args) {
+    std::vector<std::string> files;
+    bool options_done = false;
+    for (const auto& arg : args) {
+        if (!options_done && (arg == "--help" || arg == "-h")) {
+            std::fputs(FMT_HELP, stdout);
+            return 0;
+        }
+        if (!options_done && arg == "--") {
+            options_done = true;
+        } else if (!options_done && arg.size() > 1 && arg[0] == '-') {
+            std::fprintf(stderr, "zandrilo-tool fmt: unknown option '%s'\n\n%s", arg.c_str(), FMT_HELP);
+            return 2;
+        } else {
+            files.push_back(arg);
+        }
+    }
+    if (files.empty()) {
+        std::fputs(FMT_HELP, stderr);
+        return 2;
+    }
+    int status = 0;
+    for (const auto& file : files) {
+        if (format_file(file) == Outcome::Skipped) status = 1;
+    }
+    return status;
 }
