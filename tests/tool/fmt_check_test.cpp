@@ -1,0 +1,282 @@
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "support/temp_dir.hpp"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct ToolRun {
+    int status;
+    std::string out;
+};
+
+std::string quoted(const std::string& s) {
+    std::string q = "'";
+    for (char c : s) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return q + "'";
+}
+
+// Runs the tool with the given arguments; standard output only.
+ToolRun run_tool(const std::vector<std::string>& args) {
+    const char* tool = std::getenv("ZANDRILO_TOOL");
+    EXPECT_NE(tool, nullptr) << "ZANDRILO_TOOL names the tool to test";
+    if (tool == nullptr) return {-1, ""};
+    std::string cmd = quoted(tool);
+    for (const auto& a : args) cmd += " " + quoted(a);
+    cmd += " 2>/dev/null";
+    ToolRun run{-1, ""};
+    FILE* pipe = popen(cmd.c_str(), "r");
+    if (pipe == nullptr) return run;
+    char buf[4096];
+    std::size_t n;
+    while ((n = std::fread(buf, 1, sizeof buf, pipe)) > 0) run.out.append(buf, n);
+    const int raw = pclose(pipe);
+    run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    return run;
+}
+
+std::string read_bytes(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+void write_bytes(const fs::path& p, const std::string& text) { std::ofstream(p, std::ios::binary) << text; }
+
+// Input in compact UTF-8; expected text as the common scripting-language
+// JSON writer gives it with indent 2 and ASCII output.
+const char* const COMPACT_INPUT = R"json({"name":"Café ☃ 🎵","objects":[{"id":"block","gx":0,"gy":9},{"id":"spike","gx":1,"gy":9,"rot":90,"tag":{"made by":["å",null,true],"w":-0.0}}],"settings":{"speed":1,"bg_color":[50,50,80],"music":"träck\t1.ogg","ground_color":[0,255,18446744073709551615]},"reals":[1e-05,0.0001,1000000000000000.0,1e+16,1.5,2.0,123456789.125,6.02214076e+23,5e-324,-1.7976931348623157e+308,0.30000000000000004],"ctl":"\u0000\u001b\u007f\"\\/\b\f\n\r\t","empty":{"a":[],"b":{}}})json";
+const char* const EXPECTED = R"json({
+  "name": "Caf\u00e9 \u2603 \ud83c\udfb5",
+  "objects": [
+    {
+      "id": "block",
+      "gx": 0,
+      "gy": 9
+    },
+    {
+      "id": "spike",
+      "gx": 1,
+      "gy": 9,
+      "rot": 90,
+      "tag": {
+        "made by": [
+          "\u00e5",
+          null,
+          true
+        ],
+        "w": -0.0
+      }
+    }
+  ],
+  "settings": {
+    "speed": 1,
+    "bg_color": [
+      50,
+      50,
+      80
+    ],
+    "music": "tr\u00e4ck\t1.ogg",
+    "ground_color": [
+      0,
+      255,
+      18446744073709551615
+    ]
+  },
+  "reals": [
+    1e-05,
+    0.0001,
+    1000000000000000.0,
+    1e+16,
+    1.5,
+    2.0,
+    123456789.125,
+    6.02214076e+23,
+    5e-324,
+    -1.7976931348623157e+308,
+    0.30000000000000004
+  ],
+  "ctl": "\u0000\u001b\u007f\"\\/\b\f\n\r\t",
+  "empty": {
+    "a": [],
+    "b": {}
+  }
+})json";
+
+TEST(Fmt, RewritesInTheReferenceWritersFormThenLeavesItAlone) {
+    TempDir dir;
+    const std::string file = (dir / "level1.json").string();
+    write_bytes(file, COMPACT_INPUT);
+    ToolRun first = run_tool({"fmt", file});
+    EXPECT_EQ(first.status, 0);
+    EXPECT_EQ(first.out, file + ": rewritten\n");
+    EXPECT_EQ(read_bytes(file), EXPECTED);
+
+    ToolRun second = run_tool({"fmt", file});
+    EXPECT_EQ(second.status, 0);
+    EXPECT_EQ(second.out, file + ": unchanged\n");
+    EXPECT_EQ(read_bytes(file), EXPECTED);
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir.path()), fs::directory_iterator()), 1);
+}
+
+TEST(Fmt, AddsTheMembersTheProgramWouldAdd) {
+    TempDir dir;
+    const std::string file = (dir / "level1.json").string();
+    write_bytes(file, R"({"x": 1, "name": "Only"})");
+    EXPECT_EQ(run_tool({"fmt", file}).status, 0);
+    EXPECT_EQ(read_bytes(file),
+              "{\n  \"x\": 1,\n  \"name\": \"Only\",\n  \"objects\": [],\n  \"settings\": {\n    \"speed\": 1,\n"
+              "    \"bg_color\": [\n      50,\n      50,\n      80\n    ]\n  }\n}");
+}
+
+// A file the program would load as the default level is never replaced by
+// it; the other files of the same run are still formatted.
+TEST(Fmt, LeavesFilesThatAreNotObjectsUntouched) {
+    TempDir dir;
+    const std::vector<std::pair<std::string, std::string>> bad = {
+        {"broken.json", "{\"name\": "},
+        {"array.json", "[1, 2]"},
+        {"empty.json", ""},
+        {"latin1.json", "{\"name\": \"Caf\xe9\"}"},
+        {"deep.json", "{\"a\": " + std::string(100000, '[') + std::string(100000, ']') + "}"},
+    };
+    std::vector<std::string> args = {"fmt"};
+    for (const auto& [name, content] : bad) {
+        write_bytes(dir / name, content);
+        args.push_back((dir / name).string());
+    }
+    fs::create_directory(dir / "folder.json");
+    args.push_back((dir / "folder.json").string());
+    args.push_back((dir / "missing.json").string());
+    write_bytes(dir / "good.json", "{}");
+    args.push_back((dir / "good.json").string());
+
+    ToolRun run = run_tool(args);
+    EXPECT_EQ(run.status, 1);
+    std::vector<std::string> lines;
+    for (std::size_t start = 0, end; (end = run.out.find('\n', start)) != std::string::npos; start = end + 1) {
+        lines.push_back(run.out.substr(start, end - start));
+    }
+    ASSERT_EQ(lines.size(), args.size() - 1) << run.out;
+    for (std::size_t i = 0; i + 1 < lines.size(); ++i) {
+        EXPECT_EQ(lines[i].rfind(args[i + 1] + ": skipped, ", 0), 0u) << lines[i];
+    }
+    EXPECT_EQ(lines.back(), (dir / "good.json").string() + ": rewritten");
+    for (const auto& [name, content] : bad) EXPECT_EQ(read_bytes(dir / name), content) << name;
+    EXPECT_FALSE(fs::exists(dir / "missing.json"));
+    EXPECT_TRUE(fs::is_empty(dir / "folder.json"));
+}
+
+struct CheckCase {
+    const char* label;
+    std::string content;
+    int status;
+    std::string report;  // after "<file>: "
+};
+
+class CheckTest : public ::testing::TestWithParam<CheckCase> {};
+
+TEST_P(CheckTest, ReportsEachProblemByIndex) {
+    TempDir dir;
+    const std::string file = (dir / "level.json").string();
+    write_bytes(file, GetParam().content);
+    ToolRun run = run_tool({"check", file});
+    EXPECT_EQ(run.status, GetParam().status);
+    EXPECT_EQ(run.out, file + ": " + GetParam().report);
+    EXPECT_EQ(read_bytes(file), GetParam().content);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Levels, CheckTest,
+    ::testing::Values(
+        CheckCase{"clean",
+                  R"({"name": "A", "objects": [{"id": "block", "gx": 0, "gy": 9}, {"id": "waveportal", "gx": 5, "gy": 1, "rot": 90},
+                      {"id": "spike", "gx": 7, "gy": 10}], "settings": {}})",
+                  0, "3 objects\n"},
+        CheckCase{"no_objects_member", R"({"name": "A"})", 0, "0 objects\n"},
+        CheckCase{"one_object", R"({"objects": [{"id": "yelloworb", "gx": 2, "gy": 4}]})", 0, "1 object\n"},
+        CheckCase{"ids",
+                  R"({"objects": [{"id": "blok", "gx": 0, "gy": 9}, {"gx": 1, "gy": 9}, {"id": 7, "gx": 2, "gy": 9},
+                      {"id": "Block", "gx": 3, "gy": 9}, {"id": "caf\u00e9", "gx": 4, "gy": 9}]})",
+                  1,
+                  "5 objects\n"
+                  "  object 0: unknown id \"blok\"\n"
+                  "  object 1: no \"id\"\n"
+                  "  object 2: \"id\" is not a string (7)\n"
+                  "  object 3: unknown id \"Block\"\n"
+                  "  object 4: unknown id \"caf\\u00e9\"\n"},
+        CheckCase{"coordinates",
+                  R"({"objects": [{"id": "block", "gy": 9}, {"id": "block", "gx": true, "gy": 9.0},
+                      {"id": "block", "gx": "3", "gy": null}, {"id": "block", "gx": [1], "gy": 1.5}, 4]})",
+                  1,
+                  "5 objects\n"
+                  "  object 0: no \"gx\"\n"
+                  "  object 1: \"gx\" is not a whole number (true)\n"
+                  "  object 1: \"gy\" is not a whole number (9.0)\n"
+                  "  object 2: \"gx\" is not a whole number (\"3\")\n"
+                  "  object 2: \"gy\" is not a whole number (null)\n"
+                  "  object 3: \"gx\" is not a whole number (an array)\n"
+                  "  object 3: \"gy\" is not a whole number (1.5)\n"
+                  "  object 4: not a JSON object (4)\n"},
+        CheckCase{"unreachable",
+                  R"({"objects": [{"id": "block", "gx": 0, "gy": 0}, {"id": "block", "gx": 0, "gy": 1},
+                      {"id": "block", "gx": 0, "gy": 10}, {"id": "block", "gx": 0, "gy": 11},
+                      {"id": "block", "gx": -1, "gy": -4}, {"id": "block", "gx": 3, "gy": 18446744073709551615}]})",
+                  1,
+                  "6 objects\n"
+                  "  object 0: row 0 cannot be reached by clicking in the editor (rows 1 to 10)\n"
+                  "  object 3: row 11 cannot be reached by clicking in the editor (rows 1 to 10)\n"
+                  "  object 4: column -1 cannot be reached by clicking in the editor (columns 0 and right of it)\n"
+                  "  object 4: row -4 cannot be reached by clicking in the editor (rows 1 to 10)\n"
+                  "  object 5: row 18446744073709551615 cannot be reached by clicking in the editor (rows 1 to 10)\n"},
+        CheckCase{"shared_cells",
+                  R"({"objects": [{"id": "block", "gx": 4, "gy": 9}, {"id": "spike", "gx": 2, "gy": 9},
+                      {"id": "block", "gx": 2, "gy": 9}, {"id": "block", "gx": 4, "gy": 9}, {"id": "block", "gx": 9, "gy": 4},
+                      {"id": "pinkpad", "gx": 4, "gy": 9}, {"id": "block", "gx": 2, "gy": 8}]})",
+                  1,
+                  "7 objects\n"
+                  "  objects 0, 3 and 5 share cell (4, 9)\n"
+                  "  objects 1 and 2 share cell (2, 9)\n"},
+        CheckCase{"objects_not_array", R"({"objects": {"id": "block"}})", 1,
+                  "0 objects\n  \"objects\" is not an array (an object)\n"},
+        CheckCase{"not_json", "{\"objects\": [", 2,
+                  "not valid JSON (or nested too deep or too large); the program loads it as an empty level\n"},
+        CheckCase{"not_object", "[]", 2, "not a JSON object; the program loads it as an empty level\n"}),
+    [](const auto& info) { return std::string(info.param.label); });
+
+TEST(Check, StatusIsTheWorstOfAllFiles) {
+    TempDir dir;
+    const std::string clean = (dir / "clean.json").string();
+    const std::string flawed = (dir / "flawed.json").string();
+    const std::string missing = (dir / "missing.json").string();
+    write_bytes(clean, R"({"objects": []})");
+    write_bytes(flawed, R"({"objects": [{"id": "x", "gx": 1, "gy": 9}]})");
+    EXPECT_EQ(run_tool({"check", clean}).status, 0);
+    ToolRun both = run_tool({"check", flawed, clean});
+    EXPECT_EQ(both.status, 1);
+    EXPECT_EQ(both.out, flawed + ": 1 object\n  object 0: unknown id \"x\"\n" + clean + ": 0 objects\n");
+    ToolRun all = run_tool({"check", missing, flawed, clean});
+    EXPECT_EQ(all.status, 2);
+    EXPECT_EQ(all.out.rfind(missing + ": cannot be read", 0), 0u) << all.out;
+}
+
+TEST(FmtAndCheck, HelpAndUsage) {
+    for (const char* command : {"fmt", "check"}) {
+        ToolRun help = run_tool({command, "--help"});
+        EXPECT_EQ(help.status, 0) << command;
+        EXPECT_EQ(help.out.rfind(std::string("usage: zandrilo-tool ") + command + " FILE...", 0), 0u) << help.out;
+        EXPECT_EQ(run_tool({command}).status, 2) << command;
+        EXPECT_EQ(run_tool({command, "--frobnicate"}).status, 2) << command;
+    }
+}
+
+}  // namespace
