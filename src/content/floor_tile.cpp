@@ -9,7 +9,9 @@
 
 int floor_gray_level(Color c) {
     long grey = std::lround(0.299 * c.r + 0.587 * c.g + 0.114 * c.b);
-    long bright = std::lround(static_cast<double>(grey) * 1.7);
+    // The brightened value becomes a whole number by truncation, like every
+    // real turned into an integer: 101 gives 171, not 172.
+    auto bright = static_cast<long>(static_cast<double>(grey) * 1.7);
     return static_cast<int>(std::min(255L, bright));
 }
 

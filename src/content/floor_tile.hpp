@@ -12,5 +12,5 @@ constexpr Color FLOOR_FALLBACK_GRAY{160, 160, 160};
 Surface load_floor_tile(const Paths& paths, bool gray = false);
 
 // The grey of one pixel as the grey tile shows it: BT.601 luma brightened by
-// 1.7 and clipped.
+// 1.7, truncated and clipped.
 int floor_gray_level(Color c);
