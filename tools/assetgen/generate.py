@@ -58,7 +58,7 @@ def main():
 
     if "levels" in parts:
         for name, text in levels.level_files().items():
-            (args.root / "levels").mkdir(exist_ok=True)
+            (args.root / "levels").mkdir(parents=True, exist_ok=True)
             (args.root / "levels" / name).write_text(text, encoding="ascii", newline="\n")
             print("wrote", Path("levels") / name)
 

@@ -1,0 +1,181 @@
+// The sample levels in levels/ replayed with their stored input scripts: each
+// must still be completed, through the modes and objects it was built around.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "content/catalogue.hpp"
+#include "levels/source_paths.hpp"
+#include "storage/json_text.hpp"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+fs::path source_dir() { return source_paths::source_dir(); }
+
+std::string quoted(const std::string& s) {
+    std::string out = "'";
+    for (char c : s) {
+        if (c == '\'')
+            out += "'\\''";
+        else
+            out += c;
+    }
+    return out + "'";
+}
+
+struct SimRun {
+    int status = -1;
+    std::vector<nlohmann::json> frames;
+};
+
+// Runs zandrilo-tool sim and parses its one JSON line per frame.
+SimRun run_sim(const fs::path& level, const fs::path* script, int frames) {
+    std::string cmd = quoted(source_paths::tool()) + " sim " + quoted(level.string());
+    if (script) cmd += " --input " + quoted(script->string());
+    cmd += " --frames " + std::to_string(frames) + " 2>/dev/null";
+    SimRun run;
+    FILE* pipe = popen(cmd.c_str(), "r");
+    if (!pipe) return run;
+    std::string out;
+    std::array<char, 8192> buf{};
+    std::size_t n = 0;
+    while ((n = fread(buf.data(), 1, buf.size(), pipe)) > 0) out.append(buf.data(), n);
+    int raw = pclose(pipe);
+    run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    std::istringstream lines(out);
+    for (std::string line; std::getline(lines, line);) {
+        auto frame = nlohmann::json::parse(line, nullptr, false);
+        EXPECT_FALSE(frame.is_discarded()) << "not a JSON line: " << line;
+        if (!frame.is_discarded()) run.frames.push_back(frame);
+    }
+    return run;
+}
+
+struct SampleLevel {
+    const char* name;
+    std::set<std::string> modes;  // every mode the run passes through
+    int orbs;                     // orbs used by the end of the run
+    int portals;                  // portals passed by the end of the run
+    bool gravity_flips;           // whether gravity is flipped on the way
+};
+
+// What each level was built to make the player do.
+const std::vector<SampleLevel> SAMPLE_LEVELS = {
+    {"first_steps", {"cube"}, 2, 0, false},
+    {"neon_hangar", {"cube", "ship"}, 0, 2, false},
+    {"gravity_garden", {"cube", "ball"}, 2, 2, true},
+    {"wave_tunnel", {"cube", "wave"}, 0, 2, false},
+};
+
+// Long enough for every sample level and its completion animation.
+constexpr int FRAMES = 1200;
+
+void PrintTo(const SampleLevel& lv, std::ostream* os) { *os << lv.name; }
+
+class SampleLevels : public testing::TestWithParam<SampleLevel> {};
+
+TEST_P(SampleLevels, StoredScriptCompletesTheLevelWithoutDying) {
+    const SampleLevel& lv = GetParam();
+    const fs::path level = source_dir() / "levels" / (std::string(lv.name) + ".json");
+    const fs::path script = source_dir() / "tests" / "levels" / (std::string(lv.name) + ".input");
+    ASSERT_TRUE(fs::is_regular_file(level)) << level;
+    ASSERT_TRUE(fs::is_regular_file(script)) << script;
+
+    SimRun run = run_sim(level, &script, FRAMES);
+    ASSERT_EQ(run.status, 0);
+    ASSERT_FALSE(run.frames.empty());
+
+    int completed_at = 0;
+    std::set<std::string> modes;
+    bool flipped = false;
+    for (const auto& f : run.frames) {
+        ASSERT_NE(f.at("state"), "dead") << lv.name << " dies in frame " << f.at("f") << " at x " << f.at("px");
+        modes.insert(f.at("mode").get<std::string>());
+        flipped = flipped || f.at("grav").get<bool>();
+        if (completed_at == 0 && f.at("state") == "completed") completed_at = f.at("f").get<int>();
+    }
+    EXPECT_GT(completed_at, 0) << lv.name << " is no longer completed; furthest frame "
+                               << run.frames.back().dump();
+    // The run hands back to the editor once the completion animation is over.
+    EXPECT_EQ(run.frames.back().at("state"), "returned");
+    EXPECT_EQ(modes, lv.modes);
+    EXPECT_EQ(flipped, lv.gravity_flips);
+    EXPECT_EQ(run.frames.back().at("orbs").get<int>(), lv.orbs);
+    EXPECT_EQ(run.frames.back().at("portals").get<int>(), lv.portals);
+}
+
+TEST_P(SampleLevels, LevelCannotBeCompletedWithoutInput) {
+    const SampleLevel& lv = GetParam();
+    const fs::path level = source_dir() / "levels" / (std::string(lv.name) + ".json");
+    SimRun run = run_sim(level, nullptr, 400);
+    ASSERT_EQ(run.status, 0);
+    bool died = false;
+    for (const auto& f : run.frames) {
+        EXPECT_NE(f.at("state"), "completed");
+        died = died || f.at("state") == "dead";
+    }
+    EXPECT_TRUE(died) << lv.name << " lets an idle player live for 400 frames";
+}
+
+TEST_P(SampleLevels, ScriptAsksForSeveralPresses) {
+    const SampleLevel& lv = GetParam();
+    std::ifstream in(source_dir() / "tests" / "levels" / (std::string(lv.name) + ".input"));
+    ASSERT_TRUE(in);
+    int presses = 0;
+    for (std::string line; std::getline(in, line);) {
+        if (line.find("_down") != std::string::npos && line.rfind("#", 0) != 0) ++presses;
+    }
+    EXPECT_GE(presses, 4);
+}
+
+TEST_P(SampleLevels, FileIsInTheProgramsOwnForm) {
+    const SampleLevel& lv = GetParam();
+    const fs::path level = source_dir() / "levels" / (std::string(lv.name) + ".json");
+    auto text = read_text_file(level);
+    ASSERT_TRUE(text.has_value());
+    auto doc = parse_json_text(*text);
+    ASSERT_TRUE(doc.has_value());
+    // Saving the level from the editor must not change a single byte.
+    EXPECT_EQ(to_file_text(*doc), *text);
+    ASSERT_TRUE(doc->at("objects").is_array());
+    for (const auto& obj : doc->at("objects")) {
+        EXPECT_NE(find_palette_item(obj.at("id").get<std::string>()), nullptr) << obj.dump();
+        // Rows 2 to 9 are the ones the play-test shows and the editor reaches.
+        EXPECT_GE(obj.at("gy").get<int>(), 2) << obj.dump();
+        EXPECT_LE(obj.at("gy").get<int>(), 9) << obj.dump();
+        EXPECT_GE(obj.at("gx").get<int>(), 0) << obj.dump();
+    }
+    const auto& music = doc->at("settings").at("music").get<std::string>();
+    EXPECT_TRUE(fs::is_regular_file(source_dir() / "assets" / "music" / music)) << music;
+}
+
+INSTANTIATE_TEST_SUITE_P(Shipped, SampleLevels, testing::ValuesIn(SAMPLE_LEVELS),
+                         [](const testing::TestParamInfo<SampleLevel>& info) { return std::string(info.param.name); });
+
+TEST(SampleLevelSet, EveryObjectOfThePaletteAndEveryModeAppears) {
+    std::set<std::string> ids;
+    for (const auto& lv : SAMPLE_LEVELS) {
+        auto doc = read_json_object_file(source_dir() / "levels" / (std::string(lv.name) + ".json"));
+        ASSERT_TRUE(doc.has_value()) << lv.name;
+        for (const auto& obj : doc->at("objects")) ids.insert(obj.at("id").get<std::string>());
+    }
+    for (const auto& item : PALETTE) EXPECT_TRUE(ids.count(std::string(item.id))) << item.id << " is in no sample level";
+
+    std::set<std::string> modes;
+    for (const auto& lv : SAMPLE_LEVELS) modes.insert(lv.modes.begin(), lv.modes.end());
+    EXPECT_EQ(modes, (std::set<std::string>{"cube", "ship", "ball", "wave"}));
+}
+
+}  // namespace
