@@ -14,13 +14,14 @@ bool is_jump_key(Keycode k) { return k == keys::SPACE || k == keys::UP; }
 
 }  // namespace
 
-// Construction order: the links; the play world (with the player put at the
-// start, without music, and the end wall, inside sim_); the level's music
-// file; then the player pictures, the background and the floor tile, which
-// drawing loads; the user settings; and last the music.
 Playtest::Playtest(App& app, const std::filesystem::path&, LevelDataRef data, std::shared_ptr<Scene> return_editor)
     : app_(app), data_(or_empty(std::move(data))), return_editor_(std::move(return_editor)), sim_(*data_) {
+    // sim_ has built the play world, put the player at the start without
+    // music, set the camera and the controls and placed the end wall; none of
+    // these reads anything the later steps set.
     music_file_ = level_music_file(*data_);
+    // The player pictures, then the background and the floor tile, load here,
+    // before the settings are read.
     try {
         UserSettings settings = read_settings(app_.res.paths.settings_file());
         wave_trail_enabled_ = settings.trail_on();
@@ -29,6 +30,7 @@ Playtest::Playtest(App& app, const std::filesystem::path&, LevelDataRef data, st
         wave_trail_enabled_ = true;
         music_volume_ = 0.5;
     }
+    // Last: the music starts once the scene is complete.
     start_music();
 }
 
@@ -78,6 +80,7 @@ void Playtest::start_music() {
         app_.res.platform.music_set_volume(music_volume_);
         app_.res.platform.music_play_looping();
     } catch (const std::exception&) {
+        // Music that cannot be played is silence.
     }
 }
 
@@ -85,6 +88,7 @@ void Playtest::stop_music() {
     try {
         app_.res.platform.music_stop();
     } catch (const std::exception&) {
+        // Stopping never fails the hand-back.
     }
 }
 

@@ -257,6 +257,7 @@ TEST(CubeStep, AngleEasesToTheNearestQuarterTurnOnTheGround) {
         {359.7, 360.0},  // not reduced
         {90.0, 90.0},
         {-36.0, -25.2},  // a ship's tilt carried into the cube
+        {-0.3, 0.0},     // snapped to a whole multiple: no -0.0
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.before);
@@ -266,6 +267,7 @@ TEST(CubeStep, AngleEasesToTheNearestQuarterTurnOnTheGround) {
         sim.update();
         EXPECT_TRUE(sim.player.on_ground);
         EXPECT_DOUBLE_EQ(sim.player.angle, c.after);
+        if (c.after == 0.0) EXPECT_FALSE(std::signbit(sim.player.angle));
     }
 }
 

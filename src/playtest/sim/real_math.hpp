@@ -28,11 +28,13 @@ inline double real_mod(double a, double b) {
     return r;
 }
 
-// Round to the nearest whole number, halves to the even neighbour.
+// Round to the nearest whole number, halves to the even neighbour. A whole
+// number has no sign of zero: -0.0 comes back as 0.0, so a snapped angle
+// never reads -0.0.
 inline double round_half_even(double v) {
     double lower = std::floor(v);
     double frac = v - lower;
-    if (frac > 0.5) return lower + 1.0;
-    if (frac < 0.5) return lower;
-    return std::fmod(lower, 2.0) == 0.0 ? lower : lower + 1.0;
+    double r = lower;
+    if (frac > 0.5 || (frac == 0.5 && std::fmod(lower, 2.0) != 0.0)) r = lower + 1.0;
+    return r + 0.0;
 }
