@@ -1,8 +1,6 @@
 """The twenty palette objects, the floor and the backdrop."""
 import math
 
-import numpy as np
-
 from .canvas import Canvas
 from .style import (BG_BOTTOM, BG_SHAPE, BG_TOP, BLOCK, BLOCK_DARK, BLOCK_LIGHT, BLOCK_PALE, BLUE, INK,
                     MODE_COLOUR, PINK, PLINTH, SPIKE, SPIKE_DARK, SPIKE_LIGHT, VIOLET, WHITE, YELLOW, shade)
@@ -215,22 +213,22 @@ def background():
     W, H = 1280, 720
     c = Canvas(W, H, fill=BG_TOP, ss=2)
     c.paint(c.vgradient_mask(0, 640), BG_BOTTOM)
-    # Distant tilted squares, drawn faintly, give depth without competing
-    # with the objects in front of them.
-    rng = np.random.default_rng(20240611)
-    for i in range(14):
-        cx = 60 + i * 92 + rng.uniform(-20, 20)
-        size = rng.uniform(70, 170)
-        cy = rng.uniform(150, 560)
-        ang = math.radians(45 + rng.uniform(-8, 8))
-        pts = [(cx + size * math.cos(ang + k * math.pi / 2), cy + size * math.sin(ang + k * math.pi / 2))
-               for k in range(4)]
-        sq = c.polygon(pts)
-        c.paint(sq, BG_SHAPE, 0.05 + 0.04 * (i % 3))
-        c.paint(sq - sq.eroded(3), BG_SHAPE, 0.10)
-    # A soft horizon glow behind where the floor line sits.
-    glow = c.vgradient_mask(380, 600).a * (1.0 - c.vgradient_mask(600, 700).a)
+    # Two staggered rows of large, faint diamonds: a quiet, regular pattern
+    # that gives depth without competing with the objects in front of it.
     from .canvas import Mask
-    c.paint(Mask(glow, c.ss), (90, 70, 170), 0.22)
+    for row, (cy, size, alpha) in enumerate(((250, 150, 0.07), (470, 120, 0.10))):
+        step = size * 2.0
+        x0 = -size if row == 0 else 0.0
+        k = 0
+        while x0 + k * step < W + size:
+            cx = x0 + k * step
+            d = c.polygon([(cx, cy - size), (cx + size, cy), (cx, cy + size), (cx - size, cy)])
+            inner = c.polygon([(cx, cy - size + 10), (cx + size - 10, cy), (cx, cy + size - 10), (cx - size + 10, cy)])
+            c.paint(d, BG_SHAPE, alpha)
+            c.paint(d - inner, BG_SHAPE, alpha * 1.3)
+            k += 1
+    # A soft horizon glow behind where the floor line sits.
+    glow = c.vgradient_mask(360, 600).a * (1.0 - c.vgradient_mask(600, 700).a)
+    c.paint(Mask(glow, c.ss), (96, 70, 180), 0.20)
     c.paint(c.rect(0, 600, W, H), (10, 10, 28), 0.45)
     return c.to_image()
