@@ -267,7 +267,7 @@ TEST(CubeStep, AngleEasesToTheNearestQuarterTurnOnTheGround) {
         sim.update();
         EXPECT_TRUE(sim.player.on_ground);
         EXPECT_DOUBLE_EQ(sim.player.angle, c.after);
-        if (c.after == 0.0) EXPECT_FALSE(std::signbit(sim.player.angle));
+        EXPECT_FALSE(c.after == 0.0 && std::signbit(sim.player.angle));
     }
 }
 
