@@ -33,30 +33,12 @@ class Mask:
     def __sub__(self, other):
         return Mask(np.clip(self.a - other.a, 0.0, 1.0), self.ss)
 
-    def inverted(self):
-        return Mask(1.0 - self.a, self.ss)
-
     def dilated(self, r):
         """Grows the mask by r final pixels (a disc-shaped structuring element)."""
         return Mask(_dilate(self.a, r * self.ss), self.ss)
 
     def eroded(self, r):
         return Mask(1.0 - _dilate(1.0 - self.a, r * self.ss), self.ss)
-
-    def shifted(self, dx, dy):
-        """Moves the mask by (dx, dy) final pixels, filling with empty coverage."""
-        sx, sy = int(round(dx * self.ss)), int(round(dy * self.ss))
-        out = np.zeros_like(self.a)
-        h, w = self.a.shape
-        xs0, xs1 = max(0, -sx), min(w, w - sx)
-        ys0, ys1 = max(0, -sy), min(h, h - sy)
-        if xs0 < xs1 and ys0 < ys1:
-            out[ys0 + sy:ys1 + sy, xs0 + sx:xs1 + sx] = self.a[ys0:ys1, xs0:xs1]
-        return Mask(out, self.ss)
-
-    def scaled(self, k):
-        return Mask(self.a * k, self.ss)
-
 
 def _dilate(a, r):
     r = int(round(r))
@@ -133,9 +115,6 @@ class Canvas:
         """A mask of text; font must be an ImageFont sized for the supersampled canvas."""
         return self._draw(lambda d: d.text((x * self.ss, y * self.ss), s, font=font, fill=255, anchor=anchor))
 
-    def full(self):
-        return Mask(np.ones((self.H, self.W), dtype=np.float32), self.ss)
-
     def empty(self):
         return Mask(np.zeros((self.H, self.W), dtype=np.float32), self.ss)
 
@@ -153,22 +132,6 @@ class Canvas:
         inv = 1.0 - a
         self.px[..., :3] = self.px[..., :3] * inv[..., None] + c * a[..., None]
         self.px[..., 3] = self.px[..., 3] * inv + a
-
-    def stroke_fill(self, mask, fill, outline, width):
-        """The house style: a flat shape inside a thick dark outline."""
-        if width > 0:
-            self.paint(mask.dilated(width), outline)
-        self.paint(mask, fill)
-
-    def paint_canvas(self, other, x=0, y=0):
-        """Composites another canvas (same self.ss) over this one at final pixel offset (x, y)."""
-        sx, sy = x * self.ss, y * self.ss
-        h, w = other.H, other.W
-        dst = self.px[sy:sy + h, sx:sx + w]
-        src = other.px[:dst.shape[0], :dst.shape[1]]
-        a = src[..., 3:4]
-        dst[..., :3] = dst[..., :3] * (1.0 - a) + src[..., :3]
-        dst[..., 3:4] = dst[..., 3:4] * (1.0 - a) + a
 
     # -- output --------------------------------------------------------
     def to_image(self):

@@ -12,6 +12,8 @@ import math
 import numpy as np
 from PIL import Image, ImageDraw, ImageFont
 
+from .canvas import _dilate
+
 FONT_PATH = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf"
 
 NATIVE_H = {}
@@ -53,11 +55,6 @@ def _ink_mask(font, s):
     return np.asarray(im, dtype=np.float32) / 255.0, oy + ascent
 
 
-def _dilate(a, r):
-    from .canvas import _dilate as dil
-    return dil(a, r)
-
-
 def _crop(a, base):
     ys, xs = np.nonzero(a > 0.02)
     y0, y1, x0, x1 = ys.min(), ys.max() + 1, xs.min(), xs.max() + 1
@@ -97,7 +94,7 @@ def _letter_ink(font, ch):
         gap = _dilate(tail, w * 0.045)
         ink = np.maximum(bowl * (1.0 - gap), tail)
         return ink
-    ink, lift = _crop(a, base)
+    ink, _ = _crop(a, base)
     return ink
 
 

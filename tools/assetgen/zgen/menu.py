@@ -11,7 +11,7 @@ from PIL import Image, ImageFont
 
 from .canvas import Canvas, SS
 from .glyphs import FONT_PATH
-from .style import (BLOCK, BLOCK_LIGHT, CYAN, GREEN, INK, MODE_COLOUR, ORANGE, PINK, RED, SHADOW, SILVER, SPIKE,
+from .style import (BLOCK, BLOCK_LIGHT, CYAN, GREEN, INK, MODE_COLOUR, ORANGE, PINK, RED, SILVER, SPIKE,
                     VIOLET, WHITE, YELLOW, shade)
 from . import symbols
 

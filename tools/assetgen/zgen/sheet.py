@@ -168,7 +168,6 @@ def contact_sheet(files):
     y += 100
     head(y, "Players in the play test")
     y += 20
-    cube = _scaled(_scaled(get("sprites/editorandgame/gamemodes/cube/cube (7).png"), 54, 54), 70, 70)
     x = 20
     for p in sorted([p for p in icons if "/cube/" in p], key=_icon_order):
         _paste(sheet, _scaled(_scaled(get(p), 54, 54), 70, 70), x, y)

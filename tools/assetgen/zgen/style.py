@@ -7,7 +7,6 @@ the thick outlines that keep shapes readable at small sizes.
 
 INK = (14, 12, 32)          # outlines
 WHITE = (248, 248, 255)
-SHADOW = (8, 6, 20)
 
 # Backdrop
 BG_TOP = (38, 30, 82)
