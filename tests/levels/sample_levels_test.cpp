@@ -15,14 +15,22 @@
 #include <nlohmann/json.hpp>
 
 #include "content/catalogue.hpp"
-#include "levels/source_paths.hpp"
 #include "storage/json_text.hpp"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-fs::path source_dir() { return source_paths::source_dir(); }
+// The test main hands both paths over: the checkout and the built tool.
+fs::path source_dir() {
+    const char* dir = std::getenv("ZANDRILO_SOURCE_DIR");
+    return dir ? fs::path(dir) : fs::path(".");
+}
+
+std::string tool_path() {
+    const char* tool = std::getenv("ZANDRILO_TOOL");
+    return tool ? tool : "zandrilo-tool";
+}
 
 std::string quoted(const std::string& s) {
     std::string out = "'";
@@ -42,7 +50,7 @@ struct SimRun {
 
 // Runs zandrilo-tool sim and parses its one JSON line per frame.
 SimRun run_sim(const fs::path& level, const fs::path* script, int frames) {
-    std::string cmd = quoted(source_paths::tool()) + " sim " + quoted(level.string());
+    std::string cmd = quoted(tool_path()) + " sim " + quoted(level.string());
     if (script) cmd += " --input " + quoted(script->string());
     cmd += " --frames " + std::to_string(frames) + " 2>/dev/null";
     SimRun run;

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <optional>
@@ -13,14 +14,17 @@
 #include <vector>
 
 #include "content/catalogue.hpp"
-#include "levels/source_paths.hpp"
 #include "text/bitmap_font.hpp"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-fs::path assets_dir() { return source_paths::source_dir() / "assets"; }
+fs::path assets_dir() {
+    // Set by the test main to the checkout.
+    const char* dir = std::getenv("ZANDRILO_SOURCE_DIR");
+    return (dir ? fs::path(dir) : fs::path(".")) / "assets";
+}
 
 struct PngInfo {
     int w = 0;
