@@ -290,7 +290,7 @@ def zandrilo_theme():
     tr.echo("arp", 3, 0.3)
     tr.room("pad", 0.35)
     tr.room("lead", 0.2)
-    return tr.mixdown({"drums": 0.9, "bass": 0.55, "pad": 0.45, "lead": 0.42, "arp": 0.35})
+    return tr.mixdown({"drums": 0.9, "bass": 0.45, "pad": 0.18, "lead": 0.95, "arp": 0.5})
 
 
 def pulse_drift():
@@ -324,7 +324,7 @@ def pulse_drift():
     tr.echo("lead", 6, 0.3)
     tr.echo("arp", 3, 0.35)
     tr.room("pad", 0.4)
-    return tr.mixdown({"drums": 0.85, "bass": 0.6, "pad": 0.5, "lead": 0.4, "arp": 0.3})
+    return tr.mixdown({"drums": 0.85, "bass": 0.55, "pad": 0.17, "lead": 1.0, "arp": 0.45})
 
 
 def bright_steps():
@@ -358,7 +358,7 @@ def bright_steps():
     tr.echo("lead", 3, 0.3)
     tr.echo("arp", 2, 0.3)
     tr.room("pad", 0.35)
-    return tr.mixdown({"drums": 0.85, "bass": 0.6, "pad": 0.4, "lead": 0.4, "arp": 0.28})
+    return tr.mixdown({"drums": 0.85, "bass": 0.36, "pad": 0.18, "lead": 1.0, "arp": 0.45})
 
 
 TRACKS = {
