@@ -85,6 +85,9 @@ const std::vector<SampleLevel> SAMPLE_LEVELS = {
     {"neon_hangar", {"cube", "ship"}, 0, 2, false},
     {"gravity_garden", {"cube", "ball"}, 2, 2, true},
     {"wave_tunnel", {"cube", "wave"}, 0, 2, false},
+    // The ball enters the lower of two stacked wave portals; the wave it
+    // becomes, set at y 384, passes the upper one too.
+    {"grand_tour", {"cube", "ship", "ball", "wave"}, 1, 5, true},
 };
 
 // Long enough for every sample level and its completion animation.

@@ -9,7 +9,8 @@ Two strategies, usable one after the other on the same script:
 --follow  steers the ship or the wave along a path of (x, y) points, the
           player's top-left corner in world pixels: each frame it holds the
           control when the player is below the path and lets go above it.
-          It only acts while the player is a ship or a wave.
+          It only acts while the player is a ship or a wave and its x lies
+          within the path.
 --taps    searches depth first for taps (and holds) of the jump control:
           whenever the run dies, it tries one more press in the frames
           before the death, keeps those that get further, and backtracks.
@@ -122,6 +123,8 @@ def follow(sim, presses, path, look=20.0, band=10.0, ship_gain=4.0):
         f = state["f"]
         if state["px"] > path[-1][0]:
             break
+        if state["px"] < path[0][0]:
+            continue  # the path has not begun: earlier presses steer
         hold = held_from is not None
         if state["mode"] == "ship":
             hold = state["py"] + ship_gain * state["vy"] > target(state["px"] + look)

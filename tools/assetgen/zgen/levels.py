@@ -146,7 +146,32 @@ def wave_tunnel():
     return lv
 
 
-LEVELS = [first_steps, neon_hangar, gravity_garden, wave_tunnel]
+def grand_tour():
+    """All four modes in one run: cube, ship, ball, wave and the cube again."""
+    lv = Level("grand_tour.json", "Grand Tour", "bright_steps.ogg", (36, 30, 86), (60, 76, 160))
+    lv.put("spike", 9, 9).row("gridblock4", 13, 14, 9).put("spike", 15, 9)
+    lv.put("shipportal", 19, 9)
+    lv.column("gridblock3", 25, 7, 9).put("shortspike", 25, 6)
+    lv.column("gridblock5", 31, 4, 6)
+    # Each portal stands under a curtain, so the only way on runs through it.
+    lv.column("gridblock5", 37, 2, 7).put("ballportal", 37, 9)
+    lv.column("gridblock6", 42, 2, 4).row("gridblock6", 42, 49, 5)
+    lv.row("spike", 44, 47, 9)
+    # The wave portal sets the wave at a fixed height, which this curtain must
+    # leave open: two portals fill the lane below it.
+    lv.column("gridblock6", 54, 2, 5).put("waveportal", 54, 7).put("waveportal", 54, 9)
+    lv.row("gridblock1", 55, 74, 2)
+    lv.column("gridblock2", 59, 3, 5)
+    lv.row("spike", 61, 62, 9)
+    lv.column("gridblock2", 64, 7, 9)
+    lv.column("gridblock2", 69, 3, 4).column("gridblock2", 69, 8, 9)
+    lv.column("gridblock7", 74, 3, 7).put("cubeportal", 74, 9)
+    lv.row("spike", 79, 80, 9)
+    lv.put("yelloworb", 85, 7).row("spike", 84, 88, 9)
+    return lv
+
+
+LEVELS = [first_steps, neon_hangar, gravity_garden, wave_tunnel, grand_tour]
 
 
 def level_files():
