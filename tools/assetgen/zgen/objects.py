@@ -230,5 +230,7 @@ def background():
     # A soft horizon glow behind where the floor line sits.
     glow = c.vgradient_mask(360, 600).a * (1.0 - c.vgradient_mask(600, 700).a)
     c.paint(Mask(glow, c.ss), (96, 70, 180), 0.20)
-    c.paint(c.rect(0, 600, W, H), (10, 10, 28), 0.45)
+    # The foot of the picture fades darker, under the floor of the play-test,
+    # without a hard edge where the editor or a menu shows it whole.
+    c.paint(c.vgradient_mask(560, 700), (10, 10, 28), 0.55)
     return c.to_image()
