@@ -83,8 +83,7 @@ def contact_sheet(files):
     text = TextRenderer(glyphs)
     W, H = 1280, 2200
     sheet = Image.new("RGBA", (W, H), (20, 20, 30, 255))
-    for k in range(0, H, 720):
-        sheet.alpha_composite(bg, (0, k))
+    sheet.alpha_composite(bg.resize((W, H), Image.BILINEAR))
 
     def head(y, caption):
         text.draw(sheet, caption, 22, ACCENT, 20, y)
@@ -123,7 +122,7 @@ def contact_sheet(files):
         img = get(path)
         _paste(sheet, img, x, base - img.height)
         x += 62
-    y = base + 16
+    y = base + 30
     head(y, "Palette items as the editor lists them")
     y += 20
     x = 20
