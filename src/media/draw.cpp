@@ -13,17 +13,17 @@ struct Vec {
     double y;
 };
 
-// Fills the pixels whose centres lie inside a convex polygon, one span per
-// row, writing colour and alpha without blending. Extents are half-open, so a
+// Hands every row span of the pixels whose centres lie inside a convex
+// polygon, within the rows of clip, to span(Rect). Extents are half-open, so a
 // band n pixels across covers n pixels even when its edges fall on centres.
-void fill_convex(Surface& dst, const std::vector<Vec>& pts, Color c) {
+template <class Span>
+void trace_convex(Rect clip, const std::vector<Vec>& pts, Span span) {
     if (pts.size() < 3) return;
     double top = pts[0].y, bottom = pts[0].y;
     for (const Vec& p : pts) {
         top = std::min(top, p.y);
         bottom = std::max(bottom, p.y);
     }
-    Rect clip = dst.clip();
     int row0 = std::max(clip.top(), static_cast<int>(std::ceil(top - 0.5)));
     int row1 = std::min(clip.bottom() - 1, static_cast<int>(std::ceil(bottom - 0.5)) - 1);
     for (int row = row0; row <= row1; ++row) {
@@ -45,8 +45,50 @@ void fill_convex(Surface& dst, const std::vector<Vec>& pts, Color c) {
         if (lo > hi) continue;
         int x0 = static_cast<int>(std::ceil(lo - 0.5));
         int x1 = static_cast<int>(std::ceil(hi - 0.5)) - 1;
-        if (x1 >= x0) dst.fill(c, Rect{x0, row, x1 - x0 + 1, 1});
+        if (x1 >= x0) span(Rect{x0, row, x1 - x0 + 1, 1});
     }
+}
+
+// The pixels of a line of the given width, as spans handed to span(Rect):
+// single pixels for a thin line, row spans for a thick one. No pixel is
+// handed over twice.
+template <class Span>
+void trace_line(Rect clip, double x1, double y1, double x2, double y2, int width, Span span) {
+    if (width < 1) return;
+    if (width == 1) {
+        double dx = x2 - x1, dy = y2 - y1;
+        int steps = static_cast<int>(std::max(std::fabs(dx), std::fabs(dy)));
+        Point last{};
+        for (int i = 0; i <= steps; ++i) {
+            double t = steps == 0 ? 0.0 : double(i) / steps;
+            Point p{static_cast<int>(std::floor(x1 + dx * t)), static_cast<int>(std::floor(y1 + dy * t))};
+            // Rounding can land two steps on one pixel; both coordinates only
+            // ever move one way, so a repeat is always the previous pixel.
+            if (i > 0 && p == last) continue;
+            last = p;
+            span(Rect{p.x, p.y, 1, 1});
+        }
+        return;
+    }
+    // A thick line is the quad swept by the width across the segment. As for
+    // the thin line, a position names the pixel that holds it: the quad runs
+    // from the centre of the first end pixel to that of the last, reaches half
+    // a pixel beyond each, and is centred across on those pixels.
+    double ax = std::floor(x1) + 0.5, ay = std::floor(y1) + 0.5;
+    double bx = std::floor(x2) + 0.5, by = std::floor(y2) + 0.5;
+    double len = std::hypot(bx - ax, by - ay);
+    if (len == 0) {
+        int px = static_cast<int>(std::floor(ax)), py = static_cast<int>(std::floor(ay));
+        span(Rect{px - width / 2, py - width / 2, width, width});
+        return;
+    }
+    double ux = (bx - ax) / len, uy = (by - ay) / len;
+    ax -= ux * 0.5;
+    ay -= uy * 0.5;
+    bx += ux * 0.5;
+    by += uy * 0.5;
+    double nx = -uy * width / 2.0, ny = ux * width / 2.0;
+    trace_convex(clip, {{ax + nx, ay + ny}, {bx + nx, by + ny}, {bx - nx, by - ny}, {ax - nx, ay - ny}}, span);
 }
 
 // The columns [left, right) that a rounded rectangle of size w x h with corner
@@ -124,35 +166,18 @@ void draw_rect(Surface& dst, Rect r, Color c, int width, int radius) {
 }
 
 void draw_line(Surface& dst, double x1, double y1, double x2, double y2, Color c, int width) {
-    if (!dst || width < 1) return;
-    if (width == 1) {
-        double dx = x2 - x1, dy = y2 - y1;
-        int steps = static_cast<int>(std::max(std::fabs(dx), std::fabs(dy)));
-        for (int i = 0; i <= steps; ++i) {
-            double t = steps == 0 ? 0.0 : double(i) / steps;
-            dst.set_at(static_cast<int>(std::floor(x1 + dx * t)), static_cast<int>(std::floor(y1 + dy * t)), c);
-        }
-        return;
-    }
-    // A thick line is the quad swept by the width across the segment. As for
-    // the thin line, a position names the pixel that holds it: the quad runs
-    // from the centre of the first end pixel to that of the last, reaches half
-    // a pixel beyond each, and is centred across on those pixels.
-    double ax = std::floor(x1) + 0.5, ay = std::floor(y1) + 0.5;
-    double bx = std::floor(x2) + 0.5, by = std::floor(y2) + 0.5;
-    double len = std::hypot(bx - ax, by - ay);
-    if (len == 0) {
-        int px = static_cast<int>(std::floor(ax)), py = static_cast<int>(std::floor(ay));
-        dst.fill(c, Rect{px - width / 2, py - width / 2, width, width});
-        return;
-    }
-    double ux = (bx - ax) / len, uy = (by - ay) / len;
-    ax -= ux * 0.5;
-    ay -= uy * 0.5;
-    bx += ux * 0.5;
-    by += uy * 0.5;
-    double nx = -uy * width / 2.0, ny = ux * width / 2.0;
-    fill_convex(dst, {{ax + nx, ay + ny}, {bx + nx, by + ny}, {bx - nx, by - ny}, {ax - nx, ay - ny}}, c);
+    if (!dst) return;
+    trace_line(dst.clip(), x1, y1, x2, y2, width, [&](Rect r) {
+        if (r.w == 1 && r.h == 1)
+            dst.set_at(r.x, r.y, c);
+        else
+            dst.fill(c, r);
+    });
+}
+
+void blend_line(Surface& dst, double x1, double y1, double x2, double y2, Color c, int width) {
+    if (!dst || c.a == 0) return;
+    trace_line(dst.clip(), x1, y1, x2, y2, width, [&](Rect r) { blend_fill(dst, r, c); });
 }
 
 void draw_circle(Surface& dst, double cx, double cy, double radius, Color c) {

@@ -12,6 +12,16 @@ void draw_rect(Surface& dst, Rect r, Color c, int width = 0, int radius = 0);
 // A line of the given width between two points; positions may be fractional.
 void draw_line(Surface& dst, double x1, double y1, double x2, double y2, Color c, int width = 1);
 
+// The pixels draw_line would write onto a fresh transparent layer the size
+// of dst, blended onto dst as blitting that layer would: only the line's own
+// pixels are touched, so it costs the line, not the layer.
+void blend_line(Surface& dst, double x1, double y1, double x2, double y2, Color c, int width = 1);
+
+// Blends c at its alpha over r, honouring the clip: exactly the pixels that
+// blitting a layer of r's size filled with c would give, without the layer
+// and several times faster.
+void blend_fill(Surface& dst, Rect r, Color c);
+
 // A filled circle.
 void draw_circle(Surface& dst, double cx, double cy, double radius, Color c);
 

@@ -19,6 +19,11 @@ Surface Surface::create(int w, int h) {
     return adopt(s);
 }
 
+Surface Surface::create_opaque(int w, int h) {
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w < 0 ? 0 : w, h < 0 ? 0 : h, 32, SDL_PIXELFORMAT_RGB888);
+    return adopt(s);
+}
+
 Surface Surface::adopt(SDL_Surface* s) {
     Surface out;
     if (s) out.surf_ = std::shared_ptr<SDL_Surface>(s, free_surface);
@@ -45,6 +50,30 @@ Surface Surface::copy() const {
     SDL_BlitSurface(surf_.get(), nullptr, out.surf_.get(), nullptr);
     SDL_SetSurfaceBlendMode(surf_.get(), SDL_BLENDMODE_BLEND);
     out.alpha_ = alpha_;
+    return out;
+}
+
+bool Surface::is_opaque() const {
+    if (!surf_) return false;
+    const SDL_Surface* s = surf_.get();
+    const Uint32 amask = s->format->Amask;
+    if (amask == 0) return true;
+    for (int y = 0; y < s->h; ++y) {
+        const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) + y * s->pitch);
+        for (int x = 0; x < s->w; ++x)
+            if ((row[x] & amask) != amask) return false;
+    }
+    return true;
+}
+
+Surface Surface::opaque_copy() const {
+    if (!surf_) return {};
+    Surface out = create_opaque(width(), height());
+    if (!out) return {};
+    SDL_SetSurfaceBlendMode(surf_.get(), SDL_BLENDMODE_NONE);
+    SDL_SetSurfaceAlphaMod(surf_.get(), 255);
+    SDL_BlitSurface(surf_.get(), nullptr, out.surf_.get(), nullptr);
+    SDL_SetSurfaceBlendMode(surf_.get(), SDL_BLENDMODE_BLEND);
     return out;
 }
 

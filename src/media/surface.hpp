@@ -18,6 +18,9 @@ public:
 
     // A new image of w x h with per-pixel alpha, fully transparent.
     static Surface create(int w, int h);
+    // A new opaque image of w x h without an alpha channel, black, in the
+    // format of the window's back buffer (XRGB8888).
+    static Surface create_opaque(int w, int h);
     // Takes ownership of an SDL surface (null gives an empty Surface).
     static Surface adopt(SDL_Surface* s);
     // Wraps a surface owned elsewhere (the window's back buffer).
@@ -31,6 +34,14 @@ public:
 
     // A new image with the same pixels.
     Surface copy() const;
+    // True when no pixel is translucent or transparent (always for an image
+    // without an alpha channel).
+    bool is_opaque() const;
+    // A copy without the alpha channel, in the back buffer's format. Copying
+    // it with blit_replace onto an opaque surface gives the same colours as
+    // blending an opaque original, and costs a plain memory copy when the
+    // target has that format.
+    Surface opaque_copy() const;
     // A view of r: drawing onto it draws onto this surface, with r's top-left
     // corner as its origin. r is clipped to this surface.
     Surface subsurface(Rect r) const;
