@@ -20,8 +20,9 @@ Playtest::Playtest(App& app, const std::filesystem::path&, LevelDataRef data, st
     // music, set the camera and the controls and placed the end wall; none of
     // these reads anything the later steps set.
     music_file_ = level_music_file(*data_);
-    // The player pictures, then the background and the floor tile, load here,
-    // before the settings are read.
+    // The player pictures, then the background and the floor tile, before
+    // the settings are read.
+    view_ = PlaytestView(app_, *data_);
     try {
         UserSettings settings = read_settings(app_.res.paths.settings_file());
         wave_trail_enabled_ = settings.trail_on();

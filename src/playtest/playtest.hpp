@@ -5,6 +5,7 @@
 #include <string>
 
 #include "app/app.hpp"
+#include "playtest/playtest_view.hpp"
 #include "playtest/sim/playtest_sim.hpp"
 #include "storage/level_file.hpp"
 
@@ -26,6 +27,7 @@ public:
     bool wave_trail_enabled() const { return wave_trail_enabled_; }
     double music_volume() const { return music_volume_; }
     const std::string& music_file() const { return music_file_; }
+    const PlaytestView& view() const { return view_; }
 
 private:
     void start_music();
@@ -37,6 +39,7 @@ private:
     std::shared_ptr<Scene> return_editor_;
     PlaytestSim sim_;
     std::string music_file_;
+    PlaytestView view_;
     bool wave_trail_enabled_ = true;
     double music_volume_ = 0.5;
 };

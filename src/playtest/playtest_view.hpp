@@ -1,0 +1,113 @@
+#pragma once
+
+#include <cstddef>
+#include <map>
+#include <optional>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "app/app.hpp"
+#include "media/surface.hpp"
+#include "playtest/sim/playtest_sim.hpp"
+#include "storage/level_file.hpp"
+
+class BitmapFont;
+
+// What the play-test shows and how a frame of it is painted. It holds the
+// pictures the scene loads (the four player pictures, the background, the
+// colour floor tile) and every scaled, flipped, rotated or laid-out copy a
+// frame needs, kept for as long as it stays the same, so that a frame costs
+// what changes on screen rather than the whole screen several times over.
+class PlaytestView {
+public:
+    PlaytestView() = default;
+    // The player pictures from the icons chosen in app, then the background
+    // and the colour floor tile; then the level's objects, read once: the
+    // play-test never changes the document and no other screen runs meanwhile.
+    PlaytestView(const App& app, const LevelData& level);
+
+    // Paints one frame of sim onto screen, which the frame loop has cleared.
+    void draw(Surface& screen, const PlaytestSim& sim, bool wave_trail_enabled, BitmapFont& font);
+
+    // The pictures as loaded; absent when the chosen icon has no sprite.
+    const std::optional<Surface>& player_img() const { return player_img_; }
+    const std::optional<Surface>& ship_img() const { return ship_img_; }
+    const std::optional<Surface>& ball_img() const { return ball_img_; }
+    const std::optional<Surface>& wave_img() const { return wave_img_; }
+    const Surface& bg() const { return bg_; }
+    const Surface& floor_tile() const { return floor_tile_; }
+
+private:
+    // A level object as it is drawn: where, which scaled sprite, and how far
+    // its picture is lifted so that it stands on the bottom of its cell.
+    struct ObjectSprite {
+        std::size_t index;  // place in the level's list: the drawing order
+        int wx;
+        int wy;
+        std::size_t sprite;
+        int height;
+    };
+
+    // Turned copies of one picture, by the exact angle: the same angle always
+    // gives the same pixels, and a player's angle repeats often (a cube in
+    // the air turns in steps of 7 degrees, the wave only ever shows two).
+    struct TurnedPicture {
+        Surface upright;
+        std::map<double, Surface> by_angle;
+        const Surface& turned(double degrees);
+    };
+
+    void load_player_pictures(const App& app);
+    void prepare_objects(const App& app, const LevelData& level);
+    void prepare_floor();
+    void prepare_haze();
+
+    void draw_background(Surface& screen) const;
+    void draw_floor(Surface& screen, const PlaytestSim& sim) const;
+    void draw_objects(Surface& screen, const PlaytestSim& sim);
+    void draw_end_wall(Surface& screen, const PlaytestSim& sim) const;
+    void draw_trail(Surface& screen, const PlaytestSim& sim) const;
+    void draw_player(Surface& screen, const PlaytestSim& sim);
+    void draw_death(Surface& screen, const PlaytestSim& sim, BitmapFont& font);
+    void draw_completion(Surface& screen, const PlaytestSim& sim, BitmapFont& font);
+    void draw_text(Surface& screen, BitmapFont& font, const std::string& text, int size, Color colour, int cx, int cy);
+
+    std::optional<Surface> player_img_;
+    std::optional<Surface> ship_img_;
+    std::optional<Surface> ball_img_;
+    std::optional<Surface> wave_img_;
+    Surface bg_;
+    Surface floor_tile_;
+
+    // The background as a plain copy when it has no translucent pixel.
+    Surface bg_copy_;
+    // One row of floor tiles, and of flipped tiles for the ceiling, as many
+    // as a frame draws, side by side: tiles never overlap, so drawing the row
+    // gives the pixels of drawing each tile. Plain copies when opaque.
+    Surface floor_row_;
+    Surface ceiling_row_;
+    bool floor_opaque_ = false;
+    int tile_w_ = 0;
+
+    std::vector<Surface> sprites_;
+    std::vector<ObjectSprite> objects_;  // sorted by wx, then by index
+    std::vector<std::size_t> visible_;   // reused every frame
+
+    // The haze layer's columns as runs of one colour: every one of its
+    // rectangles spans the full height.
+    struct HazeRun {
+        int x;
+        int w;
+        Color colour;
+    };
+    std::vector<HazeRun> haze_;
+
+    std::optional<TurnedPicture> cube_;
+    std::optional<TurnedPicture> ship_;
+    std::optional<TurnedPicture> ball_;
+    std::optional<TurnedPicture> wave_;
+    Surface rider_;  // the cube upright in the ship
+
+    std::map<std::tuple<std::string, int, std::uint32_t>, Surface> texts_;
+};
