@@ -1,8 +1,144 @@
+// zandrilo-tool bench-play: times play-test frames, update and drawing, against
+// the cost of blending one full-screen translucent layer on the same machine
+// in the same run, so that figures from different machines compare.
+#include <algorithm>
+#include <chrono>
+#include <cmath>
 #include <cstdio>
+#include <optional>
+#include <string>
+#include <system_error>
+#include <vector>
 
+#include "app/constants.hpp"
 #include "commands.hpp"
+#include "headless.hpp"
+#include "storage/level_file.hpp"
 
-int cmd_bench_play(const std::vector<std::string>&) {
-    std::fputs("zandrilo-tool: this command is not available yet\n", stderr);
+namespace {
+
+const char* BENCH_HELP =
+    "usage: zandrilo-tool bench-play LEVEL [--input SCRIPT] [--frames N]\n"
+    "\n"
+    "Plays LEVEL as the play-test does, with the program's assets (found\n"
+    "beside this tool), and draws every frame onto an offscreen 1280 x 720\n"
+    "screen like the window's; no window or display is needed. It times each\n"
+    "whole frame (the events, the update, the clear and the drawing) and, after\n"
+    "each frame, one blend of a full-screen translucent layer (alpha 128\n"
+    "everywhere) onto that screen, the yardstick of a frame's cost.\n"
+    "\n"
+    "The run stops after N frames (default 3600) or when the play-test hands\n"
+    "control back. SCRIPT is an input script as for 'zandrilo-tool sim'.\n"
+    "\n"
+    "Prints the frame count and the figures, in microseconds, ending with one\n"
+    "line: median_us=M p99_us=P blend_us=B ratio=M/B p99_ratio=P/B\n"
+    "\n"
+    "Exit status: 0 after a run, 2 on a usage error, an unreadable file or a\n"
+    "malformed script line.\n";
+
+int usage_error(const std::string& message) {
+    std::fprintf(stderr, "zandrilo-tool bench-play: %s\n\n%s", message.c_str(), BENCH_HELP);
     return 2;
+}
+
+using Clock = std::chrono::steady_clock;
+
+double micros(Clock::time_point from, Clock::time_point to) {
+    return std::chrono::duration<double, std::micro>(to - from).count();
+}
+
+// The nearest-rank percentile of sorted samples.
+double percentile(const std::vector<double>& sorted, double p) {
+    if (sorted.empty()) return 0.0;
+    auto rank = static_cast<std::size_t>(std::ceil(p / 100.0 * static_cast<double>(sorted.size())));
+    return sorted[std::clamp<std::size_t>(rank, 1, sorted.size()) - 1];
+}
+
+}  // namespace
+
+int cmd_bench_play(const std::vector<std::string>& args) {
+    std::string level_file;
+    std::optional<std::string> script_file;
+    long long frames = 3600;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        if (a == "--help" || a == "-h") {
+            std::fputs(BENCH_HELP, stdout);
+            return 0;
+        }
+        if (a == "--input" || a == "--frames") {
+            if (i + 1 >= args.size()) return usage_error(a + " needs a value");
+            const std::string& value = args[++i];
+            if (a == "--input") {
+                script_file = value;
+            } else {
+                auto n = parse_count(value);
+                if (!n || *n < 1) return usage_error("--frames needs a whole number of frames from 1, not '" + value + "'");
+                frames = *n;
+            }
+        } else if (a.size() > 1 && a[0] == '-') {
+            return usage_error("unknown option '" + a + "'");
+        } else if (level_file.empty()) {
+            level_file = a;
+        } else {
+            return usage_error("only one LEVEL, please");
+        }
+    }
+    if (level_file.empty()) return usage_error("no LEVEL given");
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(level_file, ec)) {
+        std::fprintf(stderr, "zandrilo-tool bench-play: cannot read %s\n", level_file.c_str());
+        return 2;
+    }
+    Script script;
+    if (script_file) {
+        auto read = read_script("bench-play", *script_file);
+        if (!read) return 2;
+        script = std::move(*read);
+    }
+
+    HeadlessRun run(load_level(level_file), true);
+    Surface screen = Surface::create_opaque(WIDTH, HEIGHT);
+    Surface layer = Surface::create(WIDTH, HEIGHT);
+    layer.fill(Color{255, 255, 255, 128});
+
+    std::vector<double> frame_us;
+    std::vector<double> blend_us;
+    // A death brings a second of flashes and a restart: worth knowing when
+    // reading the figures.
+    int deaths = 0;
+    bool was_dead = false;
+    static const std::vector<Event> NO_EVENTS;
+    for (long long f = 1; f <= frames; ++f) {
+        auto events = script.find(f);
+        const std::vector<Event>& batch = events == script.end() ? NO_EVENTS : events->second;
+        const Clock::time_point start = Clock::now();
+        run.frame(batch);
+        run.paint(screen);
+        const Clock::time_point drawn = Clock::now();
+        // Interleaved with the frames, so that both see the same load on a
+        // shared machine.
+        screen.blit(layer, 0, 0);
+        const Clock::time_point blended = Clock::now();
+        frame_us.push_back(micros(start, drawn));
+        blend_us.push_back(micros(drawn, blended));
+        const bool dead = run.playtest->sim().player.dead;
+        if (dead && !was_dead) ++deaths;
+        was_dead = dead;
+        if (run.returned()) break;
+    }
+
+    std::sort(frame_us.begin(), frame_us.end());
+    std::sort(blend_us.begin(), blend_us.end());
+    const double median = percentile(frame_us, 50);
+    const double p99 = percentile(frame_us, 99);
+    const double blend = percentile(blend_us, 50);
+    std::printf("level %s: %zu frames, %d deaths%s\n", level_file.c_str(), frame_us.size(), deaths,
+                run.returned() ? ", then the play-test handed back" : "");
+    std::printf("frame time: median %.0f us, 99th percentile %.0f us, slowest %.0f us\n", median, p99,
+                frame_us.back());
+    std::printf("full-screen blend: median %.0f us\n", blend);
+    std::printf("median_us=%.0f p99_us=%.0f blend_us=%.0f ratio=%.2f p99_ratio=%.2f\n", median, p99, blend,
+                blend > 0 ? median / blend : 0.0, blend > 0 ? p99 / blend : 0.0);
+    return std::fflush(stdout) == 0 ? 0 : 2;
 }

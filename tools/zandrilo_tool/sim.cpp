@@ -1,31 +1,26 @@
 // zandrilo-tool sim: plays a level headless with the real play-test scene and
-// prints every frame's state, for replays, checks and level design.
+// prints every frame's state, for replays, checks and level design; on request
+// it also writes pictures of chosen frames, drawn by the real play-test.
 #include <algorithm>
-#include <charconv>
 #include <cstdio>
-#include <fstream>
-#include <map>
-#include <memory>
 #include <optional>
-#include <sstream>
 #include <string>
 #include <system_error>
 #include <vector>
 
-#include "app/app.hpp"
 #include "app/constants.hpp"
 #include "commands.hpp"
-#include "media/system_font.hpp"
-#include "media/window.hpp"
+#include "headless.hpp"
+#include "media/image.hpp"
 #include "playtest/playtest.hpp"
 #include "storage/json_text.hpp"
 #include "storage/level_file.hpp"
-#include "text/bitmap_font.hpp"
 
 namespace {
 
 const char* SIM_HELP =
     "usage: zandrilo-tool sim LEVEL [--input SCRIPT] [--frames N] [--summary]\n"
+    "                             [--shot F:FILE.png]...\n"
     "\n"
     "Plays LEVEL frame by frame exactly as the play-test does, without a window,\n"
     "sound or pictures, and prints after each frame one line of JSON:\n"
@@ -44,87 +39,45 @@ const char* SIM_HELP =
     "--summary prints one line instead: whether and when the level was\n"
     "completed, the number of deaths and the furthest x reached.\n"
     "\n"
-    "Exit status: 0 after a run, 2 on a usage error, an unreadable file or a\n"
+    "--shot F:FILE.png (repeatable) writes what the play-test draws at the end\n"
+    "of frame F as a 1280 x 720 PNG: the screen cleared to the program's dark\n"
+    "background, then the play-test's own drawing, with the program's assets\n"
+    "(found beside this tool). No window or display is needed. In the frame in\n"
+    "which the play-test hands control back, the picture is the cleared screen\n"
+    "alone: the editor it returns to is not part of this tool. A frame the run\n"
+    "never reaches gives no picture.\n"
+    "\n"
+    "Exit status: 0 after a run, 1 when a picture could not be written or its\n"
+    "frame was not reached, 2 on a usage error, an unreadable file or a\n"
     "malformed script line.\n";
 
-// A platform with no pointer, no buttons and no sound.
-class SilentPlatform : public Platform {
-public:
-    Point pointer() const override { return {}; }
-    MouseButtons buttons() const override { return {}; }
-    Modifiers modifiers() const override { return {}; }
-    void music_load(const std::filesystem::path&) override {}
-    void music_set_volume(double) override {}
-    void music_play_looping() override {}
-    void music_stop() override {}
+// One picture to write: the frame after which it is taken, and where.
+struct Shot {
+    long long frame;
+    std::string file;
 };
-
-// Where control goes back to: a scene that does nothing.
-class ReturnTarget : public Scene {};
 
 struct Options {
     std::string level;
     std::optional<std::string> script;
     long long frames = 3600;
     bool summary = false;
+    std::vector<Shot> shots;
 };
+
+// "F:FILE": F a frame from 1, FILE not empty.
+std::optional<Shot> parse_shot(const std::string& text) {
+    auto colon = text.find(':');
+    if (colon == std::string::npos) return std::nullopt;
+    auto frame = parse_count(text.substr(0, colon));
+    std::string file = text.substr(colon + 1);
+    if (!frame || *frame < 1 || file.empty()) return std::nullopt;
+    return Shot{*frame, file};
+}
 
 int usage_error(const std::string& message) {
     std::fprintf(stderr, "zandrilo-tool sim: %s\n\n%s", message.c_str(), SIM_HELP);
     return 2;
-}
-
-std::optional<long long> parse_count(const std::string& text) {
-    long long n = 0;
-    const char* end = text.data() + text.size();
-    auto [ptr, ec] = std::from_chars(text.data(), end, n);
-    if (ec != std::errc() || ptr != end || text.empty()) return std::nullopt;
-    return n;
-}
-
-std::optional<Event> parse_event(const std::string& name) {
-    // The pointer position of a mouse event plays no part in the play-test.
-    if (name == "space_down") return Event::key_down(keys::SPACE, " ");
-    if (name == "space_up") return Event::key_up(keys::SPACE);
-    if (name == "up_down") return Event::key_down(keys::UP);
-    if (name == "up_up") return Event::key_up(keys::UP);
-    if (name == "mouse_down") return Event::mouse_down(WIDTH / 2, HEIGHT / 2, 1);
-    if (name == "mouse_up") return Event::mouse_up(WIDTH / 2, HEIGHT / 2, 1);
-    if (name == "escape") return Event::key_down(keys::ESCAPE);
-    return std::nullopt;
-}
-
-using Script = std::map<long long, std::vector<Event>>;
-
-// Reads the script; on a malformed line prints it with its number and
-// returns nullopt.
-std::optional<Script> read_script(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        std::fprintf(stderr, "zandrilo-tool sim: cannot read %s\n", path.c_str());
-        return std::nullopt;
-    }
-    Script script;
-    std::string line;
-    long long number = 0;
-    while (std::getline(in, line)) {
-        ++number;
-        if (!line.empty() && line.back() == '\r') line.pop_back();
-        std::istringstream words(line);
-        std::string frame_text, event_text, extra;
-        if (!(words >> frame_text)) continue;  // blank
-        if (frame_text[0] == '#') continue;
-        auto frame = parse_count(frame_text);
-        std::optional<Event> event;
-        if (words >> event_text) event = parse_event(event_text);
-        if (!frame || *frame < 1 || !event || (words >> extra)) {
-            std::fprintf(stderr, "zandrilo-tool sim: %s:%lld: malformed line: expected 'FRAME EVENT'\n", path.c_str(),
-                         number);
-            return std::nullopt;
-        }
-        script[*frame].push_back(*event);
-    }
-    return script;
 }
 
 const char* state_name(const Playtest& pt, bool returned) {
@@ -195,43 +148,6 @@ struct RunSummary {
     }
 };
 
-// The headless program: the resources, the App and a Playtest on the level,
-// current as if the editor had just started it.
-struct HeadlessRun {
-    explicit HeadlessRun(const LevelDataRef& level)
-        : paths(Paths::from_base(executable_dir())),
-          font(paths.font_dir()),
-          res{paths, platform, font, system_font, {}, {}},
-          app(res),
-          return_target(std::make_shared<ReturnTarget>()),
-          playtest(std::make_shared<Playtest>(app, std::filesystem::path(), level, return_target)) {
-        app.scene = playtest;
-    }
-
-    // One frame as the app's loop runs it, without drawing: each event to the
-    // scene current at that moment, then the update of the current scene.
-    // Drawing a frame (a picture of it) would follow here with the real draw.
-    void frame(const std::vector<Event>& events) {
-        for (const Event& e : events) {
-            std::shared_ptr<Scene> current = app.scene;
-            current->handle_event(e);
-        }
-        std::shared_ptr<Scene> current = app.scene;
-        current->update();
-    }
-
-    bool returned() const { return app.scene != playtest; }
-
-    SilentPlatform platform;
-    Paths paths;
-    BitmapFont font;
-    SystemFont system_font;
-    Resources res;
-    App app;
-    std::shared_ptr<Scene> return_target;
-    std::shared_ptr<Playtest> playtest;
-};
-
 }  // namespace
 
 int cmd_sim(const std::vector<std::string>& args) {
@@ -242,11 +158,15 @@ int cmd_sim(const std::vector<std::string>& args) {
             std::fputs(SIM_HELP, stdout);
             return 0;
         }
-        if (a == "--input" || a == "--frames") {
+        if (a == "--input" || a == "--frames" || a == "--shot") {
             if (i + 1 >= args.size()) return usage_error(a + " needs a value");
             const std::string& value = args[++i];
             if (a == "--input") {
                 opt.script = value;
+            } else if (a == "--shot") {
+                auto shot = parse_shot(value);
+                if (!shot) return usage_error("--shot needs FRAME:FILE with a frame from 1, not '" + value + "'");
+                opt.shots.push_back(*shot);
             } else {
                 auto n = parse_count(value);
                 if (!n || *n < 0) return usage_error("--frames needs a whole number of frames, not '" + value + "'");
@@ -271,7 +191,7 @@ int cmd_sim(const std::vector<std::string>& args) {
     }
     Script script;
     if (opt.script) {
-        auto read = read_script(*opt.script);
+        auto read = read_script("sim", *opt.script);
         if (!read) return 2;
         script = std::move(*read);
     }
@@ -279,20 +199,42 @@ int cmd_sim(const std::vector<std::string>& args) {
     // As the level list reads it: a file that is not a level plays as the
     // default level.
     LevelDataRef level = load_level(opt.level);
-    HeadlessRun run(level);
+    HeadlessRun run(level, !opt.shots.empty());
+    // Like the window's back buffer: opaque, 1280 x 720.
+    Surface screen = opt.shots.empty() ? Surface{} : Surface::create_opaque(WIDTH, HEIGHT);
+    int status = 0;
     RunSummary summary;
     static const std::vector<Event> NO_EVENTS;
+    long long last = 0;
     for (long long f = 1; f <= opt.frames; ++f) {
         auto events = script.find(f);
         run.frame(events == script.end() ? NO_EVENTS : events->second);
+        last = f;
         const bool returned = run.returned();
         summary.observe(f, *run.playtest);
         if (!opt.summary) std::printf("%s\n", frame_line(f, *run.playtest, returned).c_str());
+        bool painted = false;
+        for (const Shot& shot : opt.shots) {
+            if (shot.frame != f) continue;
+            if (!painted) run.paint(screen);
+            painted = true;
+            if (!save_png(screen, shot.file)) {
+                std::fprintf(stderr, "zandrilo-tool sim: cannot write %s\n", shot.file.c_str());
+                status = 1;
+            }
+        }
         if (returned) {
             summary.returned_at = f;
             break;
         }
     }
+    for (const Shot& shot : opt.shots) {
+        if (shot.frame <= last) continue;
+        std::fprintf(stderr, "zandrilo-tool sim: no picture of frame %lld for %s: the run ended at frame %lld\n",
+                     shot.frame, shot.file.c_str(), last);
+        status = 1;
+    }
     if (opt.summary) std::printf("%s\n", summary.text().c_str());
-    return std::fflush(stdout) == 0 ? 0 : 2;
+    if (std::fflush(stdout) != 0) return 2;
+    return status;
 }

@@ -1,0 +1,63 @@
+#pragma once
+
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/app.hpp"
+#include "media/system_font.hpp"
+#include "playtest/playtest.hpp"
+#include "storage/level_file.hpp"
+#include "text/bitmap_font.hpp"
+
+// What `sim` and `bench-play` share: input scripts and a play-test run as the
+// program runs it, without a window or sound.
+
+std::optional<long long> parse_count(const std::string& text);
+
+// The events of a script, by the frame before whose update they arrive.
+using Script = std::map<long long, std::vector<Event>>;
+
+// Reads a script of 'FRAME EVENT' lines; on an unreadable file or a malformed
+// line reports it on stderr, prefixed with command, and returns nullopt.
+std::optional<Script> read_script(const std::string& command, const std::string& path);
+
+// A platform with no pointer, no buttons and no sound.
+class SilentPlatform : public Platform {
+public:
+    Point pointer() const override { return {}; }
+    MouseButtons buttons() const override { return {}; }
+    Modifiers modifiers() const override { return {}; }
+    void music_load(const std::filesystem::path&) override {}
+    void music_set_volume(double) override {}
+    void music_play_looping() override {}
+    void music_stop() override {}
+};
+
+// The headless program: the resources, the App and a Playtest on the level,
+// current as if the editor had just started it, with the program's own
+// assets beside the tool. The sprites are loaded only when the run is drawn.
+struct HeadlessRun {
+    HeadlessRun(const LevelDataRef& level, bool with_sprites);
+
+    // One frame as the app's loop runs it up to drawing: each event to the
+    // scene current at that moment, then the update of the current scene.
+    void frame(const std::vector<Event>& events);
+    // The rest of the frame: the screen cleared to DARK and the current
+    // scene's draw, as the app's loop does after the update.
+    void paint(Surface& screen);
+
+    bool returned() const { return app.scene != playtest; }
+
+    SilentPlatform platform;
+    Paths paths;
+    BitmapFont font;
+    SystemFont system_font;
+    Resources res;
+    App app;
+    std::shared_ptr<Scene> return_target;
+    std::shared_ptr<Playtest> playtest;
+};
