@@ -1,0 +1,100 @@
+// zandrilo-tool bench-play: its report and its errors. Speed itself is what
+// the command measures; no test here asserts a time.
+#include <gtest/gtest.h>
+
+#include <regex>
+
+#include "tool/tool_run.hpp"
+
+namespace {
+
+using tool_run::Result;
+
+class BenchTool : public tool_run::ToolTest {};
+
+const char* FAR = R"({"objects": [{"id": "block", "gx": 2000, "gy": 2}]})";
+
+// The last line: median_us=M p99_us=P blend_us=B ratio=R p99_ratio=Q.
+struct Figures {
+    long median, p99, blend;
+    double ratio, p99_ratio;
+};
+
+std::optional<Figures> figures(const std::string& line) {
+    static const std::regex form(
+        R"(median_us=(\d+) p99_us=(\d+) blend_us=(\d+) ratio=(\d+\.\d\d) p99_ratio=(\d+\.\d\d))");
+    std::smatch m;
+    if (!std::regex_match(line, m, form)) return std::nullopt;
+    return Figures{std::stol(m[1]), std::stol(m[2]), std::stol(m[3]), std::stod(m[4]), std::stod(m[5])};
+}
+
+TEST_F(BenchTool, EndsWithOneLineOfFiguresThatAgreeWithEachOther) {
+    Result r = run("bench-play", {write("far.json", FAR), "--frames", "40"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    ASSERT_FALSE(r.lines.empty());
+    auto f = figures(r.lines.back());
+    ASSERT_TRUE(f) << r.lines.back();
+    EXPECT_GT(f->blend, 0);
+    EXPECT_LE(f->median, f->p99);
+    EXPECT_NEAR(f->ratio, double(f->median) / f->blend, 0.01 + 1.0 / f->blend);
+    EXPECT_NEAR(f->p99_ratio, double(f->p99) / f->blend, 0.01 + 1.0 / f->blend);
+    EXPECT_TRUE(r.lines.front().ends_with(": 40 frames, 0 deaths")) << r.lines.front();
+}
+
+TEST_F(BenchTool, StopsWhenThePlayTestHandsBackAndFollowsTheScript) {
+    // Escape in frame 7 hands back: seven frames are timed.
+    Result r = run("bench-play", {write("far.json", FAR), "--input", write("esc.txt", "3 space_down\n7 escape\n")});
+    ASSERT_EQ(r.status, 0) << r.err;
+    ASSERT_FALSE(r.lines.empty());
+    EXPECT_NE(r.lines.front().find("7 frames, 0 deaths, then the play-test handed back"), std::string::npos)
+        << r.lines.front();
+    EXPECT_TRUE(figures(r.lines.back())) << r.lines.back();
+}
+
+// The benchmark levels keep their player alive, so that their figures are
+// those of playing, not of the death flash.
+TEST_F(BenchTool, TheBenchmarkLevelsPlayWithoutADeath) {
+    const auto bench = source_dir() / "bench";
+    struct Case {
+        const char* level;
+        const char* input;
+    };
+    for (const Case& c : {Case{"long_5000.json", nullptr}, Case{"wave_trail.json", "wave_trail.input"}}) {
+        std::vector<std::string> args = {(bench / c.level).string(), "--frames", "600"};
+        if (c.input) {
+            args.push_back("--input");
+            args.push_back((bench / c.input).string());
+        }
+        Result r = run("bench-play", args);
+        ASSERT_EQ(r.status, 0) << r.err;
+        ASSERT_FALSE(r.lines.empty());
+        EXPECT_NE(r.lines.front().find(": 600 frames, 0 deaths"), std::string::npos) << c.level << ": " << r.lines.front();
+    }
+}
+
+TEST_F(BenchTool, UsageErrorsAndUnreadableFiles) {
+    const std::string level = write("far.json", FAR);
+    const std::vector<std::vector<std::string>> bad = {
+        {},
+        {path("missing.json")},
+        {level, "--input", path("missing.txt")},
+        {level, "--input", write("bad.txt", "1 jump\n")},
+        {level, "--frames"},
+        {level, "--frames", "0"},
+        {level, "--frames", "lots"},
+        {level, "--shot", "1:x.png"},
+        {level, level},
+    };
+    for (const auto& args : bad) {
+        Result r = run("bench-play", args);
+        EXPECT_EQ(r.status, 2);
+        EXPECT_TRUE(r.lines.empty());
+        EXPECT_FALSE(r.err.empty());
+    }
+    Result help = run("bench-play", {"--help"});
+    EXPECT_EQ(help.status, 0);
+    ASSERT_FALSE(help.lines.empty());
+    EXPECT_EQ(help.lines.front().rfind("usage: zandrilo-tool bench-play LEVEL", 0), 0u);
+}
+
+}  // namespace

@@ -1,0 +1,79 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "support/temp_dir.hpp"
+
+// Runs zandrilo-tool (its path in ZANDRILO_TOOL) with a command and arguments,
+// in a temporary folder for the files a test writes.
+namespace tool_run {
+
+struct Result {
+    int status = -1;
+    std::vector<std::string> lines;
+    std::string err;
+};
+
+inline std::string quoted(const std::string& s) {
+    std::string out = "'";
+    for (char c : s) {
+        if (c == '\'')
+            out += "'\\''";
+        else
+            out += c;
+    }
+    return out + "'";
+}
+
+class ToolTest : public testing::Test {
+protected:
+    Result run(const std::string& command, const std::vector<std::string>& args) {
+        const char* tool = std::getenv("ZANDRILO_TOOL");
+        EXPECT_NE(tool, nullptr);
+        std::string cmd = env_prefix + quoted(tool ? tool : "zandrilo-tool") + " " + command;
+        for (const auto& a : args) cmd += " " + quoted(a);
+        const auto err_file = dir / "stderr.txt";
+        cmd += " 2>" + quoted(err_file.string());
+        Result r;
+        FILE* pipe = popen(cmd.c_str(), "r");
+        if (!pipe) return r;
+        std::string out;
+        std::array<char, 4096> buf{};
+        std::size_t n = 0;
+        while ((n = fread(buf.data(), 1, buf.size(), pipe)) > 0) out.append(buf.data(), n);
+        int raw = pclose(pipe);
+        r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+        std::istringstream lines(out);
+        for (std::string line; std::getline(lines, line);) r.lines.push_back(line);
+        std::ifstream e(err_file);
+        r.err.assign(std::istreambuf_iterator<char>(e), std::istreambuf_iterator<char>());
+        return r;
+    }
+
+    std::string write(const std::string& name, const std::string& text) {
+        std::ofstream(dir / name, std::ios::binary) << text;
+        return (dir / name).string();
+    }
+
+    std::string path(const std::string& name) const { return (dir / name).string(); }
+
+    static std::filesystem::path source_dir() {
+        const char* d = std::getenv("ZANDRILO_SOURCE_DIR");
+        return d ? std::filesystem::path(d) : std::filesystem::path(".");
+    }
+
+    TempDir dir;
+    // Put before the command, e.g. "env -u DISPLAY ".
+    std::string env_prefix;
+};
+
+}  // namespace tool_run
