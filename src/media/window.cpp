@@ -28,8 +28,10 @@ MediaSystem::MediaSystem() {
     }
 }
 
-MediaSystem::~MediaSystem() {
-    if (audio_ok_) {
+namespace {
+
+void shut_media_down() {
+    if (SDL_WasInit(SDL_INIT_AUDIO)) {
         Mix_HaltMusic();
         Mix_CloseAudio();
     }
@@ -38,6 +40,10 @@ MediaSystem::~MediaSystem() {
     IMG_Quit();
     SDL_Quit();
 }
+
+}  // namespace
+
+MediaSystem::~MediaSystem() { shut_media_down(); }
 
 Window::Window(int w, int h, const std::string& caption) {
     window_ = SDL_CreateWindow(caption.c_str(), SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, w, h, SDL_WINDOW_SHOWN);
@@ -190,13 +196,6 @@ std::filesystem::path executable_dir() {
 }
 
 void quit_process(int status) {
-    if (SDL_WasInit(SDL_INIT_AUDIO)) {
-        Mix_HaltMusic();
-        Mix_CloseAudio();
-    }
-    Mix_Quit();
-    TTF_Quit();
-    IMG_Quit();
-    SDL_Quit();
+    shut_media_down();
     std::_Exit(status);
 }
