@@ -1,5 +1,5 @@
-// A constant colour blended over a rectangle, pixel for pixel as SDL's blit of
-// a layer filled with that colour, but without building or reading the layer.
+// A constant colour blended over a rectangle, exactly, without building or
+// reading a layer.
 #include <cstdint>
 
 #include <SDL.h>
@@ -12,27 +12,31 @@
 
 namespace {
 
-// SDL blends a per-pixel-alpha ARGB8888 source onto a 32-bit target with the
-// same colour layout one byte lane at a time, as (s * a >> 8) + (d * (255 - a) >> 8);
-// the alpha lane takes s = 255. Alpha 0 leaves the target and 255 copies.
-// With a constant source the first term is one constant per lane.
+// Each channel becomes round((s * a + d * (255 - a)) / 255): exact alpha
+// compositing, so a colour blended over itself stays that colour and white at
+// alpha a over black gives a. (SDL's blitter shifts by 8 instead of dividing
+// by 255 and loses up to 2 per channel.) The alpha lane takes s = 255.
 struct LaneBlend {
-    std::uint16_t k[4];  // s * a >> 8 for the lanes B, G, R, A in memory order
+    std::uint16_t k[4];  // s * a + 128 for the lanes B, G, R, A in memory order
     std::uint16_t m;     // 255 - a
 };
 
 LaneBlend lane_blend(Color c) {
     const unsigned a = c.a;
-    return LaneBlend{{static_cast<std::uint16_t>(c.b * a >> 8), static_cast<std::uint16_t>(c.g * a >> 8),
-                      static_cast<std::uint16_t>(c.r * a >> 8), static_cast<std::uint16_t>(255 * a >> 8)},
+    return LaneBlend{{static_cast<std::uint16_t>(c.b * a + 128), static_cast<std::uint16_t>(c.g * a + 128),
+                      static_cast<std::uint16_t>(c.r * a + 128), static_cast<std::uint16_t>(255 * a + 128)},
                      static_cast<std::uint16_t>(255 - a)};
 }
+
+// t / 255 rounded, for t = x + 128 with x at most 255 * 255: the sum and the
+// shifts stay within 16 bits.
+inline std::uint32_t div255(std::uint32_t t) { return (t + (t >> 8)) >> 8; }
 
 inline std::uint32_t blend_pixel(std::uint32_t d, const LaneBlend& lb) {
     std::uint32_t out = 0;
     for (int lane = 0; lane < 4; ++lane) {
         std::uint32_t v = (d >> (8 * lane)) & 0xFF;
-        out |= (lb.k[lane] + (v * lb.m >> 8)) << (8 * lane);
+        out |= div255(lb.k[lane] + v * lb.m) << (8 * lane);
     }
     return out;
 }
@@ -46,12 +50,16 @@ void blend_row(std::uint32_t* px, int n, const LaneBlend& lb) {
                                     static_cast<short>(lb.k[3]), static_cast<short>(lb.k[2]),
                                     static_cast<short>(lb.k[1]), static_cast<short>(lb.k[0]));
     const __m128i m = _mm_set1_epi16(static_cast<short>(lb.m));
+    auto lanes = [&](__m128i d16) {
+        // Every value stays below 2^16, so 16-bit lanes and logical shifts
+        // give the same result as the scalar loop.
+        __m128i t = _mm_add_epi16(k, _mm_mullo_epi16(d16, m));
+        return _mm_srli_epi16(_mm_add_epi16(t, _mm_srli_epi16(t, 8)), 8);
+    };
     for (; i + 4 <= n; i += 4) {
         __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(px + i));
-        // d * m fits 16 bits unsigned (at most 255 * 255), so the logical
-        // shift gives SDL's result.
-        __m128i lo = _mm_add_epi16(k, _mm_srli_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(d, zero), m), 8));
-        __m128i hi = _mm_add_epi16(k, _mm_srli_epi16(_mm_mullo_epi16(_mm_unpackhi_epi8(d, zero), m), 8));
+        __m128i lo = lanes(_mm_unpacklo_epi8(d, zero));
+        __m128i hi = lanes(_mm_unpackhi_epi8(d, zero));
         _mm_storeu_si128(reinterpret_cast<__m128i*>(px + i), _mm_packus_epi16(lo, hi));
     }
 #endif
@@ -73,47 +81,6 @@ void blend_area(SDL_Surface* s, Rect r, Color c) {
     }
 }
 
-// The lane formula is how SDL's blitter on this machine blends; another
-// build or processor may blend otherwise. So it is checked once against a real
-// blit over targets that mix every channel value, and blend_fill falls back
-// to the blit of a layer if the two ever disagree.
-bool matches_sdl_blit() {
-    for (Uint32 format : {SDL_PIXELFORMAT_RGB888, SDL_PIXELFORMAT_ARGB8888}) {
-        const int w = 256, h = 8;
-        Surface probe = format == SDL_PIXELFORMAT_RGB888 ? Surface::create_opaque(w, h) : Surface::create(w, h);
-        Surface expected = format == SDL_PIXELFORMAT_RGB888 ? Surface::create_opaque(w, h) : Surface::create(w, h);
-        if (!probe || !expected) return false;
-        for (Color c : {Color{220, 50, 50, 6}, Color{100, 200, 255, 5}, Color{150, 150, 150, 128},
-                        Color{255, 0, 255, 254}, Color{0, 255, 3, 1}, Color{13, 77, 200, 200}}) {
-            for (Surface* s : {&probe, &expected}) {
-                SDL_Surface* raw = s->sdl();
-                for (int y = 0; y < h; ++y) {
-                    auto* row = reinterpret_cast<std::uint32_t*>(static_cast<Uint8*>(raw->pixels) + y * raw->pitch);
-                    for (int x = 0; x < w; ++x)
-                        row[x] = (static_cast<std::uint32_t>((x * 7 + y * 91) & 0xFF) << 24) |
-                                 (static_cast<std::uint32_t>((x * 37 + y * 101) & 0xFF) << 16) |
-                                 (static_cast<std::uint32_t>(255 - x) << 8) | static_cast<std::uint32_t>(x);
-                }
-            }
-            Surface layer = Surface::create(w, h);
-            layer.fill(c);
-            expected.blit(layer, 0, 0);
-            blend_area(probe.sdl(), probe.rect(), c);
-            const std::uint32_t compared = format == SDL_PIXELFORMAT_RGB888 ? 0x00FFFFFF : 0xFFFFFFFF;
-            for (int y = 0; y < h; ++y)
-                for (int x = 0; x < w; ++x) {
-                    auto at = [&](const Surface& s) {
-                        const SDL_Surface* raw = s.sdl();
-                        return reinterpret_cast<const std::uint32_t*>(static_cast<const Uint8*>(raw->pixels) +
-                                                                      y * raw->pitch)[x];
-                    };
-                    if ((at(probe) ^ at(expected)) & compared) return false;
-                }
-        }
-    }
-    return true;
-}
-
 }  // namespace
 
 void blend_fill(Surface& dst, Rect r, Color c) {
@@ -124,15 +91,19 @@ void blend_fill(Surface& dst, Rect r, Color c) {
         dst.fill(c, area);
         return;
     }
-    static const bool exact = matches_sdl_blit();
     SDL_Surface* s = dst.sdl();
-    if (exact && lanes_like_argb(s)) {
+    if (lanes_like_argb(s)) {
         if (SDL_MUSTLOCK(s)) SDL_LockSurface(s);
         blend_area(s, area, c);
         if (SDL_MUSTLOCK(s)) SDL_UnlockSurface(s);
         return;
     }
-    Surface layer = Surface::create(area.w, area.h);
-    layer.fill(c);
-    dst.blit(layer, area.x, area.y);
+    for (int y = area.y; y < area.bottom(); ++y)
+        for (int x = area.x; x < area.right(); ++x) {
+            Color d = dst.get_at(x, y);
+            auto mix = [&](int sv, int dv) {
+                return static_cast<std::uint8_t>(div255(static_cast<std::uint32_t>(sv * c.a + dv * (255 - c.a) + 128)));
+            };
+            dst.set_at(x, y, Color{mix(c.r, d.r), mix(c.g, d.g), mix(c.b, d.b), mix(255, d.a)});
+        }
 }

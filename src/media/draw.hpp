@@ -13,13 +13,13 @@ void draw_rect(Surface& dst, Rect r, Color c, int width = 0, int radius = 0);
 void draw_line(Surface& dst, double x1, double y1, double x2, double y2, Color c, int width = 1);
 
 // The pixels draw_line would write onto a fresh transparent layer the size
-// of dst, blended onto dst as blitting that layer would: only the line's own
+// of dst, blended onto dst by exact alpha compositing: only the line's own
 // pixels are touched, so it costs the line, not the layer.
 void blend_line(Surface& dst, double x1, double y1, double x2, double y2, Color c, int width = 1);
 
-// Blends c at its alpha over r, honouring the clip: exactly the pixels that
-// blitting a layer of r's size filled with c would give, without the layer
-// and several times faster.
+// Blends c at its alpha over r, honouring the clip, by exact alpha
+// compositing: each channel becomes round((c * a + d * (255 - a)) / 255), so
+// c over c stays c. Unlike a blit, it needs no layer and loses nothing.
 void blend_fill(Surface& dst, Rect r, Color c);
 
 // A filled circle.

@@ -9,11 +9,11 @@
 namespace {
 
 // The reference for every fast path here: a layer filled with the colour,
-// blitted by SDL.
+// composited exactly.
 void blit_filled_layer(Surface& dst, Rect r, Color c) {
     Surface layer = Surface::create(r.w, r.h);
     layer.fill(c);
-    dst.blit(layer, r.x, r.y);
+    composite(dst, layer, r.x, r.y);
 }
 
 // Differences in red, green and blue; an opaque target has no alpha to compare.
@@ -46,7 +46,7 @@ Color colour_for_row(int s, int a) {
 // Every source value against every target value in every channel, at every
 // alpha: row s of the target takes colour s, and the ramp gives each row all
 // target values.
-TEST(BlendFill, EqualsBlittingAFilledLayerForEveryValueAndAlpha) {
+TEST(BlendFill, EqualsExactCompositingForEveryValueAndAlpha) {
     for (bool opaque_target : {true, false}) {
         SCOPED_TRACE(opaque_target ? "opaque target" : "target with alpha");
         Surface fast = opaque_target ? Surface::create_opaque(256, 256) : Surface::create(256, 256);
@@ -135,7 +135,7 @@ TEST(BlendLine, EqualsDrawingOnAFreshLayerAndBlittingIt) {
             blend_line(fast, c.x1, c.y1, c.x2, c.y2, colour, c.width);
             Surface layer = Surface::create(100, 60);
             draw_line(layer, c.x1, c.y1, c.x2, c.y2, colour, c.width);
-            reference.blit(layer, 0, 0);
+            composite(reference, layer, 0, 0);
             EXPECT_EQ(colour_differences(fast, reference), 0) << (clipped ? "clipped" : "whole");
             if (c.alpha > 0 && !clipped) {
                 EXPECT_GT(count_pixels(layer, [](Color p) { return p.a != 0; }), 0);

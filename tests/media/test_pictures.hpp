@@ -67,6 +67,27 @@ inline Rect ink_box(const Surface& s) {
     return Rect{l, t, r - l + 1, b - t + 1};
 }
 
+// Colour c at alpha a composited exactly over `under`, each channel rounded:
+// the reference for the play-test's translucent layers.
+inline Color blended(Color under, Color c, int a) {
+    auto mix = [a](int s, int d) { return static_cast<std::uint8_t>((s * a + d * (255 - a) + 127) / 255); };
+    return Color{mix(c.r, under.r), mix(c.g, under.g), mix(c.b, under.b), 255};
+}
+
+// Exact alpha compositing of layer onto dst at (x, y), each channel rounded,
+// honouring dst's clip: the reference for the blends that must lose nothing.
+inline void composite(Surface& dst, const Surface& layer, int x, int y) {
+    const Rect area = Rect{x, y, layer.width(), layer.height()}.clip(dst.clip());
+    for (int py = area.y; py < area.bottom(); ++py)
+        for (int px = area.x; px < area.right(); ++px) {
+            const Color s = layer.get_at(px - x, py - y), d = dst.get_at(px, py);
+            auto mix = [&](int sv, int dv) {
+                return static_cast<std::uint8_t>((sv * s.a + dv * (255 - s.a) + 127) / 255);
+            };
+            dst.set_at(px, py, Color{mix(s.r, d.r), mix(s.g, d.g), mix(s.b, d.b), mix(255, d.a)});
+        }
+}
+
 inline std::string show(Color c) {
     return "(" + std::to_string(c.r) + "," + std::to_string(c.g) + "," + std::to_string(c.b) + "," +
            std::to_string(c.a) + ")";

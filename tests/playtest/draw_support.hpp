@@ -49,9 +49,9 @@ constexpr Color PARTICLE{255, 100, 100, 255};
 
 inline const char* const HINT = "ESC — back to editor  ·  Space/Click — jump";
 
-// What blitting a layer of colour c at alpha a gives over `under`: the
-// reference for every translucent layer.
-inline Color blended(Color under, Color c, int a) {
+// What a blit of a picture of colour c at alpha a gives over `under`: how
+// pictures themselves (the background, sprites) are drawn.
+inline Color blitted(Color under, Color c, int a) {
     Surface target = Surface::create_opaque(1, 1);
     target.fill(under);
     Surface layer = Surface::create(1, 1);

@@ -1,5 +1,7 @@
 // Pixel probes of play-test frames, on pictures of plain colours: where each
 // layer lands, in which order, and with which colour.
+#include <cmath>
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -208,11 +210,8 @@ TEST_F(PlaytestDraw, TheEndWallIsFilledInItsColourUnderItsHaze) {
         const int wall_x = trunc_int(ex);
         const int haze_x = trunc_int(ex - 20);
         // The wall, filled with (100, 200, 255), under the alpha-5 haze of its
-        // own colour: the blend loses a little, as every blend here does.
-        const Color wall = blended(WALL, WALL, 5);
-        EXPECT_LE(100 - wall.r, 2);
-        EXPECT_LE(200 - wall.g, 2);
-        EXPECT_LE(255 - wall.b, 2);
+        // own colour, which leaves it exactly as it is.
+        const Color wall = WALL;
         for (int y : {0, 300, 719}) {
             EXPECT_EQ(rgb(s, wall_x, y), wall);
             EXPECT_EQ(rgb(s, wall_x + 64, y), wall);
@@ -332,7 +331,7 @@ TEST_F(PlaytestDraw, ATranslucentBackgroundBlendsOverTheClearedScreen) {
         bool picture;
         Color expected;
     };
-    const Case cases[] = {{true, BG}, {false, blended(DARK, Color{200, 50, 200}, 180)}};
+    const Case cases[] = {{true, BG}, {false, blitted(DARK, Color{200, 50, 200}, 180)}};
     for (const Case& c : cases) {
         if (!c.picture) std::filesystem::remove(paths.sprites / "editorandgame" / "other" / "bg.png");
         auto pt = start(level_of({far_block()}));
@@ -464,12 +463,20 @@ TEST_F(PlaytestDraw, TheWaveTrailEqualsItsSegmentsBlendedLayerByLayer) {
         const double cam = with_trail->sim().cam_x;
         const std::size_t n = trail.size();
         for (std::size_t i = 0; n >= 2 && i + 1 < n; ++i) {
-            Surface layer = Surface::create(WIDTH, HEIGHT);
             const int alpha = trunc_int(255.0 * i / n);
-            draw_line(layer, (trail[i].x + 27 - cam) * 1.3, (trail[i].y + 27) * 1.3 - 178,
-                      (trail[i + 1].x + 27 - cam) * 1.3, (trail[i + 1].y + 27) * 1.3 - 178,
+            const double x1 = (trail[i].x + 27 - cam) * 1.3, y1 = (trail[i].y + 27) * 1.3 - 178;
+            const double x2 = (trail[i + 1].x + 27 - cam) * 1.3, y2 = (trail[i + 1].y + 27) * 1.3 - 178;
+            // The full-screen layer is transparent beyond the segment's reach,
+            // so only that part of it is built; a whole-pixel shift keeps the
+            // line's pixels.
+            const int left = static_cast<int>(std::floor(std::min(x1, x2))) - 30;
+            const int top = static_cast<int>(std::floor(std::min(y1, y2))) - 30;
+            const int right = static_cast<int>(std::ceil(std::max(x1, x2))) + 30;
+            const int bottom = static_cast<int>(std::ceil(std::max(y1, y2))) + 30;
+            Surface layer = Surface::create(right - left, bottom - top);
+            draw_line(layer, x1 - left, y1 - top, x2 - left, y2 - top,
                       Color{150, 150, 150, static_cast<std::uint8_t>(alpha)}, 42);
-            expected.blit(layer, 0, 0);
+            composite(expected, layer, left, top);
         }
         Surface actual = paint(*with_trail);
         int differences = 0;

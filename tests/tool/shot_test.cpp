@@ -11,6 +11,7 @@
 #include "media/image.hpp"
 #include "playtest/sim/real_math.hpp"
 #include "text/bitmap_font.hpp"
+#include "media/test_pictures.hpp"
 #include "tool/tool_run.hpp"
 
 namespace {
@@ -26,15 +27,6 @@ Color rgb(const Surface& s, int x, int y) {
     Color c = s.get_at(x, y);
     c.a = 255;
     return c;
-}
-
-Color blended(Color under, Color c, int a) {
-    Surface target = Surface::create_opaque(1, 1);
-    target.fill(under);
-    Surface layer = Surface::create(1, 1);
-    layer.fill(c.with_alpha(a));
-    target.blit(layer, 0, 0);
-    return rgb(target, 0, 0);
 }
 
 // The state of one frame as sim prints it.
@@ -167,9 +159,8 @@ TEST_F(ShotTool, TheEndWallStandsInItsColourWithItsHaze) {
         const double ex = (420 - frames.at(f).cam) * 1.3;
         const int wall_x = trunc_int(ex), haze_x = trunc_int(ex - 20);
         // (100, 200, 255) under the alpha-5 haze of the same colour, which
-        // the blend darkens by at most 2.
-        const Color wall = blended(WALL, WALL, 5);
-        EXPECT_LE(100 - wall.r + 200 - wall.g + 255 - wall.b, 6);
+        // leaves it exactly as it is.
+        const Color wall = WALL;
         for (int x = wall_x; x < wall_x + 65; ++x)
             for (int y : {0, 100, 400, 719}) ASSERT_EQ(rgb(s, x, y), wall) << x << "," << y;
         for (int x : {haze_x + 1, haze_x + 19, wall_x + 66, haze_x + 103})
