@@ -2,8 +2,6 @@
 // must still be completed, through the modes and objects it was built around.
 #include <gtest/gtest.h>
 
-#include <array>
-#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -16,6 +14,8 @@
 
 #include "content/catalogue.hpp"
 #include "storage/json_text.hpp"
+#include "support/temp_dir.hpp"
+#include "support/tool_run.hpp"
 
 namespace fs = std::filesystem;
 
@@ -27,22 +27,6 @@ fs::path source_dir() {
     return dir ? fs::path(dir) : fs::path(".");
 }
 
-std::string tool_path() {
-    const char* tool = std::getenv("ZANDRILO_TOOL");
-    return tool ? tool : "zandrilo-tool";
-}
-
-std::string quoted(const std::string& s) {
-    std::string out = "'";
-    for (char c : s) {
-        if (c == '\'')
-            out += "'\\''";
-        else
-            out += c;
-    }
-    return out + "'";
-}
-
 struct SimRun {
     int status = -1;
     std::vector<nlohmann::json> frames;
@@ -50,20 +34,14 @@ struct SimRun {
 
 // Runs zandrilo-tool sim and parses its one JSON line per frame.
 SimRun run_sim(const fs::path& level, const fs::path* script, int frames) {
-    std::string cmd = quoted(tool_path()) + " sim " + quoted(level.string());
-    if (script) cmd += " --input " + quoted(script->string());
-    cmd += " --frames " + std::to_string(frames) + " 2>/dev/null";
+    std::vector<std::string> args{level.string()};
+    if (script) args.insert(args.end(), {"--input", script->string()});
+    args.insert(args.end(), {"--frames", std::to_string(frames)});
+    TempDir scratch;
+    tool_run::Result result = tool_run::run_tool("", "sim", args, scratch / "stderr.txt");
     SimRun run;
-    FILE* pipe = popen(cmd.c_str(), "r");
-    if (!pipe) return run;
-    std::string out;
-    std::array<char, 8192> buf{};
-    std::size_t n = 0;
-    while ((n = fread(buf.data(), 1, buf.size(), pipe)) > 0) out.append(buf.data(), n);
-    int raw = pclose(pipe);
-    run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-    std::istringstream lines(out);
-    for (std::string line; std::getline(lines, line);) {
+    run.status = result.status;
+    for (const std::string& line : result.lines) {
         auto frame = nlohmann::json::parse(line, nullptr, false);
         EXPECT_FALSE(frame.is_discarded()) << "not a JSON line: " << line;
         if (!frame.is_discarded()) run.frames.push_back(frame);

@@ -4,7 +4,7 @@
 
 #include <regex>
 
-#include "tool/tool_run.hpp"
+#include "support/tool_run.hpp"
 
 namespace {
 

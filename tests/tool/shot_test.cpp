@@ -12,7 +12,7 @@
 #include "playtest/sim/real_math.hpp"
 #include "text/bitmap_font.hpp"
 #include "media/test_pictures.hpp"
-#include "tool/tool_run.hpp"
+#include "support/tool_run.hpp"
 
 namespace {
 

@@ -10,58 +10,15 @@
 
 #include <nlohmann/json.hpp>
 
-#include "support/temp_dir.hpp"
+#include "support/tool_run.hpp"
 
 namespace {
 
-struct Result {
-    int status = -1;
-    std::vector<std::string> lines;
-    std::string err;
-};
+using tool_run::Result;
 
-std::string quoted(const std::string& s) {
-    std::string out = "'";
-    for (char c : s) {
-        if (c == '\'')
-            out += "'\\''";
-        else
-            out += c;
-    }
-    return out + "'";
-}
-
-class SimTool : public testing::Test {
+class SimTool : public tool_run::ToolTest {
 protected:
-    Result run(const std::vector<std::string>& args) {
-        const char* tool = std::getenv("ZANDRILO_TOOL");
-        EXPECT_NE(tool, nullptr);
-        std::string cmd = quoted(tool ? tool : "zandrilo-tool") + " sim";
-        for (const auto& a : args) cmd += " " + quoted(a);
-        const auto err_file = dir / "stderr.txt";
-        cmd += " 2>" + quoted(err_file.string());
-        Result r;
-        FILE* pipe = popen(cmd.c_str(), "r");
-        if (!pipe) return r;
-        std::string out;
-        std::array<char, 4096> buf{};
-        std::size_t n = 0;
-        while ((n = fread(buf.data(), 1, buf.size(), pipe)) > 0) out.append(buf.data(), n);
-        int raw = pclose(pipe);
-        r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-        std::istringstream lines(out);
-        for (std::string line; std::getline(lines, line);) r.lines.push_back(line);
-        std::ifstream e(err_file);
-        r.err.assign(std::istreambuf_iterator<char>(e), std::istreambuf_iterator<char>());
-        return r;
-    }
-
-    std::string write(const std::string& name, const std::string& text) {
-        std::ofstream(dir / name, std::ios::binary) << text;
-        return (dir / name).string();
-    }
-
-    TempDir dir;
+    Result run(const std::vector<std::string>& args) { return ToolTest::run("sim", args); }
 };
 
 const char* FAR = R"({"name": "far", "objects": [{"id": "block", "gx": 1000, "gy": -5}], "settings": {}})";

@@ -34,29 +34,34 @@ inline std::string quoted(const std::string& s) {
     return out + "'";
 }
 
+// Runs `prefix tool command args...`, its error output going to err_file.
+inline Result run_tool(const std::string& prefix, const std::string& command, const std::vector<std::string>& args,
+                       const std::filesystem::path& err_file) {
+    const char* tool = std::getenv("ZANDRILO_TOOL");
+    EXPECT_NE(tool, nullptr);
+    std::string cmd = prefix + quoted(tool ? tool : "zandrilo-tool") + " " + command;
+    for (const auto& a : args) cmd += " " + quoted(a);
+    cmd += " 2>" + quoted(err_file.string());
+    Result r;
+    FILE* pipe = popen(cmd.c_str(), "r");
+    if (!pipe) return r;
+    std::string out;
+    std::array<char, 8192> buf{};
+    std::size_t n = 0;
+    while ((n = fread(buf.data(), 1, buf.size(), pipe)) > 0) out.append(buf.data(), n);
+    int raw = pclose(pipe);
+    r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    std::istringstream lines(out);
+    for (std::string line; std::getline(lines, line);) r.lines.push_back(line);
+    std::ifstream e(err_file);
+    r.err.assign(std::istreambuf_iterator<char>(e), std::istreambuf_iterator<char>());
+    return r;
+}
+
 class ToolTest : public testing::Test {
 protected:
     Result run(const std::string& command, const std::vector<std::string>& args) {
-        const char* tool = std::getenv("ZANDRILO_TOOL");
-        EXPECT_NE(tool, nullptr);
-        std::string cmd = env_prefix + quoted(tool ? tool : "zandrilo-tool") + " " + command;
-        for (const auto& a : args) cmd += " " + quoted(a);
-        const auto err_file = dir / "stderr.txt";
-        cmd += " 2>" + quoted(err_file.string());
-        Result r;
-        FILE* pipe = popen(cmd.c_str(), "r");
-        if (!pipe) return r;
-        std::string out;
-        std::array<char, 4096> buf{};
-        std::size_t n = 0;
-        while ((n = fread(buf.data(), 1, buf.size(), pipe)) > 0) out.append(buf.data(), n);
-        int raw = pclose(pipe);
-        r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-        std::istringstream lines(out);
-        for (std::string line; std::getline(lines, line);) r.lines.push_back(line);
-        std::ifstream e(err_file);
-        r.err.assign(std::istreambuf_iterator<char>(e), std::istreambuf_iterator<char>());
-        return r;
+        return run_tool(env_prefix, command, args, dir / "stderr.txt");
     }
 
     std::string write(const std::string& name, const std::string& text) {
