@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Installs the Debian packages that building, running and testing need,
-# and only those that are missing, so a prepared machine passes quickly.
+# Installs the Debian packages that building, running and testing need, and
+# only those that are missing. --screenshots adds what it takes to look at the
+# program under a virtual display (Xvfb, xdotool, imagemagick).
 set -euo pipefail
 
 PACKAGES=(
@@ -13,19 +14,4 @@ if [ "${1:-}" = "--screenshots" ]; then
   PACKAGES+=(xvfb xdotool imagemagick)
 fi
 
-missing=()
-for p in "${PACKAGES[@]}"; do
-  if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'ok installed'; then
-    missing+=("$p")
-  fi
-done
-
-if [ ${#missing[@]} -eq 0 ]; then
-  exit 0
-fi
-
-SUDO=""
-if [ "$(id -u)" -ne 0 ]; then SUDO="sudo"; fi
-echo "Installing: ${missing[*]}"
-$SUDO apt-get update -qq
-DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}"
+bash "$(dirname "$0")/apt-install-missing.sh" "${PACKAGES[@]}"
