@@ -105,10 +105,10 @@ def _noise(n, seed):
 
 def _filtered_noise(n, seed, lo, hi):
     x = _noise(n, seed)
-    spec = np.fft.rfft(x)
+    spectrum = np.fft.rfft(x)
     fr = np.fft.rfftfreq(n, 1.0 / RATE)
     resp = 1.0 / np.sqrt(1.0 + (lo / np.maximum(fr, 1.0)) ** 4) / np.sqrt(1.0 + (fr / hi) ** 4)
-    return np.fft.irfft(spec * resp, n)
+    return np.fft.irfft(spectrum * resp, n)
 
 
 def snare(_f=None, _d=None, seed=11):
