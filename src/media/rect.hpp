@@ -41,9 +41,15 @@ struct Rect {
     int w = 0;
     int h = 0;
 
-    // Real positions become whole pixels by truncation toward zero.
+    // Real positions become whole pixels by truncation toward zero. Values
+    // beyond a billion pixels are held there, so the conversion stays defined.
     static Rect from_reals(double x, double y, double w, double h) {
-        return Rect{static_cast<int>(x), static_cast<int>(y), static_cast<int>(w), static_cast<int>(h)};
+        auto whole = [](double v) {
+            constexpr double LIMIT = 1'000'000'000.0;
+            if (!(v == v)) return 0;
+            return static_cast<int>(v > LIMIT ? LIMIT : v < -LIMIT ? -LIMIT : v);
+        };
+        return Rect{whole(x), whole(y), whole(w), whole(h)};
     }
 
     constexpr int left() const { return x; }
