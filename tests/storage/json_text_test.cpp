@@ -10,6 +10,8 @@
 
 #include "storage/json_text.hpp"
 
+#include "new_level_text.hpp"
+
 using nlohmann::ordered_json;
 
 namespace {
@@ -61,19 +63,7 @@ TEST(FormatReal, RandomDoublesReadBackExactly) {
 
 TEST(ToFileText, NewLevelIsTheTwelveLineForm) {
     const ordered_json level = ordered_json::parse(R"({"name":"Unnamed","objects":[],"settings":{"speed":1,"bg_color":[50,50,80]}})");
-    EXPECT_EQ(to_file_text(level),
-              "{\n"
-              "  \"name\": \"Unnamed\",\n"
-              "  \"objects\": [],\n"
-              "  \"settings\": {\n"
-              "    \"speed\": 1,\n"
-              "    \"bg_color\": [\n"
-              "      50,\n"
-              "      50,\n"
-              "      80\n"
-              "    ]\n"
-              "  }\n"
-              "}");
+    EXPECT_EQ(to_file_text(level), NEW_LEVEL_TEXT);
 }
 
 TEST(ToFileText, CafeIsEscapedToAscii) {

@@ -8,23 +8,11 @@
 #include "storage/level_file.hpp"
 #include "support/temp_dir.hpp"
 
+#include "new_level_text.hpp"
+
 using nlohmann::ordered_json;
 
 namespace {
-
-const char* const NEW_LEVEL_TEXT =
-    "{\n"
-    "  \"name\": \"Unnamed\",\n"
-    "  \"objects\": [],\n"
-    "  \"settings\": {\n"
-    "    \"speed\": 1,\n"
-    "    \"bg_color\": [\n"
-    "      50,\n"
-    "      50,\n"
-    "      80\n"
-    "    ]\n"
-    "  }\n"
-    "}";
 
 std::string read_bytes(const std::filesystem::path& p) {
     std::ifstream in(p, std::ios::binary);
