@@ -1,38 +1,48 @@
 #include "app/app.hpp"
 
-#include <cstdlib>
-
-#include "app/constants.hpp"
-#include "app/stand_in.hpp"
+#include "media/color.hpp"
 #include "media/window.hpp"
 
-App::App(Resources& resources) : res(resources) {
-    scene = std::make_shared<StandInScene>(*this);
+App::App(Resources& resources, const SceneFactory& first_scene) : res(resources) {
+    if (first_scene) scene = first_scene(*this);
 }
 
-App::FrameEnd App::run_frame(const std::vector<Event>& batch, Surface& screen) {
+App::FrameEnd App::handle_events(const std::vector<Event>& batch) {
     for (const Event& e : batch) {
-        if (e.type == EventType::Quit) return FrameEnd::Quit;
         // Held by value: a scene that replaces itself while handling the
         // event stays alive until its call returns.
         std::shared_ptr<Scene> current = scene;
+        if (e.type == EventType::Quit) {
+            if (current) current->on_quit();
+            return FrameEnd::Quit;
+        }
         if (current) current->handle_event(e);
     }
+    return FrameEnd::Continue;
+}
+
+void App::update() {
     if (std::shared_ptr<Scene> current = scene) current->update();
+}
+
+void App::draw(Surface& screen) {
     // The whole screen, even where a scene left a clip behind.
     screen.set_clip(std::nullopt);
     screen.fill(DARK);
     if (std::shared_ptr<Scene> current = scene) current->draw(screen);
+}
+
+App::FrameEnd App::run_frame(const std::vector<Event>& batch, Surface& screen) {
+    if (handle_events(batch) == FrameEnd::Quit) return FrameEnd::Quit;
+    update();
+    draw(screen);
     return FrameEnd::Continue;
 }
 
 void App::run(Window& window, FrameClock& clock) {
     for (;;) {
         std::vector<Event> batch = window.poll_events();
-        if (run_frame(batch, window.screen()) == FrameEnd::Quit) {
-            // Closing the window ends the process at once: nothing is saved.
-            quit_process(0);
-        }
+        if (run_frame(batch, window.screen()) == FrameEnd::Quit) quit_process(0);
         window.present();
         clock.tick();
     }

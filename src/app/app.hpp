@@ -1,12 +1,14 @@
 #pragma once
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "app/paths.hpp"
 #include "app/scene.hpp"
+#include "content/sprites.hpp"
+#include "storage/paths.hpp"
 #include "media/platform.hpp"
 #include "media/surface.hpp"
 
@@ -14,8 +16,6 @@ class BitmapFont;
 class SystemFont;
 class Window;
 class FrameClock;
-
-using SpriteMap = std::map<std::string, Surface, std::less<>>;
 
 // The process-wide resources, created once at start-up in order and shared by
 // every screen through the App.
@@ -28,11 +28,16 @@ struct Resources {
     SpriteMap icon_imgs;       // ICON_IMGS
 };
 
+class App;
+// Makes the first scene once the App's icon choices are set.
+using SceneFactory = std::function<std::shared_ptr<Scene>(App&)>;
+
 // The application: the current scene and the icon chosen for each mode.
 class App {
 public:
-    // Sets the icon choices, then creates the first scene.
-    explicit App(Resources& res);
+    // Sets the icon choices, then creates the first scene with first_scene
+    // (none when it is empty: a test or tool stores its own).
+    explicit App(Resources& res, const SceneFactory& first_scene = {});
 
     Resources& res;
     std::string selected_icon = "cube7";
@@ -44,9 +49,17 @@ public:
     std::shared_ptr<Scene> scene;
 
     enum class FrameEnd { Continue, Quit };
-    // One frame: the batch of events, update, clear to DARK, draw. The scene
-    // is read afresh for every event, for update and for draw. A quit event
-    // ends the frame at once and the rest of the batch is dropped.
+
+    // The steps of one frame, for the loop, the headless tools and the tests.
+    // Each event goes to the scene current at that moment. A quit event stops
+    // the batch at once, lets the current scene keep what must not be lost
+    // (Scene::on_quit) and returns Quit; the rest of the batch is dropped.
+    FrameEnd handle_events(const std::vector<Event>& batch);
+    // The update of the scene current now.
+    void update();
+    // Clears the whole screen to DARK, then the current scene draws.
+    void draw(Surface& screen);
+    // All three in order; draws nothing after a quit.
     FrameEnd run_frame(const std::vector<Event>& batch, Surface& screen);
 
     // The frame loop; ends the process when the window is closed.

@@ -2,8 +2,9 @@
 #include <cstdio>
 
 #include "app/app.hpp"
-#include "app/constants.hpp"
+#include "app/first_scene.hpp"
 #include "content/sprites.hpp"
+#include "content/world.hpp"
 #include "media/system_font.hpp"
 #include "media/window.hpp"
 #include "text/bitmap_font.hpp"
@@ -24,6 +25,6 @@ int main() {
     SystemFont system_font;
     SdlPlatform platform;
     Resources resources{paths, platform, bfont, system_font, build_palette_imgs(paths), build_icon_imgs(paths)};
-    App app(resources);
+    App app(resources, make_first_scene);
     app.run(window, clock);
 }

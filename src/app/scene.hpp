@@ -12,4 +12,7 @@ public:
     virtual void handle_event(const Event&) {}
     virtual void update() {}
     virtual void draw(Surface&) {}
+    // The window is closing: write whatever would otherwise be lost. Runs
+    // once, on the current scene, before the process ends.
+    virtual void on_quit() {}
 };

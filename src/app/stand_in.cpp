@@ -1,7 +1,8 @@
 #include "app/stand_in.hpp"
 
-#include "app/constants.hpp"
-#include "app/screen_helpers.hpp"
+#include "content/world.hpp"
+#include "media/color.hpp"
+#include "media/pictures.hpp"
 #include "text/bitmap_font.hpp"
 
 StandInScene::StandInScene(App& app)

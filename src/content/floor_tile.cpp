@@ -3,7 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "app/constants.hpp"
+#include "content/world.hpp"
+#include "media/color.hpp"
 #include "media/draw.hpp"
 #include "media/image.hpp"
 

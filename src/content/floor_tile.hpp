@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/paths.hpp"
+#include "storage/paths.hpp"
 #include "media/surface.hpp"
 
 constexpr Color FLOOR_FALLBACK_COLOR{60, 80, 140};

@@ -1,6 +1,6 @@
 #include "content/sprites.hpp"
 
-#include "app/screen_helpers.hpp"
+#include "media/pictures.hpp"
 #include "content/catalogue.hpp"
 
 SpriteMap build_palette_imgs(const Paths& paths) {

@@ -1,6 +1,14 @@
 #pragma once
 
-#include "app/app.hpp"
+#include <map>
+#include <string>
+#include <string_view>
+
+#include "media/surface.hpp"
+#include "storage/paths.hpp"
+
+// Preloaded pictures by object or icon id.
+using SpriteMap = std::map<std::string, Surface, std::less<>>;
 
 // The object sprites, each at its palette size (PALETTE_IMGS).
 SpriteMap build_palette_imgs(const Paths& paths);

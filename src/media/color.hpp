@@ -14,3 +14,12 @@ struct Color {
     }
     friend constexpr bool operator==(const Color&, const Color&) = default;
 };
+
+// The program's named colours.
+constexpr Color WHITE{255, 255, 255};
+constexpr Color DARK{20, 20, 30};
+constexpr Color PANEL{30, 30, 45};
+constexpr Color ACCENT{255, 200, 50};
+constexpr Color DIM{120, 120, 140};
+constexpr Color GRID_C{50, 50, 70};
+constexpr Color RED{220, 50, 50};

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 // Key codes. Printable keys are their lower-case character.
 using Keycode = std::int32_t;
@@ -54,3 +55,23 @@ struct Event {
     }
     static Event wheel(int dy) { Event e; e.type = EventType::MouseWheel; e.wheel_y = dy; return e; }
 };
+
+// Typed text arrives apart from the key press that made it; the screens want
+// it on the press. It joins the batch's last key press when that press has no
+// text yet and only key releases came after it. Text with no press of its own
+// (an input method, a compose sequence, a synthetic keyboard) becomes a press
+// of an unknown key, so it is typed all the same.
+inline void add_typed_text(std::vector<Event>& batch, const std::string& text) {
+    if (text.empty()) return;
+    for (auto it = batch.rbegin(); it != batch.rend(); ++it) {
+        if (it->type == EventType::KeyDown) {
+            if (it->text.empty()) {
+                it->text = text;
+                return;
+            }
+            break;
+        }
+        if (it->type != EventType::KeyUp) break;
+    }
+    batch.push_back(Event::key_down(keys::UNKNOWN, text));
+}

@@ -20,20 +20,6 @@ struct Point {
 
 enum class Anchor { TopLeft, TopRight, BottomLeft, BottomRight, MidLeft, MidRight, MidTop, MidBottom, Center };
 
-// Parses the anchor names the screens use ("center", "midleft", ...);
-// an unknown name counts as "center".
-constexpr Anchor anchor_from_name(std::string_view name) {
-    if (name == "midleft") return Anchor::MidLeft;
-    if (name == "midright") return Anchor::MidRight;
-    if (name == "topleft") return Anchor::TopLeft;
-    if (name == "topright") return Anchor::TopRight;
-    if (name == "bottomleft") return Anchor::BottomLeft;
-    if (name == "bottomright") return Anchor::BottomRight;
-    if (name == "midtop") return Anchor::MidTop;
-    if (name == "midbottom") return Anchor::MidBottom;
-    return Anchor::Center;
-}
-
 // An integer rectangle with half-open extents: it covers [x, x + w) by [y, y + h).
 struct Rect {
     int x = 0;

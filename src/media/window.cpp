@@ -76,15 +76,7 @@ std::vector<Event> Window::poll_events() {
             batch.push_back(Event::key_up(e.key.keysym.sym));
             break;
         case SDL_TEXTINPUT:
-            // SDL reports typed text apart from the key press that made it;
-            // the screens want it on the press.
-            for (auto it = batch.rbegin(); it != batch.rend(); ++it) {
-                if (it->type == EventType::KeyDown) {
-                    it->text += e.text.text;
-                    break;
-                }
-                if (it->type != EventType::KeyUp) break;
-            }
+            add_typed_text(batch, e.text.text);
             break;
         case SDL_MOUSEBUTTONDOWN:
             batch.push_back(Event::mouse_down(e.button.x, e.button.y, e.button.button));

@@ -2,8 +2,9 @@
 
 #include <algorithm>
 
-#include "app/constants.hpp"
-#include "app/screen_helpers.hpp"
+#include "content/world.hpp"
+#include "media/color.hpp"
+#include "media/pictures.hpp"
 #include "content/catalogue.hpp"
 #include "content/floor_tile.hpp"
 #include "content/sprites.hpp"

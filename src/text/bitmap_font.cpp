@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "app/screen_helpers.hpp"
+#include "media/pictures.hpp"
 #include "media/draw.hpp"
 #include "media/image.hpp"
 
@@ -103,7 +103,7 @@ Surface BitmapFont::render_surf(std::string_view text, int h, Color colour) {
 }
 
 void BitmapFont::draw_text(Surface& surf, std::string_view text, int size, Color colour, int cx, int cy,
-                           std::string_view anchor) {
+                           Anchor anchor) {
     Surface img = render_surf(text, size, colour);
-    blit_anchored(surf, img, cx, cy, anchor_from_name(anchor));
+    blit_anchored(surf, img, cx, cy, anchor);
 }

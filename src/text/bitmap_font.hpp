@@ -29,7 +29,7 @@ public:
 
     // Draws text so that the point named by anchor lies at (cx, cy).
     void draw_text(Surface& surf, std::string_view text, int size, Color colour, int cx, int cy,
-                   std::string_view anchor = "center");
+                   Anchor anchor = Anchor::Center);
 
     // How many glyphs have been scaled and tinted so far.
     std::size_t cache_size() const { return cache_.size(); }

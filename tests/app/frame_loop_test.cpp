@@ -7,7 +7,9 @@
 
 #include "app/app.hpp"
 #include "app/app_fixture.hpp"
-#include "app/constants.hpp"
+#include "app/first_scene.hpp"
+#include "content/world.hpp"
+#include "media/color.hpp"
 #include "media/test_pictures.hpp"
 
 namespace {
@@ -50,6 +52,7 @@ public:
         log_.push_back(name_ + " draw");
         if (on_draw) on_draw(screen);
     }
+    void on_quit() override { log_.push_back(name_ + " quit"); }
 
 private:
     std::string name_;
@@ -66,12 +69,15 @@ protected:
     std::shared_ptr<Recorder> make(const std::string& name) { return std::make_shared<Recorder>(name, log); }
 };
 
-TEST_F(FrameLoop, StartsWithDefaultIconsAndAScene) {
-    EXPECT_EQ(app.selected_icon, "cube7");
-    EXPECT_EQ(app.selected_ship, "ship1");
-    EXPECT_EQ(app.selected_ball, "ball1");
-    EXPECT_EQ(app.selected_wave, "wave1");
-    ASSERT_TRUE(app.scene);
+TEST_F(FrameLoop, TheFirstSceneIsMadeAfterTheDefaultIcons) {
+    std::string icons_seen;
+    App started(f.res, [&](App& a) {
+        icons_seen = a.selected_icon + " " + a.selected_ship + " " + a.selected_ball + " " + a.selected_wave;
+        return make("First");
+    });
+    EXPECT_EQ(icons_seen, "cube7 ship1 ball1 wave1");
+    ASSERT_TRUE(started.scene);
+    EXPECT_FALSE(App(f.res).scene);
 }
 
 TEST_F(FrameLoop, EveryEventInOrderThenUpdateThenDraw) {
@@ -102,13 +108,50 @@ TEST_F(FrameLoop, AQuitEndsTheFrameAndDropsTheRestOfTheBatch) {
     app.scene = make("A");
     EXPECT_EQ(app.run_frame({Event::key_down('a', "a"), Event::quit(), Event::key_down('b', "b")}, screen),
               App::FrameEnd::Quit);
-    EXPECT_EQ(log, (Log{"A keydown a"}));
+    EXPECT_EQ(log, (Log{"A keydown a", "A quit"}));
 }
 
-TEST_F(FrameLoop, AQuitFirstReachesNoScene) {
+TEST_F(FrameLoop, AQuitIsNeverHandledAsAnEventOnlyAsAChanceToKeepWork) {
     app.scene = make("A");
     EXPECT_EQ(app.run_frame({Event::quit()}, screen), App::FrameEnd::Quit);
-    EXPECT_TRUE(log.empty());
+    EXPECT_EQ(log, (Log{"A quit"}));
+}
+
+TEST_F(FrameLoop, TheQuitReachesTheSceneAnEarlierEventSwitchedTo) {
+    auto a = make("A");
+    auto b = make("B");
+    a->on_event = [&](const Event&) { app.scene = b; };
+    app.scene = a;
+    app.run_frame({Event::mouse_down(1, 1), Event::quit()}, screen);
+    EXPECT_EQ(log, (Log{"A down 1,1", "B quit"}));
+}
+
+struct TypedTextCase {
+    const char* name;
+    std::vector<Event> before;
+    std::vector<Event> after;  // the batch once "é" has been typed
+};
+
+TEST(TypedText, JoinsItsOwnKeyPressOrStandsAsAPressOfItsOwn) {
+    const Event unknown = Event::key_down(keys::UNKNOWN, "é");
+    const std::vector<TypedTextCase> cases = {
+        {"on the press before it", {Event::key_down('e')}, {Event::key_down('e', "é")}},
+        {"past a release", {Event::key_down('e'), Event::key_up('e')}, {Event::key_down('e', "é"), Event::key_up('e')}},
+        {"alone in the batch", {}, {unknown}},
+        {"after a press that already typed", {Event::key_down('a', "a")}, {Event::key_down('a', "a"), unknown}},
+        {"after a click", {Event::key_down('e'), Event::mouse_down(1, 1)},
+         {Event::key_down('e'), Event::mouse_down(1, 1), unknown}},
+    };
+    for (const TypedTextCase& c : cases) {
+        std::vector<Event> batch = c.before;
+        add_typed_text(batch, "é");
+        ASSERT_EQ(batch.size(), c.after.size()) << c.name;
+        for (std::size_t i = 0; i < batch.size(); ++i) {
+            EXPECT_EQ(batch[i].type, c.after[i].type) << c.name;
+            EXPECT_EQ(batch[i].key, c.after[i].key) << c.name;
+            EXPECT_EQ(batch[i].text, c.after[i].text) << c.name;
+        }
+    }
 }
 
 TEST_F(FrameLoop, ASwitchDuringUpdateIsDrawnInTheSameFrame) {
@@ -192,7 +235,7 @@ TEST_F(FrameLoop, AClipLeftOnTheScreenDoesNotStopTheNextClear) {
 }
 
 TEST_F(FrameLoop, TheFirstSceneDrawsWithAnEmptyAssetsFolder) {
-    ASSERT_TRUE(app.scene);
+    app.scene = make_first_scene(app);
     EXPECT_EQ(app.run_frame({Event::mouse_down(5, 5), Event::key_down('x', "x")}, screen), App::FrameEnd::Continue);
     // The background placeholder covers the cleared screen.
     EXPECT_NE(screen.get_at(5, 5), DARK);

@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "app/screen_helpers.hpp"
+#include "media/pictures.hpp"
 #include "content/catalogue.hpp"
 #include "content/sprites.hpp"
 #include "media/test_pictures.hpp"

@@ -96,12 +96,10 @@ TEST(Rect, PlacingByAnchorPutsTheNamedPointOnThePosition) {
                          AnchorCase{"bottomright", Anchor::BottomRight, {69, 9, 31, 41}},
                          AnchorCase{"midtop", Anchor::MidTop, {85, 50, 31, 41}},
                          AnchorCase{"midbottom", Anchor::MidBottom, {85, 9, 31, 41}}}) {
-        EXPECT_EQ(anchor_from_name(c.name), c.anchor) << c.name;
         Rect placed = r.placed(c.anchor, 100, 50);
         EXPECT_EQ(placed, c.expected) << c.name;
         EXPECT_EQ(placed.point(c.anchor), (Point{100, 50})) << c.name;
     }
-    EXPECT_EQ(anchor_from_name("no such anchor"), Anchor::Center);
 }
 
 struct InflateCase {

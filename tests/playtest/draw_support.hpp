@@ -10,7 +10,8 @@
 #include <vector>
 
 #include "app/app.hpp"
-#include "app/constants.hpp"
+#include "content/world.hpp"
+#include "media/color.hpp"
 #include "media/draw.hpp"
 #include "media/system_font.hpp"
 #include "media/test_pictures.hpp"

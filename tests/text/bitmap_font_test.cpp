@@ -2,7 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "app/constants.hpp"
+#include "content/world.hpp"
+#include "media/color.hpp"
 #include "media/test_pictures.hpp"
 #include "support/temp_dir.hpp"
 #include "text/bitmap_font.hpp"
@@ -246,7 +247,7 @@ TEST(DrawText, AnchorsPlaceThePictureAndMidrightEndsAtX) {
     BitmapFont font(glyphs.dir());
     for (const char* text : {"b", "bb", "b b b", "bbbbbbbbbbbbbbbbbbbb"}) {
         Surface s = Surface::create(WIDTH, 100);
-        font.draw_text(s, text, 20, WHITE, 1230, 50, "midright");
+        font.draw_text(s, text, 20, WHITE, 1230, 50, Anchor::MidRight);
         Rect ink = ink_box(s);
         EXPECT_EQ(ink.right(), 1230) << text;
         EXPECT_EQ(ink.y, 40) << text;
@@ -255,7 +256,7 @@ TEST(DrawText, AnchorsPlaceThePictureAndMidrightEndsAtX) {
     font.draw_text(s, "b", 20, WHITE, 100, 50);
     EXPECT_EQ(ink_box(s), (Rect{94, 40, 13, 20}));
     Surface left = Surface::create(200, 100);
-    font.draw_text(left, "b", 20, WHITE, 100, 50, "midleft");
+    font.draw_text(left, "b", 20, WHITE, 100, 50, Anchor::MidLeft);
     EXPECT_EQ(ink_box(left), (Rect{100, 40, 13, 20}));
 }
 

@@ -4,8 +4,9 @@
 
 #include <nlohmann/json.hpp>
 
-#include "app/constants.hpp"
-#include "app/paths.hpp"
+#include "content/world.hpp"
+#include "media/color.hpp"
+#include "storage/paths.hpp"
 #include "content/floor_tile.hpp"
 #include "media/draw.hpp"
 #include "media/image.hpp"

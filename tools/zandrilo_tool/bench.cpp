@@ -10,7 +10,8 @@
 #include <system_error>
 #include <vector>
 
-#include "app/constants.hpp"
+#include "content/world.hpp"
+#include "media/color.hpp"
 #include "commands.hpp"
 #include "headless.hpp"
 #include "storage/level_file.hpp"
@@ -19,6 +20,7 @@ namespace {
 
 const char* BENCH_HELP =
     "usage: zandrilo-tool bench-play LEVEL [--input SCRIPT] [--frames N]\n"
+    "                                [--settings FILE]\n"
     "\n"
     "Plays LEVEL as the play-test does, with the program's assets (found\n"
     "beside this tool), and draws every frame onto an offscreen 1280 x 720\n"
@@ -29,6 +31,8 @@ const char* BENCH_HELP =
     "\n"
     "The run stops after N frames (default 3600) or when the play-test hands\n"
     "control back. SCRIPT is an input script as for 'zandrilo-tool sim'.\n"
+    "The user settings (wave trail, volume) are the defaults unless --settings\n"
+    "names a settings file; a settings.json beside the tool is not read.\n"
     "\n"
     "Prints the frame count and the figures, in microseconds, ending with one\n"
     "line: median_us=M p99_us=P blend_us=B ratio=M/B p99_ratio=P/B\n"
@@ -59,6 +63,7 @@ double percentile(const std::vector<double>& sorted, double p) {
 int cmd_bench_play(const std::vector<std::string>& args) {
     std::string level_file;
     std::optional<std::string> script_file;
+    std::string settings_file;
     long long frames = 3600;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
@@ -66,11 +71,13 @@ int cmd_bench_play(const std::vector<std::string>& args) {
             std::fputs(BENCH_HELP, stdout);
             return 0;
         }
-        if (a == "--input" || a == "--frames") {
+        if (a == "--input" || a == "--frames" || a == "--settings") {
             if (i + 1 >= args.size()) return usage_error(a + " needs a value");
             const std::string& value = args[++i];
             if (a == "--input") {
                 script_file = value;
+            } else if (a == "--settings") {
+                settings_file = value;
             } else {
                 auto n = parse_count(value);
                 if (!n || *n < 1) return usage_error("--frames needs a whole number of frames from 1, not '" + value + "'");
@@ -97,7 +104,7 @@ int cmd_bench_play(const std::vector<std::string>& args) {
         script = std::move(*read);
     }
 
-    HeadlessRun run(load_level(level_file), true);
+    HeadlessRun run(load_level(level_file), true, settings_file);
     Surface screen = Surface::create_opaque(WIDTH, HEIGHT);
     Surface layer = Surface::create(WIDTH, HEIGHT);
     layer.fill(Color{255, 255, 255, 128});

@@ -9,7 +9,8 @@
 #include <utility>
 #include <vector>
 
-#include "app/constants.hpp"
+#include "content/world.hpp"
+#include "media/color.hpp"
 #include "commands.hpp"
 #include "content/catalogue.hpp"
 #include "storage/json_text.hpp"

@@ -5,7 +5,8 @@
 #include <fstream>
 #include <sstream>
 
-#include "app/constants.hpp"
+#include "content/world.hpp"
+#include "media/color.hpp"
 #include "content/sprites.hpp"
 #include "media/window.hpp"
 
@@ -65,8 +66,18 @@ std::optional<Script> read_script(const std::string& command, const std::string&
     return script;
 }
 
-HeadlessRun::HeadlessRun(const LevelDataRef& level, bool with_sprites)
-    : paths(Paths::from_base(executable_dir())),
+namespace {
+
+Paths tool_paths(const std::filesystem::path& settings_file) {
+    Paths p = Paths::from_base(executable_dir());
+    p.settings = settings_file;
+    return p;
+}
+
+}  // namespace
+
+HeadlessRun::HeadlessRun(const LevelDataRef& level, bool with_sprites, const std::filesystem::path& settings_file)
+    : paths(tool_paths(settings_file)),
       font(paths.font_dir()),
       res{paths,
           platform,
@@ -81,17 +92,8 @@ HeadlessRun::HeadlessRun(const LevelDataRef& level, bool with_sprites)
 }
 
 void HeadlessRun::frame(const std::vector<Event>& events) {
-    for (const Event& e : events) {
-        std::shared_ptr<Scene> current = app.scene;
-        current->handle_event(e);
-    }
-    std::shared_ptr<Scene> current = app.scene;
-    current->update();
+    app.handle_events(events);
+    app.update();
 }
 
-void HeadlessRun::paint(Surface& screen) {
-    screen.set_clip(std::nullopt);
-    screen.fill(DARK);
-    std::shared_ptr<Scene> current = app.scene;
-    current->draw(screen);
-}
+void HeadlessRun::paint(Surface& screen) { app.draw(screen); }

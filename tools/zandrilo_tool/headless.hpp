@@ -40,14 +40,14 @@ public:
 // The headless program: the resources, the App and a Playtest on the level,
 // current as if the editor had just started it, with the program's own
 // assets beside the tool. The sprites are loaded only when the run is drawn.
+// The user settings are the defaults unless settings_file names a file: a
+// settings.json left beside the tool changes nothing.
 struct HeadlessRun {
-    HeadlessRun(const LevelDataRef& level, bool with_sprites);
+    HeadlessRun(const LevelDataRef& level, bool with_sprites, const std::filesystem::path& settings_file = {});
 
-    // One frame as the app's loop runs it up to drawing: each event to the
-    // scene current at that moment, then the update of the current scene.
+    // One frame as the app's loop runs it up to drawing.
     void frame(const std::vector<Event>& events);
-    // The rest of the frame: the screen cleared to DARK and the current
-    // scene's draw, as the app's loop does after the update.
+    // The rest of the frame, as the app's loop draws it.
     void paint(Surface& screen);
 
     bool returned() const { return app.scene != playtest; }

@@ -8,7 +8,8 @@
 #include <system_error>
 #include <vector>
 
-#include "app/constants.hpp"
+#include "content/world.hpp"
+#include "media/color.hpp"
 #include "commands.hpp"
 #include "headless.hpp"
 #include "media/image.hpp"
@@ -20,7 +21,7 @@ namespace {
 
 const char* SIM_HELP =
     "usage: zandrilo-tool sim LEVEL [--input SCRIPT] [--frames N] [--summary]\n"
-    "                             [--shot F:FILE.png]...\n"
+    "                             [--shot F:FILE.png]... [--settings FILE]\n"
     "\n"
     "Plays LEVEL frame by frame exactly as the play-test does, without a window,\n"
     "sound or pictures, and prints after each frame one line of JSON:\n"
@@ -35,6 +36,9 @@ const char* SIM_HELP =
     "go in file order. EVENT is space_down, space_up, up_down, up_up,\n"
     "mouse_down, mouse_up (left button) or escape. Blank lines and lines\n"
     "starting with '#' are ignored.\n"
+    "\n"
+    "The user settings (wave trail, volume) are the defaults unless --settings\n"
+    "names a settings file; a settings.json beside the tool is not read.\n"
     "\n"
     "--summary prints one line instead: whether and when the level was\n"
     "completed, the number of deaths and the furthest x reached.\n"
@@ -63,6 +67,7 @@ struct Options {
     long long frames = 3600;
     bool summary = false;
     std::vector<Shot> shots;
+    std::string settings;
 };
 
 // "F:FILE": F a frame from 1, FILE not empty.
@@ -158,11 +163,13 @@ int cmd_sim(const std::vector<std::string>& args) {
             std::fputs(SIM_HELP, stdout);
             return 0;
         }
-        if (a == "--input" || a == "--frames" || a == "--shot") {
+        if (a == "--input" || a == "--frames" || a == "--shot" || a == "--settings") {
             if (i + 1 >= args.size()) return usage_error(a + " needs a value");
             const std::string& value = args[++i];
             if (a == "--input") {
                 opt.script = value;
+            } else if (a == "--settings") {
+                opt.settings = value;
             } else if (a == "--shot") {
                 auto shot = parse_shot(value);
                 if (!shot) return usage_error("--shot needs FRAME:FILE with a frame from 1, not '" + value + "'");
@@ -199,7 +206,7 @@ int cmd_sim(const std::vector<std::string>& args) {
     // As the level list reads it: a file that is not a level plays as the
     // default level.
     LevelDataRef level = load_level(opt.level);
-    HeadlessRun run(level, !opt.shots.empty());
+    HeadlessRun run(level, !opt.shots.empty(), opt.settings);
     // Like the window's back buffer: opaque, 1280 x 720.
     Surface screen = opt.shots.empty() ? Surface{} : Surface::create_opaque(WIDTH, HEIGHT);
     int status = 0;

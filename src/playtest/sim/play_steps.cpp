@@ -3,7 +3,7 @@
 // replay must give the same doubles as the original run.
 #include <algorithm>
 
-#include "app/constants.hpp"
+#include "content/world.hpp"
 #include "playtest/sim/playtest_sim.hpp"
 #include "playtest/sim/real_math.hpp"
 

@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "app/constants.hpp"
+#include "content/world.hpp"
 #include "content/catalogue.hpp"
 
 namespace {

@@ -1,6 +1,7 @@
 #include "playtest/sim/playtest_sim.hpp"
 
-#include "app/constants.hpp"
+#include "content/world.hpp"
+#include "media/color.hpp"
 #include "playtest/sim/real_math.hpp"
 
 std::string_view mode_id(GameMode m) {

@@ -1,8 +1,8 @@
-#include "app/screen_helpers.hpp"
+#include "media/pictures.hpp"
 
 #include <string>
 
-#include "app/constants.hpp"
+#include "content/world.hpp"
 #include "media/draw.hpp"
 #include "media/image.hpp"
 #include "media/system_font.hpp"
@@ -44,7 +44,7 @@ void blit_anchored(Surface& surf, const Surface& img, int x, int y, Anchor ancho
 }
 
 void draw_text_sys(SystemFont& font, Surface& surf, std::string_view text, int size, Color colour, int cx, int cy,
-                   std::string_view anchor) {
+                   Anchor anchor) {
     Surface img = font.render(std::string(text), size, colour);
-    blit_anchored(surf, img, cx, cy, anchor_from_name(anchor));
+    blit_anchored(surf, img, cx, cy, anchor);
 }

@@ -5,8 +5,9 @@
 
 #include <gtest/gtest.h>
 
-#include "app/constants.hpp"
-#include "app/screen_helpers.hpp"
+#include "content/world.hpp"
+#include "media/color.hpp"
+#include "media/pictures.hpp"
 #include "media/system_font.hpp"
 #include "media/test_pictures.hpp"
 #include "support/temp_dir.hpp"
@@ -173,7 +174,7 @@ TEST_F(DrawTextSys, MidrightEndsAtTheGivenXWhateverTheLength) {
     std::optional<int> right_ink;
     for (const char* text : {"x", "xx", "Level 12 x", "A rather longer line of text ending in x"}) {
         Surface s = Surface::create(WIDTH, 60);
-        draw_text_sys(font, s, text, 18, WHITE, 1230, 30, "midright");
+        draw_text_sys(font, s, text, 18, WHITE, 1230, 30, Anchor::MidRight);
         Rect ink = ink_box(s);
         ASSERT_GT(ink.w, 0) << text;
         EXPECT_LE(ink.right(), 1230) << text;
@@ -186,7 +187,8 @@ TEST_F(DrawTextSys, MidrightEndsAtTheGivenXWhateverTheLength) {
 
 TEST_F(DrawTextSys, AnchorsPlaceTheTextsRectangle) {
     struct Case {
-        const char* anchor;
+        Anchor anchor;
+        const char* name;
         int left;  // where the text's left edge lands for a text w wide
     };
     const std::string text = "Settings 42";
@@ -194,10 +196,11 @@ TEST_F(DrawTextSys, AnchorsPlaceTheTextsRectangle) {
     ASSERT_TRUE(rendered);
     const int w = rendered.width(), h = rendered.height();
     const Rect ink_alone = ink_box(rendered);
-    for (Case c : {Case{"center", 400 - w / 2}, Case{"midleft", 400}, Case{"midright", 400 - w}}) {
+    for (Case c : {Case{Anchor::Center, "center", 400 - w / 2}, Case{Anchor::MidLeft, "midleft", 400},
+                   Case{Anchor::MidRight, "midright", 400 - w}}) {
         Surface s = Surface::create(800, 100);
         draw_text_sys(font, s, text, 13, WHITE, 400, 51, c.anchor);
-        EXPECT_EQ(ink_box(s), ink_alone.move(c.left, 51 - h / 2)) << c.anchor;
+        EXPECT_EQ(ink_box(s), ink_alone.move(c.left, 51 - h / 2)) << c.name;
     }
 }
 
@@ -230,7 +233,7 @@ TEST(DrawTextSysWithoutFonts, NothingFails) {
         SystemFont font;
         EXPECT_TRUE(font.file().empty()) << font.file();
         Surface s = Surface::create(200, 50);
-        draw_text_sys(font, s, "Hello", 13, WHITE, 100, 25, "midright");
+        draw_text_sys(font, s, "Hello", 13, WHITE, 100, 25, Anchor::MidRight);
         EXPECT_EQ(ink_box(s), Rect{});
         EXPECT_FALSE(font.render("Hello", 13, WHITE));
     }

@@ -8,6 +8,9 @@ struct Paths {
     std::filesystem::path assets;      // ASSETS
     std::filesystem::path sprites;     // SPRITES
     std::filesystem::path levels_dir;  // LEVELS_DIR
+    // The user settings; the headless tools point it elsewhere so that a
+    // user's file does not change what they print or measure.
+    std::filesystem::path settings;
 
     static Paths from_base(const std::filesystem::path& base) {
         Paths p;
@@ -15,9 +18,10 @@ struct Paths {
         p.assets = base / "assets";
         p.sprites = p.assets / "sprites";
         p.levels_dir = base / "levels";
+        p.settings = base / "settings.json";
         return p;
     }
     std::filesystem::path font_dir() const { return assets / "font"; }
     std::filesystem::path music_dir() const { return assets / "music"; }
-    std::filesystem::path settings_file() const { return base / "settings.json"; }
+    const std::filesystem::path& settings_file() const { return settings; }
 };

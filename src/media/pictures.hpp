@@ -27,10 +27,10 @@ void overlay(Surface& surf, int alpha = 120);
 // img scaled smoothly by hover_s when hovered, else an unscaled copy.
 Surface hover_scale(const Surface& img, bool hovered, double hover_s = 1.06);
 
-// Draws text in the system font so that the point named by anchor ("center",
-// "midleft", "midright") lies at (cx, cy).
+// Draws text in the system font so that the point named by anchor lies at
+// (cx, cy).
 void draw_text_sys(SystemFont& font, Surface& surf, std::string_view text, int size, Color colour, int cx, int cy,
-                   std::string_view anchor = "center");
+                   Anchor anchor = Anchor::Center);
 
 // Draws img so that the point named by anchor lies at (x, y).
 void blit_anchored(Surface& surf, const Surface& img, int x, int y, Anchor anchor);

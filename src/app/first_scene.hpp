@@ -1,0 +1,9 @@
+#pragma once
+
+#include <memory>
+
+#include "app/app.hpp"
+
+// The screen the program starts on; the program, its headless runs and the
+// tests all start from here.
+std::shared_ptr<Scene> make_first_scene(App& app);
