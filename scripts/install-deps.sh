@@ -7,7 +7,7 @@ set -euo pipefail
 PACKAGES=(
   build-essential cmake ninja-build pkg-config
   libsdl2-dev libsdl2-image-dev libsdl2-mixer-dev libsdl2-ttf-dev
-  libfontconfig-dev fontconfig fonts-dejavu-core
+  libfontconfig-dev fontconfig fonts-dejavu-core libicu-dev
   nlohmann-json3-dev libgtest-dev googletest
 )
 if [ "${1:-}" = "--screenshots" ]; then

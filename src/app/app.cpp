@@ -39,9 +39,10 @@ App::FrameEnd App::run_frame(const std::vector<Event>& batch, Surface& screen) {
     return FrameEnd::Continue;
 }
 
-void App::run(Window& window, FrameClock& clock) {
-    for (;;) {
+void App::run(Window& window, FrameClock& clock, const BatchObserver& on_batch) {
+    for (long long frame = 1;; ++frame) {
         std::vector<Event> batch = window.poll_events();
+        if (on_batch) on_batch(frame, batch);
         if (run_frame(batch, window.screen()) == FrameEnd::Quit) quit_process(0);
         window.present();
         clock.tick();

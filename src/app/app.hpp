@@ -62,6 +62,8 @@ public:
     // All three in order; draws nothing after a quit.
     FrameEnd run_frame(const std::vector<Event>& batch, Surface& screen);
 
-    // The frame loop; ends the process when the window is closed.
-    [[noreturn]] void run(Window& window, FrameClock& clock);
+    // The frame loop; ends the process when the window is closed. on_batch,
+    // when given, sees every batch with its frame number (from 1) before it is handled.
+    using BatchObserver = std::function<void(long long frame, const std::vector<Event>& batch)>;
+    [[noreturn]] void run(Window& window, FrameClock& clock, const BatchObserver& on_batch = {});
 };

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/app.hpp"
+#include "media/scripted_platform.hpp"
 #include "media/system_font.hpp"
 #include "playtest/playtest.hpp"
 #include "storage/level_file.hpp"
@@ -25,18 +26,6 @@ using Script = std::map<long long, std::vector<Event>>;
 // line reports it on stderr, prefixed with command, and returns nullopt.
 std::optional<Script> read_script(const std::string& command, const std::string& path);
 
-// A platform with no pointer, no buttons and no sound.
-class SilentPlatform : public Platform {
-public:
-    Point pointer() const override { return {}; }
-    MouseButtons buttons() const override { return {}; }
-    Modifiers modifiers() const override { return {}; }
-    void music_load(const std::filesystem::path&) override {}
-    void music_set_volume(double) override {}
-    void music_play_looping() override {}
-    void music_stop() override {}
-};
-
 // The headless program: the resources, the App and a Playtest on the level,
 // current as if the editor had just started it, with the program's own
 // assets beside the tool. The sprites are loaded only when the run is drawn.
@@ -52,7 +41,7 @@ struct HeadlessRun {
 
     bool returned() const { return app.scene != playtest; }
 
-    SilentPlatform platform;
+    ScriptedPlatform platform;
     Paths paths;
     BitmapFont font;
     SystemFont system_font;

@@ -1,0 +1,75 @@
+#pragma once
+
+#include <cstdio>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "media/event.hpp"
+#include "media/platform.hpp"
+
+// Sessions as text, one event a line, "FRAME EVENT [ARGS]": the event is
+// handed over in file order before frame FRAME's update (frames count from 1).
+//   move X Y                pointer motion; it reports the buttons held then
+//   down|up left|middle|right   a button, at the pointer
+//   wheel Y                 a wheel turn, positive away from the user
+//   key NAME, keyup NAME    Escape, Return, Backspace, Tab, Space, Left, Right,
+//                           Up, Down, KP_Enter, Delete, Home, End, a letter or
+//                           digit, or #CODE for any other key code
+//   hold|release ctrl|shift a modifier key goes down or up
+//   text TEXT               what a key typed: the rest of the line, with \s
+//                           for a space, \\, \t, \n, \r and \xHH
+//   quit                    the window's close button
+// Blank lines and lines starting with '#' are ignored.
+
+// One scripted step: an event, or a change of the held modifier keys.
+struct ScriptStep {
+    enum class Kind { Event, Text, Modifier } kind = Kind::Event;
+    Event event;             // Kind::Event; mouse events take the pointer when replayed
+    std::string text;        // Kind::Text
+    bool ctrl = false;       // Kind::Modifier: which key, and whether it goes down
+    bool down = false;
+};
+
+// Parses one line (without its frame number); nullopt with a reason when it
+// is not a step.
+std::optional<ScriptStep> parse_script_step(const std::string& words, std::string& why);
+
+struct EventScript {
+    std::map<long long, std::vector<ScriptStep>> frames;
+    long long last_frame() const { return frames.empty() ? 0 : frames.rbegin()->first; }
+};
+
+// Reads a whole script; on a malformed line, nullopt, with the line number
+// and the reason in error.
+std::optional<EventScript> parse_event_script(const std::string& text, std::string& error);
+
+// The state a replay keeps between steps: the pointer, the held buttons and
+// modifiers, as scenes read them at the moment of a call.
+struct ReplayState {
+    Point pointer{};
+    MouseButtons held{};
+    Modifiers mods{};
+};
+
+// Applies one frame's steps to state and makes that frame's batch.
+std::vector<Event> replay_frame(const std::vector<ScriptStep>& steps, ReplayState& state);
+
+// Writes every event the program handles, with its frame, in the script form,
+// so that the session can be replayed with `zandrilo-tool drive`.
+class EventRecorder {
+public:
+    explicit EventRecorder(std::FILE* out) : out_(out) {}
+    // The batch of frame `frame`, with the modifiers held while it was taken.
+    void record(long long frame, const std::vector<Event>& batch, Modifiers mods);
+
+private:
+    void line(long long frame, const std::string& words);
+    std::FILE* out_;
+    Point pointer_{};
+    Modifiers mods_{};
+};
+
+// Text as the `text` step writes it: spaces, backslashes and control bytes escaped.
+std::string escape_script_text(const std::string& text);

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "media/platform.hpp"
+
+// A Platform whose pointer, buttons and modifiers are set by whoever drives
+// the program (a script, a test), with a music player that plays nothing and
+// records what was asked of it.
+class ScriptedPlatform : public Platform {
+public:
+    Point pointer_pos{};
+    MouseButtons held{};
+    Modifiers mods{};
+    std::vector<std::string> music_log;  // "load <file>", "volume <v>", "play", "stop"
+
+    Point pointer() const override { return pointer_pos; }
+    MouseButtons buttons() const override { return held; }
+    Modifiers modifiers() const override { return mods; }
+    void music_load(const std::filesystem::path& file) override { log("load " + file.string()); }
+    void music_set_volume(double v) override { log("volume " + std::to_string(v)); }
+    void music_play_looping() override { log("play"); }
+    void music_stop() override { log("stop"); }
+
+private:
+    // A long headless run must not grow without bound.
+    void log(std::string entry) {
+        if (music_log.size() >= 10'000) music_log.erase(music_log.begin(), music_log.begin() + 5'000);
+        music_log.push_back(std::move(entry));
+    }
+};

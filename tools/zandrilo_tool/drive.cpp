@@ -1,0 +1,151 @@
+// zandrilo-tool drive: runs the whole program headless from a script of
+// input events, for tests and for reproducing what a user did.
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/event_script.hpp"
+#include "app/headless_program.hpp"
+#include "commands.hpp"
+#include "editor/open_level.hpp"
+#include "headless.hpp"
+#include "media/image.hpp"
+#include "media/window.hpp"
+
+namespace {
+
+const char* DRIVE_HELP =
+    "usage: zandrilo-tool drive SCRIPT [--base DIR] [--open LEVEL] [--shot F:FILE.png]...\n"
+    "                              [--frames N]\n"
+    "\n"
+    "Runs the program as a user would, with no window and no sound card, handing\n"
+    "it the events of SCRIPT. DIR is the folder the program treats as its own:\n"
+    "its assets/, levels/ and settings.json (default: the folder of this tool).\n"
+    "The run starts on the program's first screen or, with --open, in the editor\n"
+    "of LEVEL, opened as the level options screen's Edit opens it.\n"
+    "\n"
+    "SCRIPT has one event a line, 'FRAME EVENT [ARGS]', handed over in file order\n"
+    "before the update of frame FRAME (from 1), as the window hands over a batch:\n"
+    "  move X Y                    pointer motion, with the buttons held then\n"
+    "  down|up left|middle|right   a mouse button, at the pointer\n"
+    "  wheel Y                     a wheel turn, positive away from the user\n"
+    "  key NAME, keyup NAME        Escape, Return, Backspace, Tab, Space, Left, Right,\n"
+    "                              Up, Down, KP_Enter, Delete, Home, End, a letter or\n"
+    "                              digit, or #CODE for any key code\n"
+    "  hold|release ctrl|shift     a modifier key\n"
+    "  text TEXT                   what a key typed: the rest of the line, with \\s\n"
+    "                              for a space, \\\\, \\t, \\n, \\r and \\xHH\n"
+    "  quit                        the window's close button\n"
+    "Blank lines and lines starting with '#' are ignored. 'zandrilo --record FILE'\n"
+    "writes a session in this form.\n"
+    "\n"
+    "The run ends at 'quit', after the last scripted frame, or after N frames\n"
+    "when --frames is given. --shot F:FILE.png (repeatable) writes the screen as\n"
+    "drawn at the end of frame F.\n"
+    "\n"
+    "Exit status: 0 as the program's own, 1 when a picture could not be written\n"
+    "or its frame was not reached, 2 on a usage error, an unreadable script or a\n"
+    "malformed line (reported with its number).\n";
+
+int usage_error(const std::string& message) {
+    std::fprintf(stderr, "zandrilo-tool drive: %s\n\n%s", message.c_str(), DRIVE_HELP);
+    return 2;
+}
+
+struct Shot {
+    long long frame;
+    std::string file;
+};
+
+}  // namespace
+
+int cmd_drive(const std::vector<std::string>& args) {
+    std::string script_file;
+    std::filesystem::path base = executable_dir();
+    std::optional<std::filesystem::path> open;
+    std::optional<long long> frames;
+    std::vector<Shot> shots;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        if (a == "--help" || a == "-h") {
+            std::fputs(DRIVE_HELP, stdout);
+            return 0;
+        }
+        if (a == "--base" || a == "--open" || a == "--shot" || a == "--frames") {
+            if (i + 1 >= args.size()) return usage_error(a + " needs a value");
+            const std::string& value = args[++i];
+            if (a == "--base") {
+                base = value;
+            } else if (a == "--open") {
+                open = value;
+            } else if (a == "--frames") {
+                auto n = parse_count(value);
+                if (!n || *n < 0) return usage_error("--frames needs a whole number of frames, not '" + value + "'");
+                frames = *n;
+            } else {
+                auto colon = value.find(':');
+                auto f = colon == std::string::npos ? std::nullopt : parse_count(value.substr(0, colon));
+                if (!f || *f < 1 || colon + 1 >= value.size())
+                    return usage_error("--shot needs FRAME:FILE with a frame from 1, not '" + value + "'");
+                shots.push_back({*f, value.substr(colon + 1)});
+            }
+        } else if (a.size() > 1 && a[0] == '-') {
+            return usage_error("unknown option '" + a + "'");
+        } else if (script_file.empty()) {
+            script_file = a;
+        } else {
+            return usage_error("only one SCRIPT, please");
+        }
+    }
+    if (script_file.empty()) return usage_error("no SCRIPT given");
+
+    std::ifstream in(script_file, std::ios::binary);
+    if (!in) {
+        std::fprintf(stderr, "zandrilo-tool drive: cannot read %s\n", script_file.c_str());
+        return 2;
+    }
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::string error;
+    std::optional<EventScript> script = parse_event_script(text, error);
+    if (!script) {
+        std::fprintf(stderr, "zandrilo-tool drive: %s:%s\n", script_file.c_str(), error.c_str());
+        return 2;
+    }
+
+    HeadlessProgram program(base);
+    if (open) {
+        std::shared_ptr<Scene> editor = open_level_in_editor(program.app, *open);
+        if (!editor) {
+            std::fprintf(stderr, "zandrilo-tool drive: cannot open %s in the editor\n", open->c_str());
+            return 2;
+        }
+        program.app.scene = editor;
+    }
+
+    const long long last = frames.value_or(script->last_frame());
+    static const std::vector<ScriptStep> NO_STEPS;
+    int status = 0;
+    long long f = 1;
+    for (; f <= last; ++f) {
+        auto steps = script->frames.find(f);
+        if (!program.frame(steps == script->frames.end() ? NO_STEPS : steps->second)) break;
+        for (const Shot& shot : shots) {
+            if (shot.frame != f) continue;
+            if (!save_png(program.screen, shot.file)) {
+                std::fprintf(stderr, "zandrilo-tool drive: cannot write %s\n", shot.file.c_str());
+                status = 1;
+            }
+        }
+    }
+    for (const Shot& shot : shots) {
+        // Frames before f were drawn; a quit in frame f draws nothing.
+        if (shot.frame < f) continue;
+        std::fprintf(stderr, "zandrilo-tool drive: no picture of frame %lld for %s: the run ended first\n", shot.frame,
+                     shot.file.c_str());
+        status = 1;
+    }
+    return status;
+}
