@@ -1,4 +1,10 @@
 #include "editor/open_level.hpp"
 
-// The editor is not there yet: nothing opens.
-std::shared_ptr<Scene> open_level_in_editor(App&, const std::filesystem::path&) { return nullptr; }
+#include "editor/level_editor.hpp"
+
+std::shared_ptr<Scene> open_level_in_editor(App& app, const std::filesystem::path& path) {
+    LevelDataRef data = load_level(path);
+    auto editor = std::make_shared<LevelEditor>(app, path, data);
+    if (!save_level(path, *data)) editor->show_status("Save failed");
+    return editor;
+}
