@@ -75,7 +75,7 @@ protected:
         if (!s) return {};
         EXPECT_EQ(s->width(), WIDTH);
         EXPECT_EQ(s->height(), HEIGHT);
-        return *s;
+        return std::move(*s);
     }
 
     // The floor row's first tile: k = -1 at fx + k * 78 - 78.
