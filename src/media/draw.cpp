@@ -60,7 +60,7 @@ void trace_line(Rect clip, double x1, double y1, double x2, double y2, int width
     if (width == 1) {
         double dx = x2 - x1, dy = y2 - y1;
         double length = std::max(std::fabs(dx), std::fabs(dy));
-        if (!(length < 4e9)) return;
+        if (!(length < 1e15)) return;
         auto steps = static_cast<long long>(length);
         // Only the steps that can land within a pixel of the clip are walked,
         // so a line from far off the surface costs what it shows.
