@@ -144,13 +144,9 @@ protected:
     }
 
     // One frame up to drawing, as the app runs it.
-    void frame(std::vector<Event> events = {}) {
-        for (const Event& e : events) {
-            auto current = app.scene;
-            current->handle_event(e);
-        }
-        auto current = app.scene;
-        current->update();
+    void frame(const std::vector<Event>& events = {}) {
+        app.handle_events(events);
+        app.update();
     }
     void frames(int n) {
         for (int i = 0; i < n; ++i) frame();

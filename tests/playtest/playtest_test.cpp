@@ -45,13 +45,9 @@ protected:
     static nlohmann::ordered_json obj(const char* id, int gx, int gy) { return {{"id", id}, {"gx", gx}, {"gy", gy}}; }
 
     // One frame as the app runs it: the events, then update.
-    void frame(std::vector<Event> events = {}) {
-        for (const Event& e : events) {
-            auto current = app.scene;
-            current->handle_event(e);
-        }
-        auto current = app.scene;
-        current->update();
+    void frame(const std::vector<Event>& events = {}) {
+        app.handle_events(events);
+        app.update();
     }
 
     std::vector<std::string> play_log(const std::string& file) {
