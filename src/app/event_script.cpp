@@ -271,6 +271,25 @@ std::vector<Event> replay_frame(const std::vector<ScriptStep>& steps, ReplayStat
     return batch;
 }
 
+std::string step_words(const ScriptStep& s) {
+    switch (s.kind) {
+    case ScriptStep::Kind::Text: return "text " + escape_script_text(s.text);
+    case ScriptStep::Kind::Modifier: return std::string(s.down ? "hold " : "release ") + (s.ctrl ? "ctrl" : "shift");
+    case ScriptStep::Kind::Event: break;
+    }
+    const Event& e = s.event;
+    switch (e.type) {
+    case EventType::Quit: return "quit";
+    case EventType::KeyDown: return "key " + key_name(e.key);
+    case EventType::KeyUp: return "keyup " + key_name(e.key);
+    case EventType::MouseDown: return "down " + button_name(e.button);
+    case EventType::MouseUp: return "up " + button_name(e.button);
+    case EventType::MouseMotion: return "move " + std::to_string(e.x) + " " + std::to_string(e.y);
+    case EventType::MouseWheel: return "wheel " + std::to_string(e.wheel_y);
+    }
+    return "";
+}
+
 void EventRecorder::line(long long frame, const std::string& words) {
     std::fprintf(out_, "%lld %s\n", frame, words.c_str());
 }
@@ -281,37 +300,31 @@ void EventRecorder::record(long long frame, const std::vector<Event>& batch, Mod
     if (mods.shift != mods_.shift) line(frame, std::string(mods.shift ? "hold" : "release") + " shift");
     mods_ = mods;
     for (const Event& e : batch) {
+        ScriptStep step;
+        step.event = e;
         switch (e.type) {
-        case EventType::Quit:
-            line(frame, "quit");
-            break;
         case EventType::KeyDown:
             // Text that came without a press of its own is replayed on a
             // press of the unknown key, "#0", so it never joins another press.
-            line(frame, "key " + key_name(e.key));
+            line(frame, step_words(step));
             if (!e.text.empty()) line(frame, "text " + escape_script_text(e.text));
             break;
-        case EventType::KeyUp:
-            line(frame, "keyup " + key_name(e.key));
-            break;
         case EventType::MouseDown:
-        case EventType::MouseUp: {
-            std::string name = button_name(e.button);
-            if (name.empty()) break;
+        case EventType::MouseUp:
+            if (button_name(e.button).empty()) break;
             // Buttons act at the pointer when replayed.
             if (Point{e.x, e.y} != pointer_) {
                 line(frame, "move " + std::to_string(e.x) + " " + std::to_string(e.y));
                 pointer_ = {e.x, e.y};
             }
-            line(frame, std::string(e.type == EventType::MouseDown ? "down " : "up ") + name);
+            line(frame, step_words(step));
             break;
-        }
         case EventType::MouseMotion:
             pointer_ = {e.x, e.y};
-            line(frame, "move " + std::to_string(e.x) + " " + std::to_string(e.y));
+            line(frame, step_words(step));
             break;
-        case EventType::MouseWheel:
-            line(frame, "wheel " + std::to_string(e.wheel_y));
+        default:
+            line(frame, step_words(step));
             break;
         }
     }

@@ -73,3 +73,7 @@ private:
 
 // Text as the `text` step writes it: spaces, backslashes and control bytes escaped.
 std::string escape_script_text(const std::string& text);
+
+// A step as a script line says it (without the frame). A button step names
+// only its button: replayed, it acts at the pointer.
+std::string step_words(const ScriptStep& step);

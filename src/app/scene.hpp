@@ -15,4 +15,7 @@ public:
     // The window is closing: write whatever would otherwise be lost. Runs
     // once, on the current scene, before the process ends.
     virtual void on_quit() {}
+    // What must hold of this screen's state after any input (its own
+    // bookkeeping agreeing with itself); checked by the random-input storms.
+    virtual bool invariants_hold() const { return true; }
 };

@@ -9,3 +9,4 @@ int cmd_check(const std::vector<std::string>& args);
 int cmd_sim(const std::vector<std::string>& args);
 int cmd_bench_play(const std::vector<std::string>& args);
 int cmd_drive(const std::vector<std::string>& args);
+int cmd_monkey(const std::vector<std::string>& args);

@@ -1,0 +1,477 @@
+// zandrilo-tool monkey: random input storms over the whole program, checking
+// after every frame what must always hold.
+#include <algorithm>
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <memory>
+#include <optional>
+#include <random>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "app/event_script.hpp"
+#include "app/headless_program.hpp"
+#include "commands.hpp"
+#include "editor/level_editor.hpp"
+#include "editor/level_settings.hpp"
+#include "headless.hpp"
+#include "media/window.hpp"
+#include "menus/editor_menu.hpp"
+#include "menus/icon_editor.hpp"
+#include "menus/level_context_menu.hpp"
+#include "menus/level_list.hpp"
+#include "menus/main_menu.hpp"
+#include "menus/settings_screen.hpp"
+#include "playtest/playtest.hpp"
+#include "storage/json_text.hpp"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const char* MONKEY_HELP =
+    "usage: zandrilo-tool monkey --seed S --events N [--base DIR | --start KIND] [--out FILE]\n"
+    "\n"
+    "Runs the whole program headless from its title screen and hands it N random\n"
+    "events, weighted toward the controls of the screen it is on and mixed with\n"
+    "random motion, drags, wheel turns, keys, text and window closes (after a\n"
+    "close a new program starts on the same folder). After every frame it checks\n"
+    "what must always hold:\n"
+    "  - the program is on some screen, whose own bookkeeping agrees with itself;\n"
+    "  - every level file is unchanged or exactly what the program writes;\n"
+    "  - nothing outside levels/ and settings.json was written, made or deleted;\n"
+    "  - no level file lost an object it held, but by erasing or deleting;\n"
+    "  - no temporary file is left behind.\n"
+    "\n"
+    "DIR is used as the program's own folder and changed. Without it a fresh\n"
+    "folder is made with the tool's assets and levels of KIND: shipped (the\n"
+    "sample levels, the default), empty, missing (no levels folder), hostile\n"
+    "(broken and odd level files), readonly (a levels folder that cannot be\n"
+    "written) or badsettings (a hostile settings.json).\n"
+    "\n"
+    "On a failure it prints the seed, the frame and what broke, writes a script\n"
+    "for 'zandrilo-tool drive' that reproduces it from a fresh folder of the\n"
+    "same kind (to FILE, default monkey-SEED.txt; it is shortened to the steps\n"
+    "the failure needs) and exits 1. Exit status: 0 when everything held, 1 on a\n"
+    "failure, 2 on a usage error.\n";
+
+int usage_error(const std::string& message) {
+    std::fprintf(stderr, "zandrilo-tool monkey: %s\n\n%s", message.c_str(), MONKEY_HELP);
+    return 2;
+}
+
+// ---- The starting folders ----
+
+void write_file(const fs::path& p, const std::string& text) { std::ofstream(p, std::ios::binary) << text; }
+
+bool make_base(const fs::path& base, const std::string& kind, const fs::path& tool_dir) {
+    std::error_code ec;
+    fs::create_directories(base, ec);
+    fs::create_directory_symlink(fs::absolute(tool_dir / "assets"), base / "assets", ec);
+    const fs::path levels = base / "levels";
+    if (kind == "missing") return true;
+    fs::create_directories(levels, ec);
+    if (kind == "shipped" || kind == "readonly" || kind == "badsettings") {
+        for (const auto& e : fs::directory_iterator(tool_dir / "levels", ec))
+            if (e.path().extension() == ".json") fs::copy_file(e.path(), levels / e.path().filename(), ec);
+    }
+    if (kind == "hostile") {
+        write_file(levels / "broken.json", "{\"name\": \"half\", \"objects\": [");
+        write_file(levels / "array.json", "[1, 2, 3]");
+        write_file(levels / "types.json",
+                   R"({"name": 42, "objects": {"id": "block"}, "settings": "none", "extra": [null, true]})");
+        write_file(levels / "odd_objects.json",
+                   R"({"name": "odd", "objects": [7, {"id": "block"}, {"id": 5, "gx": 1, "gy": 9},)"
+                   R"( {"id": "spike", "gx": 1e400, "gy": 9}, {"id": "block", "gx": 3.5, "gy": 9},)"
+                   R"( {"id": "block", "gx": 99999999999, "gy": -99999999999}, {"id": "nosuch", "gx": 4, "gy": 9},)"
+                   R"( {"id": "block", "gx": 5, "gy": 9, "rot": "x"}, {"id": "block", "gx": 5, "gy": 9}],)"
+                   R"( "settings": {"bg_color": [999, -1, "x"], "ground_color": 3, "music": "../../etc/passwd"}})");
+        write_file(levels / "bom.json", "\xEF\xBB\xBF{\"name\": \"bom\", \"objects\": []}");
+        write_file(levels / "nul.json", std::string("{\"name\": \"kept\"}\0{\"more\": 1}", 29));
+        fs::create_directories(levels / "folder.json", ec);
+        write_file(levels / "notes.txt", "not a level");
+        write_file(levels / "level2.JSON", "{}");
+    }
+    if (kind == "badsettings") write_file(base / "settings.json", R"({"wave_trail": "yes", "music_volume": [1], "x": 1})");
+    if (kind == "readonly") fs::permissions(levels, fs::perms::owner_read | fs::perms::owner_exec, ec);
+    return true;
+}
+
+const std::vector<std::string> KINDS = {"shipped", "empty", "missing", "hostile", "readonly", "badsettings"};
+
+// ---- What the folder holds ----
+
+using Files = std::map<fs::path, std::string>;
+
+Files read_files(const fs::path& base) {
+    Files out;
+    std::error_code ec;
+    for (auto it = fs::recursive_directory_iterator(base, fs::directory_options::none, ec);
+         it != fs::recursive_directory_iterator(); it.increment(ec)) {
+        if (ec) break;
+        if (it->path().filename() == "assets" && it.depth() == 0) {
+            it.disable_recursion_pending();
+            continue;
+        }
+        if (!it->is_regular_file(ec)) continue;
+        std::ifstream in(it->path(), std::ios::binary);
+        out[fs::relative(it->path(), base)] = std::string(std::istreambuf_iterator<char>(in), {});
+    }
+    return out;
+}
+
+std::multiset<std::string> objects_of(const std::string& text) {
+    std::multiset<std::string> out;
+    auto doc = parse_json_text(text);
+    if (!doc || !doc->is_object()) return out;
+    auto it = doc->find("objects");
+    if (it == doc->end() || !it->is_array()) return out;
+    for (const auto& o : *it) out.insert(o.dump());
+    return out;
+}
+
+// ---- Random input ----
+
+struct Target {
+    Rect r;
+    int weight;
+};
+
+std::vector<Target> targets_of(const Scene* s) {
+    auto rects = [](std::initializer_list<Rect> rs, int w) {
+        std::vector<Target> t;
+        for (Rect r : rs) t.push_back({r, w});
+        return t;
+    };
+    if (dynamic_cast<const MainMenu*>(s))
+        return rects({{486, 356, 128, 128}, {666, 356, 128, 128}, {1198, 18, 64, 64}}, 3);
+    if (dynamic_cast<const EditorMenu*>(s)) return rects({{486, 296, 128, 128}, {666, 296, 128, 128}}, 3);
+    if (dynamic_cast<const LevelList*>(s))
+        return rects({{290, 160, 700, 90}, {290, 264, 700, 90}, {290, 368, 700, 90}, {290, 472, 700, 90},
+                      {1194, 30, 56, 56}},
+                     3);
+    if (dynamic_cast<const LevelContextMenu*>(s))
+        return rects({{370, 240, 540, 52}, {486, 376, 128, 128}, {666, 376, 128, 128}, {340, 160, 600, 400}}, 3);
+    if (dynamic_cast<const LevelEditor*>(s))
+        return rects({{70, 36, 1210, 570}, {70, 36, 1210, 570}, {70, 620, 1210, 100}, {0, 46, 70, 60},
+                      {0, 116, 70, 60}, {90, 640, 140, 60}, {250, 640, 140, 60}, {410, 640, 140, 60},
+                      {8, 4, 400, 28}, {1204, 4, 28, 28}, {1236, 4, 28, 28}, {70, 606, 1210, 14}},
+                     2);
+    if (dynamic_cast<const LevelSettings*>(s))
+        return rects({{390, 210, 240, 40}, {650, 210, 240, 40}, {390, 270, 180, 50}, {390, 340, 180, 50},
+                      {600, 270, 280, 24}, {600, 340, 280, 90}, {390, 270, 500, 260}, {570, 525, 140, 40},
+                      {360, 140, 560, 440}},
+                     2);
+    if (dynamic_cast<const Settings*>(s))
+        return rects({{450, 300, 380, 50}, {450, 370, 380, 40}, {580, 445, 120, 40}, {420, 220, 440, 280}}, 3);
+    if (dynamic_cast<const IconEditor*>(s))
+        return rects({{375, 130, 128, 134}, {509, 130, 128, 134}, {643, 130, 128, 134}, {777, 130, 128, 134},
+                      {222, 282, 596, 398}},
+                     3);
+    return {};
+}
+
+class Monkey {
+public:
+    explicit Monkey(unsigned seed) : rng_(seed) {}
+
+    // One frame's steps for a program on scene s.
+    std::vector<ScriptStep> frame_steps(const Scene* s, bool playtest) {
+        std::vector<ScriptStep> steps;
+        int n = pick(0, 3);
+        for (int i = 0; i < n; ++i) add_one(steps, s, playtest);
+        return steps;
+    }
+
+private:
+    int pick(int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng_); }
+    bool chance(int percent) { return pick(0, 99) < percent; }
+
+    void event(std::vector<ScriptStep>& out, const std::string& words) {
+        std::string why;
+        auto step = parse_script_step(words, why);
+        if (step) out.push_back(*step);
+    }
+
+    void move_into(std::vector<ScriptStep>& out, const Scene* s) {
+        std::vector<Target> ts = targets_of(s);
+        int total = 0;
+        for (const Target& t : ts) total += t.weight;
+        if (ts.empty() || chance(25)) {
+            event(out, "move " + std::to_string(pick(-20, 1300)) + " " + std::to_string(pick(-20, 740)));
+            return;
+        }
+        int k = pick(0, total - 1);
+        for (const Target& t : ts) {
+            if ((k -= t.weight) < 0) {
+                event(out, "move " + std::to_string(pick(t.r.x, t.r.right() - 1)) + " " +
+                               std::to_string(pick(t.r.y, t.r.bottom() - 1)));
+                return;
+            }
+        }
+    }
+
+    std::string some_text() {
+        static const std::vector<std::string> pieces = {
+            "a", "Z", "7", " ", "é", "日本", "\xF0\x9F\x98\x80", "\\x01", "\\t", "\xE2\x80\x8B", "%", "Level\\sname",
+            "\xCD\xB8", "\xC2\xA0", "\\xff"};
+        if (chance(3)) return std::string(pick(30, 60), 'w');
+        return pieces[pick(0, static_cast<int>(pieces.size()) - 1)];
+    }
+
+    void add_one(std::vector<ScriptStep>& out, const Scene* s, bool playtest) {
+        static const char* BUTTONS[] = {"left", "left", "left", "middle", "right"};
+        static const char* KEYS[] = {"Escape", "Return", "Space", "Tab", "e", "Backspace", "Left", "Right",
+                                     "Up", "Down", "KP_Enter", "s", "a", "Delete"};
+        int roll = pick(0, 999);
+        if (roll < 2) {
+            event(out, "quit");
+        } else if (roll < 300) {
+            move_into(out, s);
+            event(out, std::string("down ") + BUTTONS[pick(0, 4)]);
+            if (chance(60)) event(out, std::string("up ") + BUTTONS[pick(0, 4)]);
+        } else if (roll < 500) {
+            move_into(out, s);
+        } else if (roll < 560) {
+            event(out, "wheel " + std::to_string(pick(-4, 4)));
+        } else if (roll < 600) {
+            event(out, std::string("up ") + BUTTONS[pick(0, 4)]);
+        } else if (roll < 640) {
+            event(out, "hold ctrl");
+            event(out, "key s");
+            event(out, "release ctrl");
+        } else if (roll < 820) {
+            // Escape leaves most screens; keep it rare enough to get somewhere.
+            std::string key = KEYS[pick(0, 13)];
+            if (key == "Escape" && !playtest && chance(50)) key = "Right";
+            event(out, "key " + key);
+            if (key == "Space") event(out, "text \\s");
+            if (key == "e" || key == "s" || key == "a") event(out, "text " + key);
+            if (chance(50)) event(out, "keyup " + key);
+        } else {
+            event(out, "text " + some_text());
+        }
+    }
+
+    std::mt19937 rng_;
+};
+
+// ---- One storm ----
+
+struct Failure {
+    long long frame;
+    std::string what;
+};
+
+class Storm {
+public:
+    Storm(fs::path base) : base_(std::move(base)) {}
+
+    // Runs the frames of script on a fresh program; the first failure, if any.
+    std::optional<Failure> run(const std::vector<std::vector<ScriptStep>>* replay, Monkey* monkey, long long frames,
+                               std::vector<std::vector<ScriptStep>>* played) {
+        files_ = read_files(base_);
+        for (const auto& [p, text] : files_) objects_[p] = objects_of(text);
+        start();
+        for (long long f = 1; f <= frames; ++f) {
+            const Scene* before = program_->app.scene.get();
+            const bool in_playtest = dynamic_cast<const Playtest*>(before) != nullptr;
+            std::vector<ScriptStep> steps =
+                replay ? (*replay)[static_cast<std::size_t>(f - 1)] : monkey->frame_steps(before, in_playtest);
+            if (played) played->push_back(steps);
+            note_erasing(before, steps);
+            if (!program_->frame(steps)) {
+                start();
+                erasing_ = false;
+            }
+            if (auto what = check(before)) return Failure{f, *what};
+        }
+        return std::nullopt;
+    }
+
+private:
+    void start() {
+        program_.reset();
+        program_ = std::make_unique<HeadlessProgram>(base_);
+    }
+
+    // Objects may leave a level file only when they were erased or deleted
+    // in an editor: from the first press or key that could have done so
+    // until the documents are thrown away (a list or menu shows, or the
+    // program starts again).
+    void note_erasing(const Scene* s, const std::vector<ScriptStep>& steps) {
+        if (!dynamic_cast<const LevelEditor*>(s)) return;
+        for (const ScriptStep& st : steps)
+            if (st.kind == ScriptStep::Kind::Event &&
+                (st.event.type == EventType::MouseDown || st.event.type == EventType::KeyDown ||
+                 st.event.type == EventType::MouseMotion))
+                erasing_ = true;
+    }
+
+    std::optional<std::string> check(const Scene* before) {
+        const Scene* now = program_->app.scene.get();
+        if (!now) return "no screen is current";
+        if (!now->invariants_hold()) return "the current screen's bookkeeping disagrees with itself";
+        Files files = read_files(base_);
+        std::optional<std::string> problem;
+        for (const auto& [p, text] : files) {
+            auto old = files_.find(p);
+            const bool changed = old == files_.end() || old->second != text;
+            if (!changed) continue;
+            const std::string top = p.begin()->string();
+            const std::string name = p.filename().string();
+            if (name.find("zandrilo-tmp") != std::string::npos) return "a temporary file is left: " + p.string();
+            if (p == "settings.json") {
+                auto doc = parse_json_text(text);
+                if (!doc || to_file_text(*doc) != text) return "settings.json is not in the program's form";
+                continue;
+            }
+            if (top != "levels") return "a file outside levels/ was written: " + p.string();
+            if (name.find(".unreadable") != std::string::npos) continue;
+            auto doc = parse_json_text(text);
+            if (!doc || to_file_text(*doc) != text) return "a level file is not in the program's form: " + p.string();
+            std::multiset<std::string> now_objects = objects_of(text);
+            for (const std::string& o : objects_[p])
+                if (!now_objects.count(o) && !erasing_)
+                    return "a level file lost an object without an erase: " + p.string() + " " + o;
+            objects_[p] = now_objects;
+        }
+        for (const auto& [p, text] : files_) {
+            if (files.count(p)) continue;
+            if (p.begin()->string() != "levels" || !dynamic_cast<const LevelContextMenu*>(before))
+                return "a file was deleted: " + p.string();
+        }
+        files_ = std::move(files);
+        if (dynamic_cast<const LevelList*>(now) || dynamic_cast<const EditorMenu*>(now) ||
+            dynamic_cast<const MainMenu*>(now))
+            erasing_ = false;
+        return problem;
+    }
+
+    fs::path base_;
+    std::unique_ptr<HeadlessProgram> program_;
+    Files files_;
+    std::map<fs::path, std::multiset<std::string>> objects_;
+    bool erasing_ = false;
+};
+
+struct TempBase {
+    explicit TempBase(const std::string& kind, const fs::path& tool_dir) {
+        std::random_device rd;
+        path = fs::temp_directory_path() / ("zandrilo-monkey-" + std::to_string(rd()) + std::to_string(rd()));
+        make_base(path, kind, tool_dir);
+    }
+    ~TempBase() {
+        std::error_code ec;
+        fs::permissions(path / "levels", fs::perms::owner_all, fs::perm_options::add, ec);
+        fs::remove_all(path, ec);
+    }
+    TempBase(const TempBase&) = delete;
+    TempBase& operator=(const TempBase&) = delete;
+    fs::path path;
+};
+
+std::string script_text(const std::vector<std::vector<ScriptStep>>& frames);
+
+}  // namespace
+
+int cmd_monkey(const std::vector<std::string>& args) {
+    std::optional<long long> seed, events;
+    std::optional<fs::path> base;
+    std::string kind = "shipped";
+    std::string out_file;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        if (a == "--help" || a == "-h") {
+            std::fputs(MONKEY_HELP, stdout);
+            return 0;
+        }
+        if (a == "--seed" || a == "--events" || a == "--base" || a == "--start" || a == "--out") {
+            if (i + 1 >= args.size()) return usage_error(a + " needs a value");
+            const std::string& v = args[++i];
+            if (a == "--seed") {
+                seed = parse_count(v);
+                if (!seed || *seed < 0) return usage_error("--seed needs a whole number, not '" + v + "'");
+            } else if (a == "--events") {
+                events = parse_count(v);
+                if (!events || *events < 0) return usage_error("--events needs a whole number, not '" + v + "'");
+            } else if (a == "--base") {
+                base = v;
+            } else if (a == "--out") {
+                out_file = v;
+            } else {
+                if (std::find(KINDS.begin(), KINDS.end(), v) == KINDS.end())
+                    return usage_error("--start is shipped, empty, missing, hostile, readonly or badsettings");
+                kind = v;
+            }
+        } else {
+            return usage_error("unknown argument '" + a + "'");
+        }
+    }
+    if (!seed || !events) return usage_error("--seed and --events are needed");
+    if (out_file.empty()) out_file = "monkey-" + std::to_string(*seed) + ".txt";
+
+    const fs::path tool_dir = executable_dir();
+    // About two events a frame.
+    const long long frames = (*events + 1) / 2 + 1;
+    Monkey monkey(static_cast<unsigned>(*seed));
+    std::vector<std::vector<ScriptStep>> played;
+    std::optional<Failure> failure;
+    if (base) {
+        failure = Storm(*base).run(nullptr, &monkey, frames, &played);
+    } else {
+        TempBase folder(kind, tool_dir);
+        failure = Storm(folder.path).run(nullptr, &monkey, frames, &played);
+    }
+    if (!failure) {
+        std::printf("monkey: seed %lld, %lld frames, every check held\n", *seed, frames);
+        return 0;
+    }
+    played.resize(static_cast<std::size_t>(failure->frame));
+    // Shorten: drop frames' steps while the same failure still shows, from a
+    // fresh folder of the same kind each time.
+    if (!base) {
+        for (std::size_t chunk = played.size() / 2; chunk >= 1; chunk /= 2) {
+            for (std::size_t at = 0; at + chunk <= played.size();) {
+                std::vector<std::vector<ScriptStep>> trial = played;
+                bool dropped = false;
+                for (std::size_t k = at; k < at + chunk; ++k) {
+                    dropped = dropped || !trial[k].empty();
+                    trial[k].clear();
+                }
+                bool same = false;
+                if (dropped) {
+                    TempBase folder(kind, tool_dir);
+                    auto again = Storm(folder.path).run(&trial, nullptr, static_cast<long long>(trial.size()), nullptr);
+                    same = again && again->what == failure->what;
+                    if (same) {
+                        trial.resize(static_cast<std::size_t>(again->frame));
+                        played = trial;
+                    }
+                }
+                if (!same) at += chunk;
+            }
+            if (chunk == 1) break;
+        }
+    }
+    std::ofstream(out_file) << "# zandrilo-tool monkey --seed " << *seed << " --start " << kind << ": "
+                            << failure->what << "\n"
+                            << script_text(played);
+    std::printf("monkey: seed %lld failed at frame %lld: %s\n", *seed, failure->frame, failure->what.c_str());
+    std::printf("monkey: a script that shows it from a fresh '%s' folder: %s\n", kind.c_str(), out_file.c_str());
+    return 1;
+}
+
+namespace {
+
+std::string script_text(const std::vector<std::vector<ScriptStep>>& frames) {
+    std::string out;
+    for (std::size_t f = 0; f < frames.size(); ++f)
+        for (const ScriptStep& s : frames[f]) out += std::to_string(f + 1) + " " + step_words(s) + "\n";
+    return out;
+}
+
+}  // namespace
