@@ -40,5 +40,5 @@ int slider_fill_width(int value, int max_value, int track_w);
 
 // A menu's backdrop as it shows under the panel: bg drawn over a screen
 // cleared to DARK, then darkened by overlay at alpha. Made once, so that a
-// frame copies it instead of blending a window-sized layer.
+// frame copies it (blit_replace) instead of blending a window-sized layer.
 Surface dimmed_backdrop(const Surface& bg, int alpha);

@@ -38,7 +38,7 @@ void LevelSettings::draw(Surface& screen) {
     BitmapFont& font = app_.res.font;
     Point pointer = app_.res.platform.pointer();
 
-    screen.blit(backdrop_, 0, 0);
+    screen.blit_replace(backdrop_, 0, 0);
     draw_panel(screen, panel_rect(), PANEL_FILL, ACCENT, 2, 20);
     font.draw_text(screen, "Level Settings", 36, WHITE, 640, 182);
 

@@ -108,7 +108,7 @@ void IconEditor::draw(Surface& screen) {
     BitmapFont& font = app_.res.font;
     Point pointer = app_.res.platform.pointer();
 
-    screen.blit(backdrop_, 0, 0);
+    screen.blit_replace(backdrop_, 0, 0);
     font.draw_text(screen, "Icon Editor", 44, WHITE, (WIDTH - 200) / 2, 74);
     for (int i = 0; i < TAB_COUNT; ++i) {
         const auto& [on, off] = tab_imgs_[static_cast<std::size_t>(i)];

@@ -1,6 +1,7 @@
 #include "menus/settings_screen.hpp"
 
 #include <algorithm>
+#include <optional>
 #include <string>
 
 #include "app/widgets.hpp"
@@ -9,6 +10,7 @@
 #include "media/pictures.hpp"
 #include "menus/main_menu.hpp"
 #include "playtest/sim/playtest_options.hpp"
+#include "storage/json_text.hpp"
 #include "text/bitmap_font.hpp"
 
 namespace {
@@ -107,9 +109,26 @@ void Settings::save_settings() {
     save_pending_ = true;
 }
 
+bool Settings::file_holds_settings() const {
+    try {
+        nlohmann::ordered_json next = settings_.settings.is_object() ? settings_.settings
+                                                                     : nlohmann::ordered_json::object();
+        next["wave_trail"] = settings_.wave_trail_enabled;
+        next["music_volume"] = settings_.music_volume;
+        std::optional<std::string> on_disk = read_text_file(settings_.settings_file);
+        return on_disk && *on_disk == to_file_text(next);
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
 void Settings::write_pending() {
     if (!save_pending_) return;
     save_pending_ = false;
+    // A drag past an end of the slider, or along its height, repeats what the
+    // file already holds: writing it again would change no byte and cost a
+    // disk sync.
+    if (file_holds_settings()) return;
     // A file that cannot be written keeps its old content; the screen goes on
     // showing the new values.
     ::save_settings(settings_);
@@ -127,7 +146,7 @@ void Settings::leave() {
 
 void Settings::draw(Surface& screen) {
     BitmapFont& font = app_.res.font;
-    screen.blit(backdrop_, 0, 0);
+    screen.blit_replace(backdrop_, 0, 0);
 
     Rect panel = panel_rect();
     draw_panel(screen, panel, PANEL_FILL, ACCENT, 2, 18);

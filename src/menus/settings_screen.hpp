@@ -26,6 +26,8 @@ private:
     // Asks for the file to be written; write_pending does it.
     void save_settings();
     void write_pending();
+    // Whether settings.json already holds exactly what a write would put there.
+    bool file_holds_settings() const;
     void leave();
 
     App& app_;

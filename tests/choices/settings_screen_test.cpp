@@ -142,8 +142,13 @@ TEST_F(SettingsScreen, ADragOfManyMotionsInOneFrameWritesOnceWithTheLastValue) {
     EXPECT_EQ(read_file(file), settings_text("true", "0.6578947368421053"));
     frame({});
     EXPECT_EQ(writes.take(), 0) << "a frame without changes writes nothing";
-    frame(Steps{move(710, SLIDER_Y), release()});
+    frame(Steps{move(900, SLIDER_Y)});
     EXPECT_EQ(writes.take(), 1);
+    // Past the end every motion gives 1 again: the file already holds it.
+    for (int x : {950, 1000, 1100}) frame(Steps{move(x, 200)});
+    frame(Steps{release()});
+    EXPECT_EQ(writes.take(), 0);
+    EXPECT_EQ(read_file(file), settings_text("true", "1"));
 }
 
 TEST_F(SettingsScreen, LeavingOrClosingInTheMiddleOfABatchKeepsTheLastChange) {
