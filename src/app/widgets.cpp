@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "content/world.hpp"
 #include "media/draw.hpp"
 #include "media/pictures.hpp"
 
@@ -38,4 +39,12 @@ int slider_value(int x, Rect track, int max_value) {
 int slider_fill_width(int value, int max_value, int track_w) {
     if (max_value <= 0) return 0;
     return static_cast<int>(static_cast<double>(track_w) * (static_cast<double>(value) / max_value));
+}
+
+Surface dimmed_backdrop(const Surface& bg, int alpha) {
+    Surface backdrop = Surface::create_opaque(WIDTH, HEIGHT);
+    backdrop.fill(DARK);
+    backdrop.blit(bg, 0, 0);
+    overlay(backdrop, alpha);
+    return backdrop;
 }

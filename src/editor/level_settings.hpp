@@ -1,12 +1,17 @@
 #pragma once
 
+#include <array>
 #include <filesystem>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "app/app.hpp"
 #include "storage/level_file.hpp"
 
-// A level's colours and music, chosen over the editor it returns to.
+// A level's colours and music, chosen over the editor it returns to. The
+// choices are the screen's own until Save or Return writes them into the
+// document and the file; Escape or a press outside the panel drops them.
 class LevelSettings : public Scene {
 public:
     LevelSettings(App& app, std::filesystem::path path, LevelDataRef data, std::shared_ptr<Scene> return_editor);
@@ -14,7 +19,59 @@ public:
     void handle_event(const Event& e) override;
     void update() override;
     void draw(Surface& screen) override;
+    // The editor underneath keeps what it must not lose.
+    void on_quit() override;
 
 private:
+    using Rgb = std::array<int, 3>;
+    enum class Tab { Colors, Music };
+
+    // A colour the screen edits and whether Save writes it: a stored value
+    // that is no colour is kept in the file until the user sets this one.
+    struct ChosenColor {
+        Rgb rgb;
+        bool write = true;
+    };
+
+    void key_down(Keycode key);
+    void left_press(Point p);
+    bool press_in_colors_tab(Point p);
+    bool press_in_music_tab(Point p);
+    void pointer_motion(Point p);
+
+    bool editing() const { return editing_bg_ || editing_ground_; }
+    ChosenColor& edited_color() { return editing_bg_ ? bg_color_ : ground_color_; }
+    void adjust_color(int delta);
+    void update_color_from_mouse(int x);
+    void select_music(int index);
+    void scroll_to_selected();
+    void save();
+    void leave();
+
+    void draw_tab(Surface& screen, Rect r, const char* label, bool active, Point pointer);
+    void draw_color_choice(Surface& screen, const char* label, Rect swatch, const ChosenColor& color, bool editing,
+                           bool editing_bg);
+    void draw_music_list(Surface& screen, Point pointer);
+
     App& app_;
+    std::filesystem::path path_;
+    LevelDataRef data_;
+    std::shared_ptr<Scene> return_editor_;
+    Surface backdrop_;
+    std::vector<std::string> music_files_;
+
+    ChosenColor bg_color_;
+    ChosenColor ground_color_;
+    std::string music_file_;
+    // False while a stored "music" that is no text stands untouched.
+    bool write_music_ = true;
+
+    Tab tab_ = Tab::Colors;
+    bool editing_bg_ = false;
+    bool editing_ground_ = false;
+    int color_component_ = 0;
+    int selected_music_idx_ = -1;
+    int scroll_ = 0;
+    // Set by a Save whose file could not be written; the screen stays.
+    bool save_failed_ = false;
 };

@@ -1,7 +1,156 @@
 #include "menus/icon_editor.hpp"
 
-IconEditor::IconEditor(App& app) : app_(app) {}
+#include "app/widgets.hpp"
+#include "content/world.hpp"
+#include "media/draw.hpp"
+#include "media/pictures.hpp"
+#include "menus/icon_editor_layout.hpp"
+#include "menus/main_menu.hpp"
+#include "text/bitmap_font.hpp"
 
-void IconEditor::handle_event(const Event&) {}
+using namespace icon_editor_layout;
+
+namespace {
+
+constexpr std::array<std::string_view, 4> TABS{"cube", "ship", "ball", "wave"};
+constexpr std::array<std::string_view, 4> SUMMARY_LABELS{"Cube", "Ship", "Ball", "Wave"};
+const std::array<const IconTable*, 4> TABLES{&ICON_CUBES, &ICON_SHIPS, &ICON_BALLS, &ICON_WAVES};
+
+constexpr Color SELECTED_FILL{70, 70, 120};
+constexpr Color HOVER_FILL{50, 50, 85};
+constexpr Color IDLE_FILL{30, 30, 50};
+constexpr Color IDLE_OUTLINE{60, 60, 95};
+constexpr Color GRID_LINE{55, 55, 80};
+constexpr Color PREVIEW_FILL{22, 22, 38};
+constexpr Color PREVIEW_OUTLINE{55, 55, 85};
+constexpr int CARD_ICON = 78;
+constexpr int PREVIEW_ICON = 130;
+
+// The App's field for each tab's mode.
+std::string& app_choice(App& app, int tab) {
+    switch (tab) {
+    case 1: return app.selected_ship;
+    case 2: return app.selected_ball;
+    case 3: return app.selected_wave;
+    default: return app.selected_icon;
+    }
+}
+
+}  // namespace
+
+IconEditor::IconEditor(App& app)
+    : app_(app),
+      backdrop_(dimmed_backdrop(load_img(app_.res.paths.sprites / "editorandgame" / "other" / "bg.png",
+                                         Size{1280, 720}),
+                                120)) {
+    for (std::size_t i = 0; i < TABS.size(); ++i) {
+        std::string name(TABS[i]);
+        std::filesystem::path menu = app_.res.paths.sprites / "menu";
+        tab_imgs_[i] = {load_img(menu / (name + "tabon.png"), Size{TAB_W, TAB_H}),
+                        load_img(menu / (name + "taboff.png"), Size{TAB_W, TAB_H})};
+        selected_[i] = app_choice(app_, static_cast<int>(i));
+        for (const IconEntry& icon : TABLES[i]->rows) {
+            const Surface* sprite = find_sprite(app_.res.icon_imgs, icon.id);
+            if (!sprite) continue;
+            card_icons_.emplace(std::string(icon.id), scale_smooth(*sprite, CARD_ICON, CARD_ICON));
+            preview_icons_.emplace(std::string(icon.id), scale_smooth(*sprite, PREVIEW_ICON, PREVIEW_ICON));
+        }
+    }
+}
+
+const IconTable& IconEditor::icons() const { return *TABLES[static_cast<std::size_t>(tab_)]; }
+
+const std::string& IconEditor::selected() const { return selected_[static_cast<std::size_t>(tab_)]; }
+
+void IconEditor::set_selected(std::string_view id) {
+    selected_[static_cast<std::size_t>(tab_)] = id;
+    app_choice(app_, tab_) = id;
+}
+
+void IconEditor::handle_event(const Event& e) {
+    switch (e.type) {
+    case EventType::KeyDown:
+        if (e.key == keys::ESCAPE) app_.scene = std::make_shared<MainMenu>(app_);
+        break;
+    case EventType::MouseWheel:
+        // No upper bound: the cards can all scroll away and come back.
+        scroll_ = wheel_scrolled(scroll_, e.wheel_y, WHEEL_STEP);
+        break;
+    case EventType::MouseDown:
+        if (e.button == 1) left_press(Point{e.x, e.y});
+        break;
+    default:
+        break;
+    }
+}
+
+void IconEditor::left_press(Point p) {
+    for (int i = 0; i < TAB_COUNT; ++i) {
+        if (tab_rect(i).collidepoint(p)) {
+            tab_ = i;
+            scroll_ = 0;
+            return;
+        }
+    }
+    // Cards are hit by their rectangle alone, also where they are clipped away.
+    const auto& rows = icons().rows;
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        if (card_rect(static_cast<int>(i), scroll_).collidepoint(p)) {
+            set_selected(rows[i].id);
+            return;
+        }
+    }
+}
+
 void IconEditor::update() {}
-void IconEditor::draw(Surface&) {}
+
+void IconEditor::draw(Surface& screen) {
+    BitmapFont& font = app_.res.font;
+    Point pointer = app_.res.platform.pointer();
+
+    screen.blit_replace(backdrop_, 0, 0);
+    font.draw_text(screen, "Icon Editor", 44, WHITE, (WIDTH - 200) / 2, 74);
+    for (int i = 0; i < TAB_COUNT; ++i) {
+        const auto& [on, off] = tab_imgs_[static_cast<std::size_t>(i)];
+        Rect r = tab_rect(i);
+        screen.blit(i == tab_ ? on : off, r.x, r.y);
+    }
+    draw_line(screen, 0, GRID_TOP - 4, WIDTH - 200, GRID_TOP - 4, GRID_LINE, 1);
+    draw_cards(screen, pointer);
+    draw_preview(screen);
+    font.draw_text(screen, "ESC back", 16, DIM, (WIDTH - 200) / 2, HEIGHT - 22);
+}
+
+void IconEditor::draw_cards(Surface& screen, Point pointer) {
+    screen.set_clip(card_area());
+    const auto& rows = icons().rows;
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        Rect card = card_rect(static_cast<int>(i), scroll_);
+        if (!card_in_area(card)) continue;
+        bool chosen = rows[i].id == selected();
+        Color fill = chosen ? SELECTED_FILL : card.collidepoint(pointer) ? HOVER_FILL : IDLE_FILL;
+        draw_panel(screen, card, fill, chosen ? ACCENT : IDLE_OUTLINE, 2, 12);
+        if (const Surface* icon = find_sprite(card_icons_, rows[i].id)) {
+            blit_anchored(screen, *icon, card.centerx(), card.centery(), Anchor::Center);
+        }
+    }
+    screen.set_clip(std::nullopt);
+}
+
+void IconEditor::draw_preview(Surface& screen) {
+    BitmapFont& font = app_.res.font;
+    Rect panel = preview_rect();
+    int cx = panel.centerx();
+    draw_panel(screen, panel, PREVIEW_FILL, PREVIEW_OUTLINE, 1, 16);
+    font.draw_text(screen, "Preview", 16, DIM, cx, panel.y + 22);
+    if (const Surface* icon = find_sprite(preview_icons_, selected())) {
+        blit_anchored(screen, *icon, cx, panel.y + 105, Anchor::Center);
+    }
+    font.draw_text(screen, icon_caption(selected()), 14, ACCENT, cx, panel.y + 182);
+    for (int i = 0; i < TAB_COUNT; ++i) {
+        std::string line = std::string(SUMMARY_LABELS[static_cast<std::size_t>(i)]) + ": " +
+                           selected_[static_cast<std::size_t>(i)];
+        draw_text_sys(app_.res.system_font, screen, line, 11, i == tab_ ? ACCENT : DIM, panel.x + 10,
+                      panel.y + 220 + 18 * i, Anchor::MidLeft);
+    }
+}

@@ -1,8 +1,15 @@
 #pragma once
 
-#include "app/app.hpp"
+#include <array>
+#include <string>
+#include <utility>
 
-// Chooses the icon of each player mode for the rest of the run.
+#include "app/app.hpp"
+#include "content/catalogue.hpp"
+#include "content/sprites.hpp"
+
+// Chooses the icon of each player mode for the rest of the run: a click on a
+// card stores the choice in the App at once, where the next play-test finds it.
 class IconEditor : public Scene {
 public:
     IconEditor(App& app);
@@ -12,5 +19,25 @@ public:
     void draw(Surface& screen) override;
 
 private:
+    // The icon table of the current tab.
+    const IconTable& icons() const;
+    // The current tab's choice.
+    const std::string& selected() const;
+    void set_selected(std::string_view id);
+    void left_press(Point p);
+
+    void draw_cards(Surface& screen, Point pointer);
+    void draw_preview(Surface& screen);
+
     App& app_;
+    Surface backdrop_;
+    // Each tab's picture while it is the current tab, and otherwise.
+    std::array<std::pair<Surface, Surface>, 4> tab_imgs_;
+    // The icons at card and preview size, scaled once.
+    SpriteMap card_icons_;
+    SpriteMap preview_icons_;
+    int tab_ = 0;
+    int scroll_ = 0;
+    // Cube, ship, ball, wave, as in the App.
+    std::array<std::string, 4> selected_;
 };

@@ -1,7 +1,184 @@
 #include "menus/settings_screen.hpp"
 
-Settings::Settings(App& app) : app_(app) {}
+#include <algorithm>
+#include <optional>
+#include <string>
 
-void Settings::handle_event(const Event&) {}
-void Settings::update() {}
-void Settings::draw(Surface&) {}
+#include "app/widgets.hpp"
+#include "content/world.hpp"
+#include "media/draw.hpp"
+#include "media/pictures.hpp"
+#include "menus/main_menu.hpp"
+#include "playtest/sim/playtest_options.hpp"
+#include "storage/json_text.hpp"
+#include "text/bitmap_font.hpp"
+
+namespace {
+
+constexpr Color PANEL_FILL{28, 28, 42};
+constexpr Color HOVER_FILL{70, 70, 110};
+constexpr Color IDLE_FILL{50, 50, 85};
+constexpr Color IDLE_OUTLINE{60, 60, 95};
+constexpr Color TRACK_FILL{20, 20, 35};
+constexpr Color ON_GREEN{100, 200, 100};
+constexpr Color OFF_GREY{100, 100, 100};
+
+UserSettings read_settings_safely(const std::filesystem::path& file) {
+    try {
+        return read_settings(file);
+    } catch (const std::exception&) {
+        UserSettings defaults;
+        defaults.settings_file = file;
+        return defaults;
+    }
+}
+
+}  // namespace
+
+Settings::Settings(App& app)
+    : app_(app),
+      backdrop_(dimmed_backdrop(load_img(app_.res.paths.sprites / "editorandgame" / "other" / "bg.png",
+                                         Size{1280, 720}),
+                                120)),
+      settings_(read_settings_safely(app_.res.paths.settings_file())) {}
+
+Rect Settings::panel_rect() { return Rect{WIDTH / 2 - 220, HEIGHT / 2 - 140, 440, 280}; }
+
+Rect Settings::toggle_rect() { return Rect{panel_rect().x + 30, panel_rect().y + 80, 380, 50}; }
+
+Rect Settings::volume_slider_rect() { return Rect{panel_rect().x + 30, panel_rect().y + 150, 380, 40}; }
+
+Rect Settings::back_btn_rect() {
+    Rect p = panel_rect();
+    return Rect{p.centerx() - 60, p.bottom() - 55, 120, 40};
+}
+
+void Settings::handle_event(const Event& e) {
+    switch (e.type) {
+    case EventType::KeyDown:
+        if (e.key == keys::ESCAPE) leave();
+        break;
+    case EventType::MouseDown:
+        if (e.button == 1) left_press(Point{e.x, e.y});
+        break;
+    case EventType::MouseUp:
+        if (e.button == 1) dragging_volume_ = false;
+        break;
+    case EventType::MouseMotion:
+        // Wherever the pointer goes, outside the slider and the panel too.
+        if (dragging_volume_) update_volume_from_mouse(e.x);
+        break;
+    default:
+        break;
+    }
+}
+
+void Settings::left_press(Point p) {
+    if (!panel_rect().collidepoint(p)) {
+        leave();
+    } else if (toggle_rect().collidepoint(p)) {
+        // A stored value that is not true or false flips from what it counts as.
+        settings_.wave_trail_enabled = !settings_.trail_on();
+        save_settings();
+    } else if (volume_slider_rect().collidepoint(p)) {
+        dragging_volume_ = true;
+        update_volume_from_mouse(p.x);
+    } else if (back_btn_rect().collidepoint(p)) {
+        leave();
+    }
+}
+
+void Settings::update_volume_from_mouse(int x) {
+    Rect s = volume_slider_rect();
+    double ratio = static_cast<double>(x - s.x) / s.w;
+    // At and past the ends the file gets the whole numbers 0 and 1.
+    if (ratio <= 0.0) {
+        settings_.music_volume = 0;
+    } else if (ratio >= 1.0) {
+        settings_.music_volume = 1;
+    } else {
+        settings_.music_volume = ratio;
+    }
+    app_.res.platform.music_set_volume(std::clamp(ratio, 0.0, 1.0));
+    save_settings();
+}
+
+void Settings::save_settings() {
+    // Each write syncs the disk, and a drag brings many motion events a
+    // frame: the file gets the last of them, once, before the frame ends.
+    save_pending_ = true;
+}
+
+bool Settings::file_holds_settings() const {
+    try {
+        nlohmann::ordered_json next = settings_.settings.is_object() ? settings_.settings
+                                                                     : nlohmann::ordered_json::object();
+        next["wave_trail"] = settings_.wave_trail_enabled;
+        next["music_volume"] = settings_.music_volume;
+        std::optional<std::string> on_disk = read_text_file(settings_.settings_file);
+        return on_disk && *on_disk == to_file_text(next);
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+void Settings::write_pending() {
+    if (!save_pending_) return;
+    save_pending_ = false;
+    // A drag past an end of the slider, or along its height, repeats what the
+    // file already holds: writing it again would change no byte and cost a
+    // disk sync.
+    if (file_holds_settings()) return;
+    // A file that cannot be written keeps its old content; the screen goes on
+    // showing the new values.
+    ::save_settings(settings_);
+}
+
+void Settings::update() { write_pending(); }
+
+void Settings::on_quit() { write_pending(); }
+
+void Settings::leave() {
+    // This screen gets no update once it is replaced.
+    write_pending();
+    app_.scene = std::make_shared<MainMenu>(app_);
+}
+
+void Settings::draw(Surface& screen) {
+    BitmapFont& font = app_.res.font;
+    screen.blit_replace(backdrop_, 0, 0);
+
+    Rect panel = panel_rect();
+    draw_panel(screen, panel, PANEL_FILL, ACCENT, 2, 18);
+    font.draw_text(screen, "Settings", 32, WHITE, panel.centerx(), panel.y + 42);
+    Point pointer = app_.res.platform.pointer();
+
+    Rect toggle = toggle_rect();
+    draw_panel(screen, toggle, toggle.collidepoint(pointer) ? HOVER_FILL : IDLE_FILL, ACCENT, 2, 10);
+    bool trail_on = settings_.trail_on();
+    int knob_x = toggle.x + 20 + (trail_on ? 50 : 0);
+    draw_rect(screen, Rect{knob_x, toggle.centery() - 13, 50, 26}, trail_on ? ON_GREEN : OFF_GREY, 0, 13);
+    font.draw_text(screen, "Wave Trail", 16, WHITE, toggle.x + 90, toggle.centery(), Anchor::MidLeft);
+    font.draw_text(screen, trail_on ? "ON" : "OFF", 14, trail_on ? ON_GREEN : DIM, toggle.right() - 30,
+                   toggle.centery(), Anchor::MidRight);
+
+    // The label's middle lies on the slider's top edge; the slider covers its
+    // lower half.
+    Rect slider = volume_slider_rect();
+    font.draw_text(screen, "Music Volume", 16, WHITE, slider.x, slider.y, Anchor::MidLeft);
+    // A stored volume of another type or out of range shows as the play-test
+    // plays it.
+    double volume = music_volume_setting(settings_.music_volume);
+    draw_rect(screen, slider, TRACK_FILL, 0, 12);
+    int fill_w = static_cast<int>(slider.w * volume);
+    if (fill_w > 0) draw_rect(screen, Rect{slider.x, slider.y, fill_w, slider.h}, ON_GREEN, 0, 12);
+    draw_rect(screen, slider, dragging_volume_ ? ACCENT : IDLE_OUTLINE, 2, 12);
+    draw_text_sys(app_.res.system_font, screen, std::to_string(static_cast<int>(volume * 100)) + "%", 14, WHITE,
+                  slider.right() + 30, slider.centery(), Anchor::MidLeft);
+
+    Rect back = back_btn_rect();
+    draw_panel(screen, back, back.collidepoint(pointer) ? HOVER_FILL : IDLE_FILL, ACCENT, 2, 10);
+    font.draw_text(screen, "Back", 16, WHITE, back.centerx(), back.centery());
+
+    font.draw_text(screen, "ESC \u2014 cancel", 14, DIM, panel.centerx(), panel.bottom() + 20);
+}

@@ -1,16 +1,40 @@
 #pragma once
 
 #include "app/app.hpp"
+#include "storage/settings.hpp"
 
-// The user settings: the wave trail and the music volume.
+// The user settings: the wave trail and the music volume. Every change goes
+// to settings.json and a volume change to the music player at once.
 class Settings : public Scene {
 public:
     Settings(App& app);
 
     void handle_event(const Event& e) override;
+    // Writes the changes of the frame's events, once.
     void update() override;
     void draw(Surface& screen) override;
+    void on_quit() override;
 
 private:
+    static Rect panel_rect();
+    static Rect toggle_rect();
+    static Rect volume_slider_rect();
+    static Rect back_btn_rect();
+
+    void left_press(Point p);
+    void update_volume_from_mouse(int x);
+    // Asks for the file to be written; write_pending does it.
+    void save_settings();
+    void write_pending();
+    // Whether settings.json already holds exactly what a write would put there.
+    bool file_holds_settings() const;
+    void leave();
+
     App& app_;
+    Surface backdrop_;
+    // The whole record as read, every key kept; the two settings stay as
+    // stored, whatever their type, until the user changes them.
+    UserSettings settings_;
+    bool dragging_volume_ = false;
+    bool save_pending_ = false;
 };

@@ -1,0 +1,217 @@
+#include <gtest/gtest.h>
+
+#include <poll.h>
+#include <sys/inotify.h>
+#include <unistd.h>
+
+#include "choices/choices_support.hpp"
+#include "menus/main_menu.hpp"
+#include "menus/settings_screen.hpp"
+
+using namespace choices;
+
+namespace {
+
+constexpr Point TOGGLE{600, 325};
+constexpr int SLIDER_Y = 390;
+
+// Counts the times a file is put in place by a rename, as every safe write does.
+class ReplacementCounter {
+public:
+    explicit ReplacementCounter(const std::filesystem::path& file) : name_(file.filename().string()) {
+        fd_ = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+        if (fd_ >= 0) inotify_add_watch(fd_, file.parent_path().c_str(), IN_MOVED_TO | IN_CLOSE_WRITE);
+    }
+    ~ReplacementCounter() {
+        if (fd_ >= 0) close(fd_);
+    }
+    bool ok() const { return fd_ >= 0; }
+    int take() {
+        int count = 0;
+        alignas(inotify_event) char buf[8192];
+        for (;;) {
+            ssize_t n = read(fd_, buf, sizeof buf);
+            if (n <= 0) break;
+            for (char* p = buf; p < buf + n;) {
+                auto* ev = reinterpret_cast<inotify_event*>(p);
+                if (ev->len > 0 && name_ == ev->name) ++count;
+                p += sizeof(inotify_event) + ev->len;
+            }
+        }
+        return count;
+    }
+
+private:
+    std::string name_;
+    int fd_ = -1;
+};
+
+class SettingsScreen : public ::testing::Test {
+protected:
+    TempDir dir;
+    std::filesystem::path file = dir / "settings.json";
+    std::unique_ptr<HeadlessProgram> program;
+
+    void open() {
+        program = std::make_unique<HeadlessProgram>(dir.path());
+        program->app.scene = std::make_shared<Settings>(program->app);
+        frame({});
+    }
+    void frame(const Steps& steps) { ASSERT_TRUE(program->frame(steps)); }
+    bool on_screen() { return dynamic_cast<Settings*>(program->app.scene.get()) != nullptr; }
+    bool on_title_screen() { return dynamic_cast<MainMenu*>(program->app.scene.get()) != nullptr; }
+    Color pixel(int x, int y) { return program->screen.get_at(x, y); }
+
+    // The knob, the fill's end and the percentage, as drawn.
+    void expect_shown(bool trail_on, int fill_w, const std::string& percent) {
+        EXPECT_TRUE(same_rgb(pixel(trail_on ? 545 : 495, 325), trail_on ? Color{100, 200, 100} : Color{100, 100, 100}));
+        EXPECT_FALSE(any_pixel(program->screen, Rect{trail_on ? 470 : 520, 314, 50, 22}, Color{100, 100, 100}));
+        if (fill_w > 4) {
+            EXPECT_TRUE(same_rgb(pixel(450 + fill_w - 3, SLIDER_Y), Color{100, 200, 100}));
+        }
+        if (fill_w < 376) {
+            EXPECT_TRUE(same_rgb(pixel(450 + fill_w + 3, SLIDER_Y), Color{20, 20, 35}));
+        }
+        EXPECT_TRUE(shows_sys_text(*program, percent, 14, WHITE, 860, SLIDER_Y, Anchor::MidLeft));
+    }
+};
+
+std::string settings_text(const std::string& trail, const std::string& volume) {
+    return "{\n  \"wave_trail\": " + trail + ",\n  \"music_volume\": " + volume + "\n}";
+}
+
+TEST_F(SettingsScreen, WithoutAFileTheTrailIsOnAtHalfVolumeAndNothingIsWritten) {
+    open();
+    expect_shown(true, 190, "50%");
+    frame(click(430, 240) + Steps{key(keys::ESCAPE)});
+    EXPECT_TRUE(on_title_screen());
+    EXPECT_FALSE(std::filesystem::exists(file));
+}
+
+TEST_F(SettingsScreen, EachToggleWritesTheFile) {
+    open();
+    frame(click(TOGGLE.x, TOGGLE.y));
+    EXPECT_EQ(read_file(file), settings_text("false", "0.5"));
+    expect_shown(false, 190, "50%");
+    frame(click(TOGGLE.x, TOGGLE.y));
+    EXPECT_EQ(read_file(file), settings_text("true", "0.5"));
+}
+
+TEST_F(SettingsScreen, TheVolumeFollowsADragPastBothEndsWithWholeNumbersAtTheEnds) {
+    open();
+    struct Case {
+        const char* what;
+        Steps steps;
+        const char* stored;
+        int fill_w;
+        const char* percent;
+    } cases[] = {
+        {"press at the middle", Steps{move(640, SLIDER_Y), press()}, "0.5", 190, "50%"},
+        {"170 pixels in", Steps{move(620, SLIDER_Y)}, "0.4473684210526316", 170, "44%"},
+        {"past the right end, outside the panel", Steps{move(2000, 100)}, "1", 380, "100%"},
+        {"one pixel in from the left", Steps{move(451, SLIDER_Y)}, "0.002631578947368421", 1, "0%"},
+        {"past the left end", Steps{move(-50, 700)}, "0", 0, "0%"},
+        {"one pixel short of the right end", Steps{move(829, SLIDER_Y)}, "0.9973684210526316", 379, "99%"},
+        {"released: motion changes nothing", Steps{release(), move(600, SLIDER_Y)}, "0.9973684210526316", 379,
+         "99%"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        frame(c.steps);
+        EXPECT_EQ(read_file(file), settings_text("true", c.stored));
+        expect_shown(true, c.fill_w, c.percent);
+    }
+    EXPECT_TRUE(same_rgb(pixel(640, 371), Color{60, 60, 95})) << "the outline is plain once the drag ends";
+}
+
+TEST_F(SettingsScreen, TheMusicPlayerTakesEachVolumeAtOnce) {
+    open();
+    frame(Steps{move(450, SLIDER_Y), press(), move(735, SLIDER_Y), move(900, SLIDER_Y), release()});
+    std::vector<std::string> want = {"volume 0.000000", "volume 0.750000", "volume 1.000000"};
+    EXPECT_EQ(program->platform.music_log, want);
+}
+
+TEST_F(SettingsScreen, ADragOfManyMotionsInOneFrameWritesOnceWithTheLastValue) {
+    open();
+    ReplacementCounter writes(file);
+    ASSERT_TRUE(writes.ok());
+    Steps drag{move(500, SLIDER_Y), press()};
+    for (int x = 500; x <= 700; x += 5) drag.push_back(move(x, SLIDER_Y));
+    frame(drag);
+    EXPECT_EQ(writes.take(), 1);
+    EXPECT_EQ(read_file(file), settings_text("true", "0.6578947368421053"));
+    frame({});
+    EXPECT_EQ(writes.take(), 0) << "a frame without changes writes nothing";
+    frame(Steps{move(900, SLIDER_Y)});
+    EXPECT_EQ(writes.take(), 1);
+    // Past the end every motion gives 1 again: the file already holds it.
+    for (int x : {950, 1000, 1100}) frame(Steps{move(x, 200)});
+    frame(Steps{release()});
+    EXPECT_EQ(writes.take(), 0);
+    EXPECT_EQ(read_file(file), settings_text("true", "1"));
+}
+
+TEST_F(SettingsScreen, LeavingOrClosingInTheMiddleOfABatchKeepsTheLastChange) {
+    struct Case {
+        const char* what;
+        Steps leave;
+        bool title;
+    } cases[] = {
+        {"Escape while dragging", Steps{key(keys::ESCAPE)}, true},
+        {"a press outside the panel", Steps{release(), move(100, 100), press()}, true},
+        {"Back", Steps{release(), move(640, 465), press()}, true},
+        {"the window closes", Steps{event(Event::quit())}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove(file);
+        open();
+        bool running = program->frame(Steps{move(640, SLIDER_Y), press(), move(700, SLIDER_Y)} + c.leave);
+        EXPECT_EQ(running, c.title);
+        if (c.title) {
+            EXPECT_TRUE(on_title_screen());
+        }
+        EXPECT_EQ(read_file(file), settings_text("true", "0.6578947368421053"));
+    }
+}
+
+TEST_F(SettingsScreen, OtherKeysKeepTheirPlaces) {
+    write_file(file, "{\n  \"theme\": \"dark\",\n  \"music_volume\": 0.2,\n  \"extra\": [\n    1\n  ]\n}");
+    open();
+    expect_shown(true, 76, "20%");
+    frame(click(TOGGLE.x, TOGGLE.y));
+    EXPECT_EQ(read_file(file),
+              "{\n  \"theme\": \"dark\",\n  \"music_volume\": 0.2,\n  \"extra\": [\n    1\n  ],\n"
+              "  \"wave_trail\": false\n}");
+}
+
+TEST_F(SettingsScreen, StoredValuesOfAnotherKindShowAsPlayedAndStayUntilChanged) {
+    struct Case {
+        const char* stored_trail;
+        const char* stored_volume;
+        bool shown_on;
+        int fill_w;
+        const char* percent;
+    } cases[] = {
+        {"\"yes\"", "7", true, 380, "100%"},
+        {"0", "-3", false, 0, "0%"},
+        {"null", "\"loud\"", false, 190, "50%"},
+        {"[]", "true", false, 190, "50%"},
+        {"{\"a\": 1}", "1.5", true, 380, "100%"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.stored_trail) + " " + c.stored_volume);
+        std::string stored = "{\n  \"wave_trail\": " + std::string(c.stored_trail) +
+                             ",\n  \"music_volume\": " + c.stored_volume + "\n}";
+        write_file(file, stored);
+        open();
+        expect_shown(c.shown_on, c.fill_w, c.percent);
+        // A press inside the panel on no control changes nothing.
+        frame(click(430, 240));
+        EXPECT_EQ(read_file(file), stored);
+        frame(click(TOGGLE.x, TOGGLE.y));
+        EXPECT_EQ(read_file(file), settings_text(c.shown_on ? "false" : "true", c.stored_volume));
+    }
+}
+
+}  // namespace
