@@ -341,10 +341,20 @@ bool is_too_large(std::string_view t) {
     return exponent + position > 0;
 }
 
-// The text with every number that overflows a double replaced as above, or
-// nullopt when there is none (the usual case, which copies nothing).
-std::optional<std::string> mark_overflowing_numbers(const std::string& text) {
-    std::optional<std::string> out;
+// What one pass over the text finds before it is parsed.
+struct Prescan {
+    // Holds more values and keys than MAX_ITEMS for certain: every comma
+    // and every colon outside strings adds at least one, and the top value
+    // one more. Such a text is refused without building any of it.
+    bool too_many_items = false;
+    // The text with every number that overflows a double replaced as above,
+    // or nullopt when there is none (the usual case, which copies nothing).
+    std::optional<std::string> marked;
+};
+
+Prescan prescan(const std::string& text) {
+    Prescan result;
+    std::size_t separators = 0;
     std::size_t copied = 0;
     std::size_t i = 0;
     const std::size_t n = text.size();
@@ -353,6 +363,14 @@ std::optional<std::string> mark_overflowing_numbers(const std::string& text) {
         if (c == '"') {
             for (++i; i < n && text[i] != '"'; ++i) {
                 if (text[i] == '\\') ++i;
+            }
+            ++i;
+            continue;
+        }
+        if (c == ',' || c == ':') {
+            if (++separators >= MAX_ITEMS) {
+                result.too_many_items = true;
+                return result;
             }
             ++i;
             continue;
@@ -380,15 +398,15 @@ std::optional<std::string> mark_overflowing_numbers(const std::string& text) {
             }
         }
         if (!replacement.empty()) {
-            if (!out) out.emplace();
-            out->append(text, copied, i - copied);
-            out->append(replacement);
+            if (!result.marked) result.marked.emplace();
+            result.marked->append(text, copied, i - copied);
+            result.marked->append(replacement);
             copied = end;
         }
         i = end;
     }
-    if (out) out->append(text, copied, std::string::npos);
-    return out;
+    if (result.marked) result.marked->append(text, copied, std::string::npos);
+    return result;
 }
 
 // Builds the document from the parser's events. Unlike the library's own
@@ -522,8 +540,9 @@ std::optional<nlohmann::ordered_json> parse_json_text(const std::string& text) {
         // ignore whatever follows it. No JSON text holds one (inside a string
         // it must be escaped), so it only ever marks a damaged file.
         if (text.find('\0') != std::string::npos) return std::nullopt;
-        const std::optional<std::string> marked = mark_overflowing_numbers(text);
-        const std::string& input = marked ? *marked : text;
+        const Prescan pre = prescan(text);
+        if (pre.too_many_items) return std::nullopt;
+        const std::string& input = pre.marked ? *pre.marked : text;
         DocumentBuilder builder;
         if (!Json::sax_parse(input.begin(), input.end(), &builder)) return std::nullopt;
         return builder.take();
