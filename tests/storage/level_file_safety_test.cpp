@@ -180,7 +180,9 @@ TEST(SaveLevel, KeepsTheBytesOfAnUnreadableFileBesideIt) {
         TempDir dir;
         const fs::path file = dir / "level3.json";
         write_bytes(file, content);
-        ASSERT_TRUE(save_level(file, *load_level(file)));
+        const LevelDataRef loaded = load_level(file);
+        EXPECT_TRUE(*loaded == DEFAULT_LEVEL());
+        ASSERT_TRUE(save_level(file, *loaded));
         EXPECT_EQ(read_bytes(dir / "level3.json.unreadable"), content);
         // Later saves write over a readable file: no further copies.
         ASSERT_TRUE(save_level(file, *new_default_level()));
