@@ -9,7 +9,7 @@
 #include "media/draw.hpp"
 #include "media/pictures.hpp"
 #include "menus/main_menu.hpp"
-#include "playtest/sim/playtest_options.hpp"
+#include "storage/level_document.hpp"
 #include "storage/json_text.hpp"
 #include "text/bitmap_font.hpp"
 
