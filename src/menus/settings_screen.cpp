@@ -62,7 +62,12 @@ void Settings::handle_event(const Event& e) {
         if (e.button == 1) left_press(Point{e.x, e.y});
         break;
     case EventType::MouseUp:
-        if (e.button == 1) dragging_volume_ = false;
+        if (e.button == 1 && dragging_volume_) {
+            dragging_volume_ = false;
+            // The drag's last value reaches the disk for good.
+            needs_sync_ = true;
+            save_settings();
+        }
         break;
     case EventType::MouseMotion:
         // Wherever the pointer goes, outside the slider and the panel too.
@@ -104,8 +109,8 @@ void Settings::update_volume_from_mouse(int x) {
 }
 
 void Settings::save_settings() {
-    // Each write syncs the disk, and a drag brings many motion events a
-    // frame: the file gets the last of them, once, before the frame ends.
+    // A drag brings many motion events a frame: the file gets the last of
+    // them, once, before the frame ends.
     save_pending_ = true;
 }
 
@@ -126,20 +131,33 @@ void Settings::write_pending() {
     if (!save_pending_) return;
     save_pending_ = false;
     // A drag past an end of the slider, or along its height, repeats what the
-    // file already holds: writing it again would change no byte and cost a
-    // disk sync.
-    if (file_holds_settings()) return;
+    // file already holds: writing it again would change no byte.
+    if (file_holds_settings()) {
+        if (needs_sync_ && !dragging_volume_ && sync_file(settings_.settings_file)) needs_sync_ = false;
+        return;
+    }
+    // A disk sync costs about a frame on these machines, so while the volume
+    // is dragged the file is replaced without one; the value the drag ends
+    // on, and every other change, is synced.
+    const Durability durability = dragging_volume_ ? Durability::Unsynced : Durability::Synced;
+    if (durability == Durability::Unsynced) needs_sync_ = true;
     // A file that cannot be written keeps its old content; the screen goes on
     // showing the new values.
-    ::save_settings(settings_);
+    if (::save_settings(settings_, durability) && durability == Durability::Synced) needs_sync_ = false;
 }
 
 void Settings::update() { write_pending(); }
 
-void Settings::on_quit() { write_pending(); }
+void Settings::on_quit() {
+    dragging_volume_ = false;
+    if (needs_sync_) save_pending_ = true;
+    write_pending();
+}
 
 void Settings::leave() {
     // This screen gets no update once it is replaced.
+    dragging_volume_ = false;
+    if (needs_sync_) save_pending_ = true;
     write_pending();
     app_.scene = std::make_shared<MainMenu>(app_);
 }

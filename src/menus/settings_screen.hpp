@@ -37,4 +37,6 @@ private:
     UserSettings settings_;
     bool dragging_volume_ = false;
     bool save_pending_ = false;
+    // A write made without a disk sync during a drag; the next write syncs.
+    bool needs_sync_ = false;
 };

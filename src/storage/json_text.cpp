@@ -738,7 +738,22 @@ std::filesystem::path resolve_target(const std::filesystem::path& path) {
 
 }  // namespace
 
-bool write_file_atomically(const std::filesystem::path& path, const std::string& text) {
+bool sync_file(const std::filesystem::path& path) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return false;
+    const bool ok = ::fsync(fd) == 0;
+    ::close(fd);
+    std::filesystem::path dir = path.parent_path();
+    if (dir.empty()) dir = ".";
+    const int dir_fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dir_fd >= 0) {
+        ::fsync(dir_fd);
+        ::close(dir_fd);
+    }
+    return ok;
+}
+
+bool write_file_atomically(const std::filesystem::path& path, const std::string& text, Durability durability) {
     try {
         const std::filesystem::path target = resolve_target(path);
         std::filesystem::path dir = target.parent_path();
@@ -765,11 +780,12 @@ bool write_file_atomically(const std::filesystem::path& path, const std::string&
 
         if (had_old && S_ISREG(old.st_mode)) ::fchmod(file.get(), old.st_mode & 07777);
         if (!write_all(file.get(), text)) return false;
-        if (::fsync(file.get()) != 0) return false;
+        if (durability == Durability::Synced && ::fsync(file.get()) != 0) return false;
         if (!file.close()) return false;
         if (::rename(temp.c_str(), target.c_str()) != 0) return false;
         guard.release();
 
+        if (durability == Durability::Unsynced) return true;
         // Make the rename itself durable; the new content is already safe, so
         // a folder that cannot be synced is no failure.
         const int dir_fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);

@@ -51,4 +51,15 @@ std::optional<nlohmann::ordered_json> read_json_object_file(const std::filesyste
 // that an earlier, killed write left in the folder more than a minute ago
 // are removed. On failure the old file is untouched and no temporary file
 // remains. Never throws.
-bool write_file_atomically(const std::filesystem::path& path, const std::string& text);
+//
+// Synced, the default, also flushes the new content and the folder to disk
+// before it returns, which can take a frame or more. Unsynced still replaces
+// the file in one step, so a reader never sees half of it, but leaves the
+// flush to the system: for a value rewritten many times a second (a slider
+// being dragged) whose last write will be synced.
+enum class Durability { Synced, Unsynced };
+// Flushes a file written Unsynced, and its folder, to disk; false when it
+// could not be opened or flushed.
+bool sync_file(const std::filesystem::path& path);
+bool write_file_atomically(const std::filesystem::path& path, const std::string& text,
+                           Durability durability = Durability::Synced);

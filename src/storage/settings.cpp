@@ -41,7 +41,7 @@ UserSettings read_settings(const std::filesystem::path& settings_file) {
     return s;
 }
 
-bool save_settings(UserSettings& s) {
+bool save_settings(UserSettings& s, Durability durability) {
     try {
         if (!s.settings.is_object()) s.settings = nlohmann::ordered_json::object();
         // Assigning keeps a member where it stands and appends a new one, so a
@@ -49,7 +49,7 @@ bool save_settings(UserSettings& s) {
         s.settings["wave_trail"] = s.wave_trail_enabled;
         s.settings["music_volume"] = s.music_volume;
         const auto text = loadable_file_text(s.settings);
-        return text && write_file_atomically(s.settings_file, *text);
+        return text && write_file_atomically(s.settings_file, *text, durability);
     } catch (const std::exception&) {
         return false;
     }

@@ -4,6 +4,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "storage/json_text.hpp"
+
 // The user settings as read from "settings.json".
 struct UserSettings {
     std::filesystem::path settings_file;
@@ -25,4 +27,4 @@ UserSettings read_settings(const std::filesystem::path& settings_file);
 
 // Sets "wave_trail" and "music_volume" in s.settings (in place, or appended in
 // that order) and rewrites the file safely. False when the write failed.
-bool save_settings(UserSettings& s);
+bool save_settings(UserSettings& s, Durability durability = Durability::Synced);
