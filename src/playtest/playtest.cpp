@@ -2,7 +2,7 @@
 
 #include <system_error>
 
-#include "playtest/sim/playtest_options.hpp"
+#include "storage/level_document.hpp"
 #include "storage/settings.hpp"
 
 namespace {

@@ -210,8 +210,8 @@ INSTANTIATE_TEST_SUITE_P(
                   1,
                   "5 objects\n"
                   "  object 0: unknown id \"blok\"\n"
-                  "  object 1: no \"id\"\n"
-                  "  object 2: \"id\" is not a string (7)\n"
+                  "  object 1: left out of play: no \"id\"\n"
+                  "  object 2: left out of play: \"id\" is not a string (7)\n"
                   "  object 3: unknown id \"Block\"\n"
                   "  object 4: unknown id \"caf\\u00e9\"\n"},
         CheckCase{"coordinates",
@@ -219,14 +219,21 @@ INSTANTIATE_TEST_SUITE_P(
                       {"id": "block", "gx": "3", "gy": null}, {"id": "block", "gx": [1], "gy": 1.5}, 4]})",
                   1,
                   "5 objects\n"
-                  "  object 0: no \"gx\"\n"
-                  "  object 1: \"gx\" is not a whole number (true)\n"
-                  "  object 1: \"gy\" is not a whole number (9.0)\n"
-                  "  object 2: \"gx\" is not a whole number (\"3\")\n"
-                  "  object 2: \"gy\" is not a whole number (null)\n"
-                  "  object 3: \"gx\" is not a whole number (an array)\n"
-                  "  object 3: \"gy\" is not a whole number (1.5)\n"
-                  "  object 4: not a JSON object (4)\n"},
+                  "  object 0: left out of play: gx is missing\n"
+                  "  object 1: left out of play: gx is not a whole number; gy is not a whole number\n"
+                  "  object 2: left out of play: gx is not a whole number; gy is not a whole number\n"
+                  "  object 3: left out of play: gx is not a whole number; gy is not a whole number\n"
+                  "  object 4: left out of play: not an object (4)\n"},
+        CheckCase{"beyond_the_grid",
+                  R"({"objects": [{"id": "block", "gx": 1000000, "gy": 9}, {"id": "block", "gx": 1000001, "gy": 9},
+                      {"id": "block", "gx": 0, "gy": -1000001}, {"id": "block", "gx": -1000000, "gy": 1e300},
+                      {"gx": 18446744073709551615, "gy": 3.0}, {"id": "block", "gx": 2, "gy": 9, "rot": 1.5}]})",
+                  1,
+                  "6 objects\n"
+                  "  object 1: left out of play: gx is beyond +-1000000 cells\n"
+                  "  object 2: left out of play: gy is beyond +-1000000 cells\n"
+                  "  object 3: left out of play: gy is not a whole number\n"
+                  "  object 4: left out of play: gx is beyond +-1000000 cells; gy is not a whole number; no \"id\"\n"},
         CheckCase{"unreachable",
                   R"({"objects": [{"id": "block", "gx": 0, "gy": 0}, {"id": "block", "gx": 0, "gy": 1},
                       {"id": "block", "gx": 0, "gy": 10}, {"id": "block", "gx": 0, "gy": 11},
@@ -237,7 +244,7 @@ INSTANTIATE_TEST_SUITE_P(
                   "  object 3: row 11 cannot be reached by clicking in the editor (rows 1 to 10)\n"
                   "  object 4: column -1 cannot be reached by clicking in the editor (columns 0 and right of it)\n"
                   "  object 4: row -4 cannot be reached by clicking in the editor (rows 1 to 10)\n"
-                  "  object 5: row 18446744073709551615 cannot be reached by clicking in the editor (rows 1 to 10)\n"},
+                  "  object 5: left out of play: gy is beyond +-1000000 cells\n"},
         CheckCase{"shared_cells",
                   R"({"objects": [{"id": "block", "gx": 4, "gy": 9}, {"id": "spike", "gx": 2, "gy": 9},
                       {"id": "block", "gx": 2, "gy": 9}, {"id": "block", "gx": 4, "gy": 9}, {"id": "block", "gx": 9, "gy": 4},
