@@ -1,7 +1,10 @@
 #!/usr/bin/env bash
-# Installs the Debian packages that building, running and testing need, and
-# only those that are missing. --screenshots adds what it takes to look at the
-# program under a virtual display (Xvfb, xdotool, imagemagick).
+# Makes sure what building, running and testing need is there. When the
+# compilers, tools and libraries are all found, nothing is installed and no
+# root is needed. Otherwise the missing Debian packages are installed with
+# apt-get (through sudo when not root); on a system without apt-get it says
+# what to install. --screenshots adds what it takes to look at the program
+# under a virtual display (Xvfb, xdotool, imagemagick).
 set -euo pipefail
 
 PACKAGES=(
@@ -10,8 +13,40 @@ PACKAGES=(
   libfontconfig-dev fontconfig fonts-dejavu-core libicu-dev
   nlohmann-json3-dev libgtest-dev googletest
 )
+screenshots=0
 if [ "${1:-}" = "--screenshots" ]; then
+  screenshots=1
   PACKAGES+=(xvfb xdotool imagemagick)
+fi
+
+everything_there() {
+  local cmd
+  for cmd in g++ cmake ninja pkg-config fc-match; do
+    command -v "$cmd" >/dev/null 2>&1 || return 1
+  done
+  pkg-config --exists sdl2 SDL2_image SDL2_mixer SDL2_ttf fontconfig icu-uc nlohmann_json gtest 2>/dev/null || return 1
+  fc-list 2>/dev/null | grep -q . || return 1
+  if [ $screenshots -eq 1 ]; then
+    for cmd in Xvfb xdotool import; do
+      command -v "$cmd" >/dev/null 2>&1 || return 1
+    done
+  fi
+  return 0
+}
+
+if everything_there; then
+  exit 0
+fi
+
+if ! command -v apt-get >/dev/null 2>&1 || ! command -v dpkg-query >/dev/null 2>&1; then
+  cat >&2 <<'MSG'
+Some of what Zandrilo needs is missing, and this system has no apt-get.
+Install with your package manager: a C++20 compiler, CMake (3.22 or later),
+Ninja, pkg-config, the development files of SDL2, SDL2_image, SDL2_mixer,
+SDL2_ttf, fontconfig, ICU (icu-uc) and nlohmann-json (3.10 or later),
+GoogleTest, and at least one TrueType font (DejaVu Sans, for example).
+MSG
+  exit 1
 fi
 
 bash "$(dirname "$0")/apt-install-missing.sh" "${PACKAGES[@]}"

@@ -36,5 +36,6 @@ Surface load_floor_tile(const Paths& paths, bool gray) {
     }
     // Whole-number floor of w * 60 / h keeps the tile's aspect.
     Surface scaled = scale_smooth(tile, tile.width() * CELL / tile.height(), CELL);
-    return scaled ? scaled : flat();
+    if (!scaled) return flat();
+    return scaled;
 }

@@ -24,8 +24,8 @@ void trace_convex(Rect clip, const std::vector<Vec>& pts, Span span) {
         top = std::min(top, p.y);
         bottom = std::max(bottom, p.y);
     }
-    int row0 = std::max(clip.top(), static_cast<int>(std::ceil(top - 0.5)));
-    int row1 = std::min(clip.bottom() - 1, static_cast<int>(std::ceil(bottom - 0.5)) - 1);
+    int row0 = std::max(clip.top(), whole_pixel(std::ceil(top - 0.5)));
+    int row1 = std::min(clip.bottom() - 1, whole_pixel(std::ceil(bottom - 0.5)) - 1);
     for (int row = row0; row <= row1; ++row) {
         double cy = row + 0.5;
         double lo = INFINITY, hi = -INFINITY;
@@ -43,8 +43,10 @@ void trace_convex(Rect clip, const std::vector<Vec>& pts, Span span) {
             hi = std::max(hi, x);
         }
         if (lo > hi) continue;
-        int x0 = static_cast<int>(std::ceil(lo - 0.5));
-        int x1 = static_cast<int>(std::ceil(hi - 0.5)) - 1;
+        // Only the clip's columns: a polygon far off the surface costs nothing
+        // and its span widths cannot overflow.
+        int x0 = std::max(clip.left(), whole_pixel(std::ceil(lo - 0.5)));
+        int x1 = std::min(clip.right() - 1, whole_pixel(std::ceil(hi - 0.5)) - 1);
         if (x1 >= x0) span(Rect{x0, row, x1 - x0 + 1, 1});
     }
 }
@@ -57,14 +59,31 @@ void trace_line(Rect clip, double x1, double y1, double x2, double y2, int width
     if (width < 1) return;
     if (width == 1) {
         double dx = x2 - x1, dy = y2 - y1;
-        int steps = static_cast<int>(std::max(std::fabs(dx), std::fabs(dy)));
+        double length = std::max(std::fabs(dx), std::fabs(dy));
+        if (!(length < 1e15)) return;
+        auto steps = static_cast<long long>(length);
+        // Only the steps that can land within a pixel of the clip are walked,
+        // so a line from far off the surface costs what it shows.
+        double t0 = 0.0, t1 = 1.0;
+        auto keep_within = [&](double from, double d, double lo, double hi) {
+            if (d == 0) return from >= lo && from <= hi;
+            double a = (lo - from) / d, b = (hi - from) / d;
+            if (a > b) std::swap(a, b);
+            t0 = std::max(t0, a);
+            t1 = std::min(t1, b);
+            return t0 <= t1;
+        };
+        if (!keep_within(x1, dx, clip.left() - 2.0, clip.right() + 2.0)) return;
+        if (!keep_within(y1, dy, clip.top() - 2.0, clip.bottom() + 2.0)) return;
+        long long first = std::max(0LL, static_cast<long long>(std::floor(t0 * steps)) - 1);
+        long long last_step = std::min(steps, static_cast<long long>(std::ceil(t1 * steps)) + 1);
         Point last{};
-        for (int i = 0; i <= steps; ++i) {
-            double t = steps == 0 ? 0.0 : double(i) / steps;
-            Point p{static_cast<int>(std::floor(x1 + dx * t)), static_cast<int>(std::floor(y1 + dy * t))};
+        for (long long i = first; i <= last_step; ++i) {
+            double t = steps == 0 ? 0.0 : double(i) / double(steps);
+            Point p{whole_pixel(std::floor(x1 + dx * t)), whole_pixel(std::floor(y1 + dy * t))};
             // Rounding can land two steps on one pixel; both coordinates only
             // ever move one way, so a repeat is always the previous pixel.
-            if (i > 0 && p == last) continue;
+            if (i > first && p == last) continue;
             last = p;
             span(Rect{p.x, p.y, 1, 1});
         }
@@ -78,7 +97,7 @@ void trace_line(Rect clip, double x1, double y1, double x2, double y2, int width
     double bx = std::floor(x2) + 0.5, by = std::floor(y2) + 0.5;
     double len = std::hypot(bx - ax, by - ay);
     if (len == 0) {
-        int px = static_cast<int>(std::floor(ax)), py = static_cast<int>(std::floor(ay));
+        int px = whole_pixel(std::floor(ax)), py = whole_pixel(std::floor(ay));
         span(Rect{px - width / 2, py - width / 2, width, width});
         return;
     }
@@ -117,7 +136,7 @@ Surface stretch(const Surface& src, int w, int h, bool smooth) {
         return out;
     }
     // Stretching needs the same pixel format on both sides.
-    Surface source = src.has_alpha_channel() ? src : src.copy();
+    Surface source = src.has_alpha_channel() ? src.share() : src.copy();
     if (smooth)
         SDL_SoftStretchLinear(source.sdl(), nullptr, out.sdl(), nullptr);
     else
@@ -181,14 +200,15 @@ void blend_line(Surface& dst, double x1, double y1, double x2, double y2, Color 
 }
 
 void draw_circle(Surface& dst, double cx, double cy, double radius, Color c) {
-    if (!dst || radius <= 0) return;
-    int row0 = static_cast<int>(std::ceil(cy - radius - 0.5));
-    int row1 = static_cast<int>(std::floor(cy + radius - 0.5));
+    if (!dst || !(radius > 0)) return;
+    const Rect clip = dst.clip();
+    int row0 = std::max(clip.top(), whole_pixel(std::ceil(cy - radius - 0.5)));
+    int row1 = std::min(clip.bottom() - 1, whole_pixel(std::floor(cy + radius - 0.5)));
     for (int row = row0; row <= row1; ++row) {
         double d = row + 0.5 - cy;
         double half = std::sqrt(std::max(0.0, radius * radius - d * d));
-        int x0 = static_cast<int>(std::ceil(cx - half - 0.5));
-        int x1 = static_cast<int>(std::floor(cx + half - 0.5));
+        int x0 = std::max(clip.left(), whole_pixel(std::ceil(cx - half - 0.5)));
+        int x1 = std::min(clip.right() - 1, whole_pixel(std::floor(cx + half - 0.5)));
         if (x1 >= x0) dst.fill(c, Rect{x0, row, x1 - x0 + 1, 1});
     }
 }
@@ -211,7 +231,7 @@ Surface rotate(const Surface& src, double degrees) {
     if (!out) return {};
     SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(out.sdl());
     if (!renderer) return {};
-    Surface source = src.has_alpha_channel() ? src : src.copy();
+    Surface source = src.has_alpha_channel() ? src.share() : src.copy();
     SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer, source.sdl());
     if (texture) {
         SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_NONE);
@@ -232,7 +252,7 @@ Surface flip_vertical(const Surface& src) {
     if (!out) return {};
     SDL_Surface* from = src.sdl();
     SDL_Surface* to = out.sdl();
-    Surface source = src.has_alpha_channel() ? src : src.copy();
+    Surface source = src.has_alpha_channel() ? src.share() : src.copy();
     from = source.sdl();
     for (int y = 0; y < from->h; ++y) {
         SDL_memcpy(static_cast<Uint8*>(to->pixels) + (to->h - 1 - y) * to->pitch,

@@ -11,9 +11,9 @@ Surface load_img(const std::filesystem::path& path, std::optional<Size> size, bo
     std::optional<Surface> img = load_image(path);
     if (img && size) {
         Surface scaled = pixel_art ? scale_nearest(*img, size->w, size->h) : scale_smooth(*img, size->w, size->h);
-        img = scaled ? std::optional<Surface>(scaled) : std::nullopt;
+        img = scaled ? std::optional<Surface>(std::move(scaled)) : std::nullopt;
     }
-    if (img) return *img;
+    if (img) return std::move(*img);
     Size s = size.value_or(Size{64, 64});
     Surface placeholder = Surface::create(s.w, s.h);
     placeholder.fill(PLACEHOLDER_COLOR);

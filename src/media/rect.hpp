@@ -12,6 +12,15 @@ constexpr int floor_div(int a, int b) {
 }
 constexpr int floor_mod(int a, int b) { return a - floor_div(a, b) * b; }
 
+// A real position as a whole pixel, truncated toward zero. Values beyond a
+// billion pixels are held there and NaN is 0, so the conversion is always
+// defined, whatever a screen hands to drawing.
+constexpr int whole_pixel(double v) {
+    constexpr double LIMIT = 1'000'000'000.0;
+    if (!(v == v)) return 0;
+    return static_cast<int>(v > LIMIT ? LIMIT : v < -LIMIT ? -LIMIT : v);
+}
+
 struct Point {
     int x = 0;
     int y = 0;
@@ -27,15 +36,9 @@ struct Rect {
     int w = 0;
     int h = 0;
 
-    // Real positions become whole pixels by truncation toward zero. Values
-    // beyond a billion pixels are held there, so the conversion stays defined.
+    // Real positions become whole pixels as whole_pixel makes them.
     static Rect from_reals(double x, double y, double w, double h) {
-        auto whole = [](double v) {
-            constexpr double LIMIT = 1'000'000'000.0;
-            if (!(v == v)) return 0;
-            return static_cast<int>(v > LIMIT ? LIMIT : v < -LIMIT ? -LIMIT : v);
-        };
-        return Rect{whole(x), whole(y), whole(w), whole(h)};
+        return Rect{whole_pixel(x), whole_pixel(y), whole_pixel(w), whole_pixel(h)};
     }
 
     constexpr int left() const { return x; }

@@ -24,6 +24,14 @@ Surface Surface::create_opaque(int w, int h) {
     return adopt(s);
 }
 
+Surface Surface::share() const {
+    Surface out;
+    out.surf_ = surf_;
+    out.parent_ = parent_;
+    out.alpha_ = alpha_;
+    return out;
+}
+
 Surface Surface::adopt(SDL_Surface* s) {
     Surface out;
     if (s) out.surf_ = std::shared_ptr<SDL_Surface>(s, free_surface);

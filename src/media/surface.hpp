@@ -9,12 +9,18 @@
 struct SDL_Surface;
 
 // A drawable image with per-pixel alpha (or, for the window's back buffer,
-// without). Copies of a Surface share the same pixels; use copy() for a new
-// image. A default-constructed Surface is empty: drawing onto it or with it
-// does nothing.
+// without). A Surface is moved, not copied: copy() makes a new image, and
+// share() a second handle on the same pixels, said out loud, so a screen that
+// changes a picture never changes a cached sprite or glyph by accident. A
+// default-constructed Surface is empty: drawing onto it or with it does
+// nothing.
 class Surface {
 public:
     Surface() = default;
+    Surface(Surface&&) noexcept = default;
+    Surface& operator=(Surface&&) noexcept = default;
+    Surface(const Surface&) = delete;
+    Surface& operator=(const Surface&) = delete;
 
     // A new image of w x h with per-pixel alpha, fully transparent.
     static Surface create(int w, int h);
@@ -34,6 +40,8 @@ public:
 
     // A new image with the same pixels.
     Surface copy() const;
+    // A second handle on these very pixels: drawing through either changes both.
+    Surface share() const;
     // True when no pixel is translucent or transparent (always for an image
     // without an alpha channel).
     bool is_opaque() const;

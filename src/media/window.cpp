@@ -49,7 +49,15 @@ Window::Window(int w, int h, const std::string& caption) {
     window_ = SDL_CreateWindow(caption.c_str(), SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, w, h, SDL_WINDOW_SHOWN);
     if (!window_) return;
     SDL_SetWindowTitle(window_, caption.c_str());
-    screen_ = Surface::borrow(SDL_GetWindowSurface(window_));
+    SDL_Surface* surface = SDL_GetWindowSurface(window_);
+    // Every drawing operation assumes 32-bit pixels. A window surface of
+    // another format gets a buffer of the program's own, copied on present.
+    if (surface && surface->format->format == SDL_PIXELFORMAT_RGB888) {
+        screen_ = Surface::borrow(surface);
+    } else {
+        screen_ = Surface::create_opaque(w, h);
+        own_buffer_ = true;
+    }
     SDL_StartTextInput();
 }
 
@@ -104,6 +112,10 @@ std::vector<Event> Window::poll_events() {
 }
 
 void Window::present() {
+    if (own_buffer_) {
+        SDL_Surface* surface = SDL_GetWindowSurface(window_);
+        if (surface) SDL_BlitSurface(screen_.sdl(), nullptr, surface, nullptr);
+    }
     if (window_) SDL_UpdateWindowSurface(window_);
 }
 

@@ -43,6 +43,7 @@ public:
 private:
     SDL_Window* window_ = nullptr;
     Surface screen_;
+    bool own_buffer_ = false;
 };
 
 // Sleeps so that no more than fps frames run per second.

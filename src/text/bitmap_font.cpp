@@ -49,16 +49,16 @@ BitmapFont::BitmapFont(const std::filesystem::path& font_dir) {
     for (char ch : CHARS) {
         std::string file = ch == '%' ? "percent.png" : std::string(1, ch) + ".png";
         if (std::optional<Surface> img = load_image(font_dir / file); img && img->width() > 0 && img->height() > 0)
-            raw_.emplace(static_cast<char32_t>(ch), *img);
+            raw_.emplace(static_cast<char32_t>(ch), std::move(*img));
     }
 }
 
-std::optional<Surface> BitmapFont::get(char32_t ch, int h, Color colour) {
+const Surface* BitmapFont::get(char32_t ch, int h, Color colour) {
     std::uint32_t rgb = (std::uint32_t{colour.r} << 16) | (std::uint32_t{colour.g} << 8) | colour.b;
     auto key = std::make_tuple(ch, h, rgb);
-    if (auto it = cache_.find(key); it != cache_.end()) return it->second;
+    if (auto it = cache_.find(key); it != cache_.end()) return &it->second;
     auto raw = raw_.find(ch);
-    if (raw == raw_.end()) return std::nullopt;
+    if (raw == raw_.end()) return nullptr;
     // Quotient first, then product: at height 23 a glyph of native height 86
     // comes out 22 rows high because the product falls just below 23.
     double ratio = static_cast<double>(h) / CAP_H;
@@ -66,13 +66,12 @@ std::optional<Surface> BitmapFont::get(char32_t ch, int h, Color colour) {
     int gw = std::max(1, raw->second.width() * gh / raw->second.height());
     Surface glyph = scale_smooth(raw->second, gw, gh);
     multiply_rgb(glyph, Color{colour.r, colour.g, colour.b, 255});
-    cache_.emplace(key, glyph);
-    return glyph;
+    return &cache_.emplace(key, std::move(glyph)).first->second;
 }
 
 Surface BitmapFont::render_surf(std::string_view text, int h, Color colour) {
     struct Entry {
-        std::optional<Surface> glyph;
+        const Surface* glyph;
         int width;
         int offset;
     };
@@ -80,11 +79,11 @@ Surface BitmapFont::render_surf(std::string_view text, int h, Color colour) {
     for (char32_t ch : utf8_code_points(text)) {
         if (ch >= 'A' && ch <= 'Z') ch = ch - 'A' + 'a';
         if (ch == ' ') {
-            entries.push_back({std::nullopt, h / 2, 0});
-        } else if (std::optional<Surface> g = get(ch, h, colour)) {
+            entries.push_back({nullptr, h / 2, 0});
+        } else if (const Surface* g = get(ch, h, colour)) {
             entries.push_back({g, g->width(), h - g->height()});
         } else {
-            entries.push_back({std::nullopt, h / 3, 0});
+            entries.push_back({nullptr, h / 3, 0});
         }
     }
     int gap = std::max(1, h / 14);

@@ -21,8 +21,9 @@ public:
     // Loads the glyph pictures from font_dir; missing files are skipped.
     explicit BitmapFont(const std::filesystem::path& font_dir);
 
-    // The glyph of ch at height h in colour, or nothing when ch has no picture.
-    std::optional<Surface> get(char32_t ch, int h, Color colour);
+    // The glyph of ch at height h in colour, kept for the rest of the run and
+    // read-only to callers; nullptr when ch has no picture.
+    const Surface* get(char32_t ch, int h, Color colour);
 
     // A new transparent picture h pixels high holding text laid out in colour.
     Surface render_surf(std::string_view text, int h, Color colour);

@@ -1,3 +1,5 @@
+#include <cmath>
+
 #include <gtest/gtest.h>
 
 #include "media/draw.hpp"
@@ -138,6 +140,31 @@ TEST(DrawLine, OnePixelLineJoinsItsEndsWithoutGaps) {
         for (int y = 0; y < 30; ++y) in_column += s.get_at(x, y).a != 0;
         EXPECT_EQ(in_column, 1) << x;
     }
+}
+
+TEST(DrawLine, ALineFromFarOffDrawsWhatTheSurfaceShowsOfIt) {
+    // Along its own row and across the surface; at such lengths a step of
+    // the walk may round onto its neighbour's pixel.
+    Surface far = Surface::create(30, 30);
+    draw_line(far, -3e9, 10, 3e9, 10, RED_OPAQUE);
+    EXPECT_GE(count_colour(far, RED_OPAQUE), 20);
+    Rect ink = ink_box(far);
+    EXPECT_EQ(ink.y, 10);
+    EXPECT_EQ(ink.h, 1);
+    EXPECT_LE(ink.x, 1);
+    EXPECT_GE(ink.right(), 29);
+    // Reals beyond any pixel, and NaN, draw nothing and stay defined.
+    Surface s = Surface::create(30, 30);
+    for (double v : {1e300, -1e300, std::nan(""), double(INFINITY)}) {
+        draw_line(s, v, 5, 10, 5, RED_OPAQUE);
+        draw_line(s, v, 5, 10, 5, RED_OPAQUE, 4);
+        draw_circle(s, v, 5, 3, RED_OPAQUE);
+        draw_circle(s, 5, 5, v, RED_OPAQUE);
+    }
+    EXPECT_LE(count_colour(s, RED_OPAQUE), 30 * 30);
+    Surface thick = Surface::create(30, 30);
+    draw_line(thick, -1e12, 15, 1e12, 15, RED_OPAQUE, 4);
+    EXPECT_EQ(ink_box(thick), (Rect{0, 13, 30, 4}));
 }
 
 TEST(DrawCircle, FillsADiscAboutItsCentre) {

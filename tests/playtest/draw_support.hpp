@@ -107,7 +107,7 @@ inline SpriteMap icon_sprites() {
     icons.emplace("ball1", solid(80, 80, BALL));
     Surface wave = solid(80, 80, WAVE);
     wave.fill(WAVE_NOSE, Rect{40, 0, 40, 80});
-    icons.emplace("wave1", wave);
+    icons.emplace("wave1", std::move(wave));
     return icons;
 }
 

@@ -225,35 +225,43 @@ TEST_F(PlaytestDraw, TheEndWallIsFilledInItsColourUnderItsHaze) {
     }
 }
 
+// What the death and the completion flash share: the colour over the whole
+// screen at its alpha, seen at probe on the background, and the two texts
+// from the 11th frame on.
+struct FlashCase {
+    int after;  // frames after the death or the completion
+    int alpha;
+    bool texts;
+};
+
+void expect_flash(const Surface& s, Point probe, Color flash, const FlashCase& c, const Rect& title, const Rect& line) {
+    EXPECT_EQ(rgb(s, probe.x, probe.y), c.alpha == 0 ? BG : blended(BG, flash, c.alpha));
+    EXPECT_EQ(colour_box(s, WHITE, Rect{0, 250, WIDTH, 200}), c.texts ? title : Rect{});
+    EXPECT_EQ(colour_box(s, DIM, Rect{0, 250, WIDTH, 200}), c.texts ? line : Rect{});
+}
+
 // The flash's alpha, frame by frame after the death: invisible in the frame
 // of the death, 6 more a frame up to 200 from the 34th; the texts from the
 // 11th; the burst over them; no player at all.
 TEST_F(PlaytestDraw, TheDeathOverlayFlashesShowsTheTextsAndTheBurstButNoPlayer) {
-    struct Case {
-        int after;  // frames after the death frame
-        int alpha;
-        bool texts;
-    };
-    const Case cases[] = {{0, 0, false}, {1, 6, false},  {10, 60, false}, {11, 66, true},
-                          {33, 198, true}, {34, 200, true}, {45, 200, true}, {59, 200, true}};
+    const FlashCase cases[] = {{0, 0, false}, {1, 6, false},  {10, 60, false}, {11, 66, true},
+                               {33, 198, true}, {34, 200, true}, {45, 200, true}, {59, 200, true}};
+    const Rect title = text_ink("You Died!", 52, WHITE, 640, 340);
+    const Rect line = text_ink("Restarting...", 22, DIM, 640, 390);
     // A block in column 6 stops the cube at frame 18: a side crash, with a burst.
     auto pt = start(level_of({obj("block", 6, 9), far_block()}));
     frames(18);
     ASSERT_TRUE(pt->sim().player.dead);
     int done = 0;
-    for (const Case& c : cases) {
+    for (const FlashCase& c : cases) {
         frames(c.after - done);
         done = c.after;
         SCOPED_TRACE("frame " + std::to_string(c.after) + " after the death");
         ASSERT_TRUE(pt->sim().player.dead);
         Surface s = paint(*pt);
-        EXPECT_EQ(rgb(s, 1000, 100), c.alpha == 0 ? BG : blended(BG, DEATH, c.alpha));
+        expect_flash(s, Point{1000, 100}, DEATH, c, title, line);
         EXPECT_EQ(count_rgb(s, CUBE), 0);
         EXPECT_EQ(count_rgb(s, blended(CUBE, DEATH, c.alpha)), 0);
-        const Rect title = text_ink("You Died!", 52, WHITE, 640, 340);
-        const Rect line = text_ink("Restarting...", 22, DIM, 640, 390);
-        EXPECT_EQ(colour_box(s, WHITE, Rect{0, 250, WIDTH, 200}), c.texts ? title : Rect{});
-        EXPECT_EQ(colour_box(s, DIM, Rect{0, 250, WIDTH, 200}), c.texts ? line : Rect{});
         for (const DeathParticle& d : pt->sim().player.death_particles) {
             const int side = std::max(2, trunc_int(8.0 * d.life / 30.0));
             const double sx = (d.x - pt->sim().cam_x) * 1.3, sy = d.y * 1.3 - 178;
@@ -283,34 +291,27 @@ TEST_F(PlaytestDraw, AHazardDeathFlashesWithoutABurst) {
 // Over the still-drawn player, 4 more a frame up to 200 from the 50th frame;
 // the texts from the 11th.
 TEST_F(PlaytestDraw, TheCompletionOverlayFlashesOverThePlayer) {
-    struct Case {
-        int after;
-        int alpha;
-        bool texts;
-    };
-    const Case cases[] = {{0, 0, false},  {1, 4, false},   {10, 40, false}, {11, 44, true},
-                          {32, 128, true}, {49, 196, true}, {50, 200, true}, {89, 200, true}};
+    const FlashCase cases[] = {{0, 0, false},  {1, 4, false},   {10, 40, false}, {11, 44, true},
+                               {32, 128, true}, {49, 196, true}, {50, 200, true}, {89, 200, true}};
+    const Rect title = text_ink("Level Complete!", 52, WHITE, 640, 340);
+    const Rect line = text_ink("Returning to editor...", 22, DIM, 640, 390);
     auto pt = start(level_of({}));
     frames(24);
     ASSERT_TRUE(pt->sim().player.completed);
     int done = 0;
-    for (const Case& c : cases) {
+    for (const FlashCase& c : cases) {
         frames(c.after - done);
         done = c.after;
         SCOPED_TRACE("frame " + std::to_string(c.after) + " after the completion");
         ASSERT_EQ(app.scene, pt);
         Surface s = paint(*pt);
-        EXPECT_EQ(rgb(s, 20, 100), c.alpha == 0 ? BG : blended(BG, DONE, c.alpha));
+        expect_flash(s, Point{20, 100}, DONE, c, title, line);
         // The player spins on to the right, under the flash, until it leaves
         // the screen.
         const PlayerState& p = pt->sim().player;
         const double cx = (p.px + 27 - pt->sim().cam_x) * 1.3;
         const Color cube = c.alpha == 0 ? CUBE : blended(CUBE, DONE, c.alpha);
         EXPECT_EQ(count_rgb(s, cube) > 0, cx < WIDTH + 20) << "centre at " << cx;
-        const Rect title = text_ink("Level Complete!", 52, WHITE, 640, 340);
-        const Rect line = text_ink("Returning to editor...", 22, DIM, 640, 390);
-        EXPECT_EQ(colour_box(s, WHITE, Rect{0, 250, WIDTH, 200}), c.texts ? title : Rect{});
-        EXPECT_EQ(colour_box(s, DIM, Rect{0, 250, WIDTH, 200}), c.texts ? line : Rect{});
     }
 }
 

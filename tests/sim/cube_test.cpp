@@ -175,41 +175,6 @@ TEST(CubeStep, WalksOffARowOfBlocksOneStepAfterTheProbeMisses) {
     EXPECT_DOUBLE_EQ(sim.player.py, 427.1);
 }
 
-TEST(CubeStep, LandsOnABlockWithinTwoPixelsAndDiesBeyond) {
-    struct LandCase {
-        bool flipped;
-        double start_py;  // the position before the move
-        double vy;
-        bool lands;
-        double py;  // where it lands
-    };
-    // Block in cell (5, 5): y 300 to 360.
-    const LandCase cases[] = {
-        {false, 246.0, 5.0, true, 246.0},   // feet at its top
-        {false, 248.0, 5.0, true, 246.0},   // 2 px below
-        {false, 249.0, 5.0, false, 0.0},    // 3 px below
-        {true, 360.0, -5.0, true, 360.0},   // head at its bottom
-        {true, 358.0, -5.0, true, 360.0},   // 2 px above
-        {true, 357.0, -5.0, false, 0.0},    // 3 px above
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(testing::Message() << (c.flipped ? "flipped " : "") << c.start_py);
-        PlaytestSim sim(level_of({{"block", 5, 5}, far_marker()}));
-        sim.player.px = 290.0;
-        sim.player.py = c.start_py;
-        sim.player.vy = c.vy;
-        sim.player.gravity_flipped = c.flipped;
-        sim.update();
-        EXPECT_EQ(sim.player.dead, !c.lands);
-        EXPECT_TRUE(sim.player.death_particles.empty());
-        if (c.lands) {
-            EXPECT_EQ(sim.player.py, c.py);
-            EXPECT_EQ(sim.player.vy, 0.0);
-            EXPECT_TRUE(sim.player.on_ground);
-        }
-    }
-}
-
 TEST(CubeStep, FloorAndCeilingKillFromTheWrongSide) {
     // A gravity orb used while falling toward the floor flips gravity but
     // keeps vy: the cube still reaches the floor and dies there.

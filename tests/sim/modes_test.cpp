@@ -214,27 +214,36 @@ TEST(BallStep, FloorAndCeilingByGravity) {
     EXPECT_DOUBLE_EQ(rising.player.py, 556.1);
 }
 
-TEST(BallStep, LandsOnEitherFaceOfABlockWithinFourPixels) {
+// The cube lands on the face its gravity falls onto, within two pixels; the
+// ball on either face, within four.
+TEST(Landing, OnABlockWithinTheModesToleranceAndDiesBeyond) {
     struct LandCase {
+        GameMode mode;
         bool flipped;
-        double py;
+        double py;  // the position before the move
         double vy;
         bool lands;
         double rest_py;
     };
     // Block in cell (5, 5): y 300 to 360.
     const LandCase cases[] = {
-        {false, 250.0, 5.0, true, 246.0},    // feet 4 px below its top
-        {false, 251.0, 5.0, false, 0.0},     // 5 px below, head far from its bottom
-        {false, 356.0, -10.0, true, 360.0},  // rising: head 4 px above its bottom
-        {false, 355.0, -10.0, false, 0.0},
-        {true, 356.0, -5.0, true, 360.0},
-        {true, 355.0, -5.0, false, 0.0},
-        {true, 250.0, 5.0, true, 246.0},     // flipped, still falling onto its top
+        {GameMode::Cube, false, 246.0, 5.0, true, 246.0},   // feet at its top
+        {GameMode::Cube, false, 248.0, 5.0, true, 246.0},   // 2 px below
+        {GameMode::Cube, false, 249.0, 5.0, false, 0.0},    // 3 px below
+        {GameMode::Cube, true, 360.0, -5.0, true, 360.0},   // head at its bottom
+        {GameMode::Cube, true, 358.0, -5.0, true, 360.0},   // 2 px above
+        {GameMode::Cube, true, 357.0, -5.0, false, 0.0},    // 3 px above
+        {GameMode::Ball, false, 250.0, 5.0, true, 246.0},   // feet 4 px below its top
+        {GameMode::Ball, false, 251.0, 5.0, false, 0.0},    // 5 px below, head far from its bottom
+        {GameMode::Ball, false, 356.0, -10.0, true, 360.0}, // rising: head 4 px above its bottom
+        {GameMode::Ball, false, 355.0, -10.0, false, 0.0},
+        {GameMode::Ball, true, 356.0, -5.0, true, 360.0},
+        {GameMode::Ball, true, 355.0, -5.0, false, 0.0},
+        {GameMode::Ball, true, 250.0, 5.0, true, 246.0},    // flipped, still falling onto its top
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.flipped << " " << c.py);
-        PlaytestSim sim = sim_in(GameMode::Ball, {{"block", 5, 5}});
+        SCOPED_TRACE(testing::Message() << mode_id(c.mode) << (c.flipped ? " flipped " : " ") << c.py);
+        PlaytestSim sim = sim_in(c.mode, {{"block", 5, 5}});
         sim.player.px = 290.0;
         sim.player.py = c.py;
         sim.player.vy = c.vy;
@@ -245,6 +254,9 @@ TEST(BallStep, LandsOnEitherFaceOfABlockWithinFourPixels) {
         if (c.lands) {
             EXPECT_EQ(sim.player.py, c.rest_py);
             EXPECT_EQ(sim.player.vy, 0.0);
+            if (c.mode == GameMode::Cube) {
+                EXPECT_TRUE(sim.player.on_ground);
+            }
         }
     }
 }

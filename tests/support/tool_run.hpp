@@ -58,6 +58,12 @@ inline Result run_tool(const std::string& prefix, const std::string& command, co
     return r;
 }
 
+// The checkout the tests were built from.
+inline std::filesystem::path source_dir() {
+    const char* d = std::getenv("ZANDRILO_SOURCE_DIR");
+    return d ? std::filesystem::path(d) : std::filesystem::path(".");
+}
+
 class ToolTest : public testing::Test {
 protected:
     Result run(const std::string& command, const std::vector<std::string>& args) {
@@ -71,10 +77,7 @@ protected:
 
     std::string path(const std::string& name) const { return (dir / name).string(); }
 
-    static std::filesystem::path source_dir() {
-        const char* d = std::getenv("ZANDRILO_SOURCE_DIR");
-        return d ? std::filesystem::path(d) : std::filesystem::path(".");
-    }
+    static std::filesystem::path source_dir() { return tool_run::source_dir(); }
 
     TempDir dir;
     // Put before the command, e.g. "env -u DISPLAY ".

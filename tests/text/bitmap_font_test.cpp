@@ -52,7 +52,7 @@ TEST_P(GlyphSize, FollowsTheNativeHeightAndTheFilesAspect) {
     GlyphFolder glyphs;
     glyphs.add(c.ch, c.file_w, c.file_h);
     BitmapFont font(glyphs.dir());
-    std::optional<Surface> g = font.get(static_cast<char32_t>(c.ch), c.height, WHITE);
+    const Surface* g = font.get(static_cast<char32_t>(c.ch), c.height, WHITE);
     ASSERT_TRUE(g);
     EXPECT_EQ(g->width(), c.w);
     EXPECT_EQ(g->height(), c.h);
@@ -192,11 +192,11 @@ TEST(BitmapFont, TintMultipliesColourAndKeepsAlpha) {
     glyphs.add('e', 86, 86, Color{200, 100, 50, 255});
     BitmapFont font(glyphs.dir());
     const Color green{100, 200, 100};
-    std::optional<Surface> b = font.get('b', 86, green);
+    const Surface* b = font.get('b', 86, green);
     ASSERT_TRUE(b);
     EXPECT_EQ(b->get_at(40, 10), (Color{100, 200, 100, 255}));
     EXPECT_EQ(b->get_at(40, 70), (Color{100, 200, 100, 128}));
-    std::optional<Surface> e = font.get('e', 86, Color{255, 255, 255});
+    const Surface* e = font.get('e', 86, Color{255, 255, 255});
     ASSERT_TRUE(e);
     EXPECT_EQ(e->get_at(40, 40), (Color{200, 100, 50, 255}));
     // The picture that render_surf makes keeps the tinted pixels as they are.
@@ -214,8 +214,8 @@ TEST(BitmapFont, EachCharacterHeightAndColourIsScaledOnce) {
     EXPECT_EQ(font.cache_size(), 2u);
     font.render_surf("ABBA? ", 20, WHITE);
     EXPECT_EQ(font.cache_size(), 2u);
-    std::optional<Surface> first = font.get('a', 20, WHITE);
-    std::optional<Surface> again = font.get('a', 20, WHITE);
+    const Surface* first = font.get('a', 20, WHITE);
+    const Surface* again = font.get('a', 20, WHITE);
     ASSERT_TRUE(first && again);
     EXPECT_EQ(first->sdl(), again->sdl());
     font.render_surf("a", 20, RED);

@@ -51,8 +51,9 @@ TEST_F(BenchTool, StopsWhenThePlayTestHandsBackAndFollowsTheScript) {
     EXPECT_TRUE(figures(r.lines.back())) << r.lines.back();
 }
 
-// The benchmark levels keep their player alive, so that their figures are
-// those of playing, not of the death flash.
+// The benchmark levels keep their player alive for the frames the benchmark
+// times, so that their figures are those of playing, not of the death flash.
+// The play-test alone says so, without the cost of drawing.
 TEST_F(BenchTool, TheBenchmarkLevelsPlayWithoutADeath) {
     const auto bench = source_dir() / "bench";
     struct Case {
@@ -60,15 +61,15 @@ TEST_F(BenchTool, TheBenchmarkLevelsPlayWithoutADeath) {
         const char* input;
     };
     for (const Case& c : {Case{"long_5000.json", nullptr}, Case{"wave_trail.json", "wave_trail.input"}}) {
-        std::vector<std::string> args = {(bench / c.level).string(), "--frames", "600"};
+        std::vector<std::string> args = {(bench / c.level).string(), "--summary", "--frames", "3600"};
         if (c.input) {
             args.push_back("--input");
             args.push_back((bench / c.input).string());
         }
-        Result r = run("bench-play", args);
+        Result r = run("sim", args);
         ASSERT_EQ(r.status, 0) << r.err;
-        ASSERT_FALSE(r.lines.empty());
-        EXPECT_NE(r.lines.front().find(": 600 frames, 0 deaths"), std::string::npos) << c.level << ": " << r.lines.front();
+        ASSERT_EQ(r.lines.size(), 1u);
+        EXPECT_NE(r.lines[0].find("; deaths 0;"), std::string::npos) << c.level << ": " << r.lines[0];
     }
 }
 

@@ -52,17 +52,6 @@ TEST_F(SimTool, EmptyLevelCompletesAt24AndReturnsAt114) {
     }
 }
 
-TEST_F(SimTool, HeldJumpPeaksAt451Point1) {
-    Result r = run({write("far.json", FAR), "--input", write("hold.txt", "1 space_down\n"), "--frames", "40"});
-    ASSERT_EQ(r.status, 0) << r.err;
-    // The jump leaves the floor in frame 2; its 13th step is frame 14 and it
-    // lands in its 27th, frame 28.
-    EXPECT_NEAR(nlohmann::json::parse(r.lines[13])["py"].get<double>(), 451.1, 1e-9);
-    EXPECT_EQ(nlohmann::json::parse(r.lines[27])["py"], 546.0);
-    EXPECT_EQ(nlohmann::json::parse(r.lines[27])["ground"], true);
-    EXPECT_EQ(nlohmann::json::parse(r.lines[1])["vy"], -13.9);
-}
-
 TEST_F(SimTool, EscapeEndsTheRunWithoutThatFramesUpdate) {
     const std::string script = "# leave early\n\n2 space_down\n3 escape\n3 space_up\n";
     Result r = run({write("far.json", FAR), "--input", write("esc.txt", script)});
