@@ -24,12 +24,14 @@ protected:
     LevelContextMenu& open_options(const std::string& name) {
         app().scene = std::make_shared<LevelList>(app());
         frame();
-        const auto& entries = scene_as<LevelList>()->levels();
+        // The click replaces the list, so its entries are held here.
+        const auto entries = scene_as<LevelList>()->levels();
         for (std::size_t i = 0; i < entries.size(); ++i)
             if (entries[i]->filename == name) {
                 entry = entries[i];
                 const Rect r = LevelList::card_rect(static_cast<int>(i), 0);
                 click(r.centerx(), r.centery());
+                break;
             }
         LevelContextMenu* menu = scene_as<LevelContextMenu>();
         EXPECT_NE(menu, nullptr) << name;
