@@ -1,6 +1,9 @@
 #pragma once
 
 #include "app/app.hpp"
+#include "app/menu_backdrop.hpp"
+#include "app/widgets.hpp"
+#include "media/rect.hpp"
 
 // Between the title screen and the level list: Create and Map Packs.
 class EditorMenu : public Scene {
@@ -8,9 +11,14 @@ public:
     EditorMenu(App& app);
 
     void handle_event(const Event& e) override;
-    void update() override;
     void draw(Surface& screen) override;
+
+    static Rect create_rect();
+    static Rect mappacks_rect();
 
 private:
     App& app_;
+    MenuBackdrop bg_;
+    HoverImage btn_create_;
+    HoverImage btn_mappacks_;
 };

@@ -1,7 +1,141 @@
 #include "menus/level_context_menu.hpp"
 
-LevelContextMenu::LevelContextMenu(App& app, std::shared_ptr<LevelEntry>) : app_(app) {}
+#include <system_error>
+#include <utility>
 
-void LevelContextMenu::handle_event(const Event&) {}
-void LevelContextMenu::update() {}
-void LevelContextMenu::draw(Surface&) {}
+#include "content/world.hpp"
+#include "editor/level_editor.hpp"
+#include "media/color.hpp"
+#include "media/draw.hpp"
+#include "media/pictures.hpp"
+#include "menus/main_menu.hpp"
+#include "storage/level_document.hpp"
+#include "text/bitmap_font.hpp"
+
+namespace {
+
+constexpr Color PANEL_FILL{28, 28, 42};
+constexpr Color BOX_FILL{40, 40, 65};
+constexpr Color BOX_FILL_EDITING{60, 60, 100};
+constexpr Color BOX_OUTLINE{80, 80, 120};
+
+}  // namespace
+
+LevelContextMenu::LevelContextMenu(App& app, std::shared_ptr<LevelEntry> entry)
+    : app_(app), lv_(std::move(entry)), name_(level_name_text(*lv_->data)) {
+    const auto menu = app.res.paths.sprites / "menu";
+    bg_ = MenuBackdrop(load_img(app.res.paths.sprites / "editorandgame" / "other" / "bg.png", Size{WIDTH, HEIGHT}), 160);
+    btn_editor_ = HoverImage(load_img(menu / "make.png", Size{BTN_SIZE, BTN_SIZE}), 1.06);
+    btn_delete_ = HoverImage(load_img(menu / "delete.png", Size{BTN_SIZE, BTN_SIZE}), 1.06);
+}
+
+Rect LevelContextMenu::panel_rect() { return Rect{0, 0, 600, 400}.placed(Anchor::Center, WIDTH / 2, HEIGHT / 2); }
+
+Rect LevelContextMenu::name_box_rect() {
+    const Rect p = panel_rect();
+    return Rect{p.x + 30, p.y + 80, p.w - 60, 52};
+}
+
+Rect LevelContextMenu::editor_btn_rect() {
+    const Rect p = panel_rect();
+    return Rect{0, 0, BTN_SIZE, BTN_SIZE}.placed(Anchor::Center, p.centerx() - 90, p.y + 280);
+}
+
+Rect LevelContextMenu::delete_btn_rect() {
+    const Rect p = panel_rect();
+    return Rect{0, 0, BTN_SIZE, BTN_SIZE}.placed(Anchor::Center, p.centerx() + 90, p.y + 280);
+}
+
+void LevelContextMenu::handle_event(const Event& e) {
+    if (e.type == EventType::KeyDown)
+        key_down(e);
+    else if (e.type == EventType::MouseDown && e.button == 1)
+        click(Point{e.x, e.y});
+}
+
+void LevelContextMenu::key_down(const Event& e) {
+    if (name_.editing()) {
+        if (name_.key_down(e) == TextField::KeyResult::Ended) {
+            store_name();
+            // A failed write keeps the typed name in the box and the
+            // document, and says so under the box.
+            save_failed_ = !save_level(lv_->path, *lv_->data);
+        }
+        return;
+    }
+    if (e.key == keys::ESCAPE) app_.scene = std::make_shared<LevelList>(app_);
+}
+
+void LevelContextMenu::click(Point p) {
+    if (!panel_rect().collidepoint(p)) {
+        app_.scene = std::make_shared<LevelList>(app_);
+    } else if (name_box_rect().collidepoint(p)) {
+        name_.set_editing(true);
+        confirm_delete_ = false;
+    } else if (editor_btn_rect().collidepoint(p)) {
+        go_editor();
+    } else if (delete_btn_rect().collidepoint(p)) {
+        if (confirm_delete_)
+            delete_level();
+        else
+            confirm_delete_ = true;
+    } else {
+        // The typed text stays in the box but reaches the document only at a save point.
+        confirm_delete_ = false;
+        name_.set_editing(false);
+    }
+}
+
+void LevelContextMenu::store_name() { set_level_name(*lv_->data, name_.text()); }
+
+void LevelContextMenu::go_editor() {
+    store_name();
+    const bool saved = save_level(lv_->path, *lv_->data);
+    // The editor works on this very document; a failed write is told there.
+    auto editor = std::make_shared<LevelEditor>(app_, lv_->path, lv_->data);
+    if (!saved) editor->show_status("Save failed");
+    app_.scene = editor;
+}
+
+void LevelContextMenu::delete_level() {
+    // Only a file goes: a folder that happens to be named like a level stays,
+    // as does anything that cannot be removed; the new list shows it again.
+    std::error_code ec;
+    if (!std::filesystem::is_directory(std::filesystem::symlink_status(lv_->path, ec)))
+        std::filesystem::remove(lv_->path, ec);
+    app_.scene = std::make_shared<LevelList>(app_);
+}
+
+void LevelContextMenu::update() { name_.tick(); }
+
+void LevelContextMenu::draw(Surface& screen) {
+    BitmapFont& font = app_.res.font;
+    const Point mouse = app_.res.platform.pointer();
+    bg_.draw(screen);
+
+    const Rect panel = panel_rect();
+    draw_panel(screen, panel, PANEL_FILL, ACCENT, 2, 18);
+    font.draw_text(screen, "Level Options", 32, WHITE, panel.centerx(), panel.y + 36);
+
+    const Rect box = name_box_rect();
+    const bool editing = name_.editing();
+    draw_panel(screen, box, editing ? BOX_FILL_EDITING : BOX_FILL, editing ? ACCENT : BOX_OUTLINE, 2, 8);
+    const std::string shown = name_.shown();
+    font.draw_text(screen, shown.empty() ? "Unnamed" : shown, 24, name_.text().empty() ? DIM : WHITE, box.x + 12,
+                   box.centery(), Anchor::MidLeft);
+    font.draw_text(screen, "Level name (click to edit)", 13, DIM, box.x, box.y - 18, Anchor::MidLeft);
+    if (save_failed_) font.draw_text(screen, "Save failed", 14, RED, box.x, box.bottom() + 18, Anchor::MidLeft);
+
+    const Rect edit = editor_btn_rect();
+    btn_editor_.draw(screen, edit, edit.collidepoint(mouse));
+    font.draw_text(screen, "Edit", 16, ACCENT, edit.centerx(), edit.bottom() + 14);
+
+    const Rect del = delete_btn_rect();
+    btn_delete_.draw(screen, del, del.collidepoint(mouse));
+    if (confirm_delete_)
+        font.draw_text(screen, "Click again to confirm!", 14, RED, del.centerx(), del.bottom() + 14);
+    else
+        font.draw_text(screen, "Delete", 16, DIM, del.centerx(), del.bottom() + 14);
+
+    font.draw_text(screen, "Click outside to cancel", 14, DIM, panel.centerx(), panel.bottom() + 20);
+}

@@ -3,6 +3,10 @@
 #include <memory>
 
 #include "app/app.hpp"
+#include "app/menu_backdrop.hpp"
+#include "app/text_field.hpp"
+#include "app/widgets.hpp"
+#include "media/rect.hpp"
 #include "menus/level_list.hpp"
 
 // What to do with one level: rename it, edit it or delete it.
@@ -14,6 +18,30 @@ public:
     void update() override;
     void draw(Surface& screen) override;
 
+    static Rect panel_rect();
+    static Rect name_box_rect();
+    static Rect editor_btn_rect();
+    static Rect delete_btn_rect();
+
+    // The name as typed so far, and whether keys go to it.
+    const TextField& name() const { return name_; }
+    bool confirm_delete() const { return confirm_delete_; }
+    // Whether the last write at the end of a name edit failed.
+    bool save_failed() const { return save_failed_; }
+
 private:
+    void key_down(const Event& e);
+    void click(Point p);
+    void store_name();
+    void go_editor();
+    void delete_level();
+
     App& app_;
+    std::shared_ptr<LevelEntry> lv_;
+    MenuBackdrop bg_;
+    HoverImage btn_editor_;
+    HoverImage btn_delete_;
+    TextField name_;
+    bool confirm_delete_ = false;
+    bool save_failed_ = false;
 };

@@ -1,7 +1,147 @@
 #include "menus/level_list.hpp"
 
-LevelList::LevelList(App& app) : app_(app) {}
+#include <algorithm>
+#include <system_error>
 
-void LevelList::handle_event(const Event&) {}
-void LevelList::update() {}
-void LevelList::draw(Surface&) {}
+#include "content/world.hpp"
+#include "editor/level_editor.hpp"
+#include "media/color.hpp"
+#include "media/draw.hpp"
+#include "media/pictures.hpp"
+#include "menus/editor_menu.hpp"
+#include "menus/level_context_menu.hpp"
+#include "storage/level_document.hpp"
+#include "text/bitmap_font.hpp"
+
+namespace {
+
+constexpr int LIST_TOP = 160;
+constexpr int PITCH = LevelList::CARD_H + LevelList::GAP;
+// Cards whose bottom is above the header's foot are not drawn.
+constexpr int HEADER_BOTTOM = 140;
+constexpr Color CARD_FILL{55, 55, 80};
+constexpr Color CARD_FILL_HOVERED{75, 75, 110};
+constexpr Color CARD_OUTLINE{90, 90, 120};
+
+}  // namespace
+
+LevelList::LevelList(App& app) : app_(app) {
+    bg_ = MenuBackdrop(load_img(app.res.paths.sprites / "editorandgame" / "other" / "bg.png", Size{WIDTH, HEIGHT}), 130);
+    btn_new_ = HoverImage(load_img(app.res.paths.sprites / "menu" / "new.png", Size{56, 56}), 1.06);
+    levels_ = scan(app.res.paths.levels_dir);
+    texts_.resize(levels_.size());
+
+    BitmapFont& font = app.res.font;
+    title_ = font.render_surf("Your Levels", 48, WHITE);
+    count_ = font.render_surf(std::to_string(levels_.size()) + " level(s)", 20, DIM);
+    back_ = font.render_surf("ESC \u2014 back", 18, DIM);
+    arrow_ = font.render_surf("\u25B6", 22, DIM);
+    arrow_hovered_ = font.render_surf("\u25B6", 22, ACCENT);
+}
+
+std::vector<std::shared_ptr<LevelEntry>> LevelList::scan(const std::filesystem::path& levels_dir) {
+    std::vector<std::shared_ptr<LevelEntry>> entries;
+    std::error_code ec;
+    if (!std::filesystem::is_directory(levels_dir, ec)) return entries;
+    std::vector<std::string> names;
+    std::filesystem::directory_iterator it(levels_dir, ec), end;
+    for (; !ec && it != end; it.increment(ec)) names.push_back(it->path().filename().string());
+    // std::string compares bytes as unsigned values, which orders UTF-8 names
+    // by code point: upper case before lower case, level10 before level2.
+    std::sort(names.begin(), names.end());
+    for (const std::string& name : names) {
+        if (!name.ends_with(".json")) continue;
+        const std::filesystem::path path = levels_dir / name;
+        entries.push_back(std::make_shared<LevelEntry>(LevelEntry{path, name, load_level(path)}));
+    }
+    return entries;
+}
+
+Rect LevelList::card_rect(int i, int scroll) {
+    return Rect{(WIDTH - CARD_W) / 2, LIST_TOP + i * PITCH - scroll, CARD_W, CARD_H};
+}
+
+int LevelList::card_at(Point p, int scroll, int count) {
+    // Cards follow each other at a fixed pitch, so the only candidate is the
+    // one whose slot holds p.y; the gap below each card belongs to none.
+    const long long offset = static_cast<long long>(p.y) - LIST_TOP + scroll;
+    if (offset < 0) return -1;
+    const long long i = offset / PITCH;
+    if (i >= count) return -1;
+    return card_rect(static_cast<int>(i), scroll).collidepoint(p) ? static_cast<int>(i) : -1;
+}
+
+Rect LevelList::new_rect() { return Rect{0, 0, 56, 56}.placed(Anchor::TopRight, WIDTH - 30, 30); }
+
+void LevelList::create_new_level() {
+    const std::filesystem::path& dir = app_.res.paths.levels_dir;
+    // A missing folder is made first, so the button always gives a level.
+    ensure_levels_dir(dir);
+    const std::filesystem::path path = next_level_path(dir);
+    LevelDataRef data = new_default_level();
+    const bool saved = save_level(path, *data);
+    auto editor = std::make_shared<LevelEditor>(app_, path, data);
+    if (!saved) editor->show_status("Save failed");
+    app_.scene = editor;
+}
+
+void LevelList::handle_event(const Event& e) {
+    if (e.type == EventType::KeyDown) {
+        if (e.key == keys::ESCAPE) app_.scene = std::make_shared<EditorMenu>(app_);
+    } else if (e.type == EventType::MouseWheel) {
+        scroll_ = wheel_scrolled(scroll_, e.wheel_y, 30);
+    } else if (e.type == EventType::MouseDown && e.button == 1) {
+        if (new_rect().collidepoint(e.x, e.y)) {
+            create_new_level();
+            return;
+        }
+        const int i = card_at(Point{e.x, e.y}, scroll_, static_cast<int>(levels_.size()));
+        if (i >= 0) app_.scene = std::make_shared<LevelContextMenu>(app_, levels_[static_cast<std::size_t>(i)]);
+    }
+}
+
+void LevelList::update() {
+    hovered_ = card_at(app_.res.platform.pointer(), scroll_, static_cast<int>(levels_.size()));
+}
+
+const LevelList::CardTexts& LevelList::card_texts(std::size_t i) {
+    CardTexts& t = texts_[i];
+    if (!t.name) {
+        const LevelEntry& entry = *levels_[i];
+        const nlohmann::ordered_json* objects = level_objects(*entry.data);
+        const std::size_t count = objects ? objects->size() : 0;
+        BitmapFont& font = app_.res.font;
+        t.name = font.render_surf(level_name_text(*entry.data), 26, WHITE);
+        t.info = font.render_surf(std::to_string(count) + " objects  \u00B7  " + entry.filename, 16, DIM);
+    }
+    return t;
+}
+
+void LevelList::draw(Surface& screen) {
+    bg_.draw(screen);
+    blit_anchored(screen, title_, WIDTH / 2, 80, Anchor::Center);
+    blit_anchored(screen, count_, WIDTH / 2, 125, Anchor::Center);
+
+    // Only the cards from the first one reaching the header's foot to the last
+    // one starting on the screen are looked at: card i's bottom,
+    // LIST_TOP + i * PITCH + CARD_H - scroll, is at least HEADER_BOTTOM from
+    // i = ceil((HEADER_BOTTOM - CARD_H - LIST_TOP + scroll) / PITCH) on.
+    const int count = static_cast<int>(levels_.size());
+    const int first = std::max(0, -floor_div(LIST_TOP + CARD_H - HEADER_BOTTOM - scroll_, PITCH));
+    for (int i = first; i < count; ++i) {
+        const Rect r = card_rect(i, scroll_);
+        if (r.top() > HEIGHT) break;
+        if (r.bottom() < HEADER_BOTTOM) continue;
+        const bool hovered = i == hovered_;
+        draw_rect(screen, r, hovered ? CARD_FILL_HOVERED : CARD_FILL, 0, 14);
+        draw_rect(screen, r, hovered ? ACCENT : CARD_OUTLINE, 2, 14);
+        const CardTexts& t = card_texts(static_cast<std::size_t>(i));
+        blit_anchored(screen, t.name, r.x + 24, r.centery() - 12, Anchor::MidLeft);
+        blit_anchored(screen, t.info, r.x + 24, r.centery() + 16, Anchor::MidLeft);
+        blit_anchored(screen, hovered ? arrow_hovered_ : arrow_, r.right() - 24, r.centery(), Anchor::MidRight);
+    }
+
+    const Rect nr = new_rect();
+    btn_new_.draw(screen, nr, nr.collidepoint(app_.res.platform.pointer()));
+    blit_anchored(screen, back_, WIDTH / 2, 690, Anchor::Center);
+}

@@ -3,8 +3,12 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "app/app.hpp"
+#include "app/menu_backdrop.hpp"
+#include "app/widgets.hpp"
+#include "media/rect.hpp"
 #include "storage/level_file.hpp"
 
 // One level file of the list and the document read from it.
@@ -17,12 +21,50 @@ struct LevelEntry {
 // Every level file of the levels folder as a card, and the new-level button.
 class LevelList : public Scene {
 public:
+    static constexpr int CARD_W = 700;
+    static constexpr int CARD_H = 90;
+    static constexpr int GAP = 14;
+
     LevelList(App& app);
 
     void handle_event(const Event& e) override;
     void update() override;
     void draw(Surface& screen) override;
 
+    // Every name in levels_dir that ends in ".json", sorted by character
+    // code, each with the document read from it; empty when the folder is missing.
+    static std::vector<std::shared_ptr<LevelEntry>> scan(const std::filesystem::path& levels_dir);
+
+    // Card i with the list moved up by scroll pixels.
+    static Rect card_rect(int i, int scroll);
+    // The card of a list of count cards under p, or -1.
+    static int card_at(Point p, int scroll, int count);
+    static Rect new_rect();
+
+    const std::vector<std::shared_ptr<LevelEntry>>& levels() const { return levels_; }
+    int scroll() const { return scroll_; }
+    int hovered() const { return hovered_; }
+
 private:
+    // The texts of a card, laid out the first time the card is shown.
+    struct CardTexts {
+        Surface name;
+        Surface info;
+    };
+
+    void create_new_level();
+    const CardTexts& card_texts(std::size_t i);
+
     App& app_;
+    MenuBackdrop bg_;
+    HoverImage btn_new_;
+    std::vector<std::shared_ptr<LevelEntry>> levels_;
+    std::vector<CardTexts> texts_;
+    Surface title_;
+    Surface count_;
+    Surface back_;
+    Surface arrow_;
+    Surface arrow_hovered_;
+    int scroll_ = 0;
+    int hovered_ = -1;
 };

@@ -1,6 +1,12 @@
 #pragma once
 
 #include "app/app.hpp"
+#include "app/menu_backdrop.hpp"
+#include "app/widgets.hpp"
+#include "media/rect.hpp"
+
+// The side of the large square buttons of the menus.
+constexpr int BTN_SIZE = 128;
 
 // The title screen: the logo and the ways into the editor, the icon editor and the settings.
 class MainMenu : public Scene {
@@ -11,6 +17,20 @@ public:
     void update() override;
     void draw(Surface& screen) override;
 
+    // The buttons' rectangles: where they take clicks and, unscaled, where they are drawn.
+    static Rect make_rect();
+    static Rect icon_rect();
+    static Rect settings_rect();
+    // The logo's centre line after t frames: it rises and sinks by up to 6
+    // pixels about y 180, starting in the middle.
+    static int logo_center_y(long long t);
+
 private:
     App& app_;
+    Surface logo_;
+    HoverImage btn_make_;
+    HoverImage btn_icon_;
+    HoverImage btn_settings_;
+    MenuBackdrop bg_;
+    long long t_ = 0;  // frames since the screen was made
 };

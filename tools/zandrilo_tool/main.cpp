@@ -15,6 +15,7 @@ const char* USAGE =
     "  check FILE...        report problems a level designer would want to know of\n"
     "  sim LEVEL [...]      play a level headless and print every frame's state\n"
     "  bench-play LEVEL [...]  time play-test frames against a full-screen blend\n"
+    "  bench-list DIR [...] time opening and scrolling the level list on a folder\n"
     "  drive SCRIPT [...]   run the whole program headless from a script of events\n"
     "  monkey --seed S --events N [...]  random input storms, checked every frame\n"
     "\n"
@@ -37,6 +38,7 @@ int main(int argc, char** argv) {
     if (command == "check") return cmd_check(args);
     if (command == "sim") return cmd_sim(args);
     if (command == "bench-play") return cmd_bench_play(args);
+    if (command == "bench-list") return cmd_bench_list(args);
     if (command == "drive") return cmd_drive(args);
     if (command == "monkey") return cmd_monkey(args);
     std::fprintf(stderr, "zandrilo-tool: unknown command '%s'\n\n%s", command.c_str(), USAGE);

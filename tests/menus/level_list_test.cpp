@@ -1,0 +1,174 @@
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "editor/level_editor.hpp"
+#include "menu_run.hpp"
+#include "menus/editor_menu.hpp"
+#include "menus/level_context_menu.hpp"
+#include "menus/level_list.hpp"
+#include "storage/level_document.hpp"
+#include "storage/new_level_text.hpp"
+
+namespace {
+
+constexpr Color CARD_FILL{55, 55, 80};
+constexpr Color CARD_FILL_HOVERED{75, 75, 110};
+
+class List : public MenuRun {
+protected:
+    LevelList& open_list() {
+        app().scene = std::make_shared<LevelList>(app());
+        frame();
+        LevelList* list = scene_as<LevelList>();
+        EXPECT_NE(list, nullptr);
+        return *list;
+    }
+    std::vector<std::string> listed() {
+        std::vector<std::string> names;
+        for (const auto& e : LevelList::scan(levels)) names.push_back(e->filename);
+        return names;
+    }
+};
+
+TEST_F(List, EveryJsonNameIsListedInCharacterCodeOrder) {
+    for (const char* name : {"level2.json", "level10.json", "Zeta.json", "alpha.json", "level2.JSON", "notes.txt",
+                             ".json", "level1.json.bak", "\xc3\xa9t\xc3\xa9.json"})
+        write_level(name, "{}");
+    EXPECT_EQ(listed(), (std::vector<std::string>{".json", "Zeta.json", "alpha.json", "level10.json", "level2.json",
+                                                  "\xc3\xa9t\xc3\xa9.json"}));
+    const auto entries = LevelList::scan(levels);
+    EXPECT_EQ(entries[3]->path, levels / "level10.json");
+}
+
+TEST_F(List, FilesThatAreNoLevelAndAFolderNamedLikeOneGetTheDefaultDocument) {
+    write_level("array.json", "[1, 2]");
+    write_level("binary.json", std::string("\x89PNG\r\n\x1a\n\0\0", 10));
+    write_level("empty.json", "");
+    write_level("odd.json", R"({"name": 42, "objects": {"a": 1}})");
+    std::filesystem::create_directory(levels / "x.json");
+    const auto entries = LevelList::scan(levels);
+    ASSERT_EQ(entries.size(), 5u);
+    for (int i : {0, 1, 2, 4}) {
+        EXPECT_EQ(level_name_text(*entries[i]->data), "Unnamed") << entries[i]->filename;
+        EXPECT_EQ(*entries[i]->data, DEFAULT_LEVEL()) << entries[i]->filename;
+    }
+    EXPECT_EQ(level_name_text(*entries[3]->data), "42");
+    EXPECT_EQ(level_objects(*entries[3]->data), nullptr);
+    // Each card has its own document.
+    EXPECT_NE(entries[0]->data, entries[1]->data);
+}
+
+TEST_F(List, AMissingOrEmptyFolderListsNothingAndStillDraws) {
+    open_list();
+    EXPECT_TRUE(scene_as<LevelList>()->levels().empty());
+    EXPECT_EQ(count_near(Rect{290, 160, 700, 90}, CARD_FILL, 0), 0);
+    std::filesystem::remove(levels);
+    EXPECT_TRUE(open_list().levels().empty());
+    std::ofstream(levels) << "a file where the folder should be";
+    EXPECT_TRUE(open_list().levels().empty());
+}
+
+TEST_F(List, CardsLieAtTheirPlacesAndTheWheelMovesThemWithoutGoingAboveTheTop) {
+    for (const char* name : {"a.json", "b.json", "c.json"}) write_level(name, "{}");
+    LevelList& list = open_list();
+    ASSERT_EQ(list.levels().size(), 3u);
+    for (int y : {162, 247, 266, 351, 370, 455}) EXPECT_EQ(screen().get_at(900, y), CARD_FILL) << y;
+    for (int y : {159, 258, 362, 460}) EXPECT_NE(screen().get_at(900, y), CARD_FILL) << y;
+
+    wheel(1);
+    EXPECT_EQ(list.scroll(), 0);
+    wheel(-2);
+    EXPECT_EQ(list.scroll(), 60);
+    // Card 0 spans 100 to 190, drawn over the count line.
+    EXPECT_EQ(screen().get_at(900, 102), CARD_FILL);
+    EXPECT_EQ(screen().get_at(900, 187), CARD_FILL);
+    EXPECT_NE(screen().get_at(900, 98), CARD_FILL);
+    wheel(-2);
+    EXPECT_EQ(list.scroll(), 120);
+    // Card 0 at 40 to 130 is not drawn.
+    EXPECT_NE(screen().get_at(900, 60), CARD_FILL);
+    wheel(-100);
+    EXPECT_EQ(list.scroll(), 3120);
+    wheel(103);
+    EXPECT_EQ(list.scroll(), 30);
+    wheel(5);
+    EXPECT_EQ(list.scroll(), 0);
+}
+
+TEST_F(List, TheHoveredCardFollowsThePointer) {
+    for (const char* name : {"a.json", "b.json"}) write_level(name, "{}");
+    LevelList& list = open_list();
+    move(500, 300);
+    EXPECT_EQ(list.hovered(), 1);
+    EXPECT_EQ(screen().get_at(900, 300), CARD_FILL_HOVERED);
+    EXPECT_EQ(screen().get_at(900, 200), CARD_FILL);
+    move(500, 258);
+    EXPECT_EQ(list.hovered(), -1);
+    EXPECT_EQ(screen().get_at(900, 300), CARD_FILL);
+}
+
+TEST_F(List, ACardOpensTheOptionsOfItsOwnEntryEvenAboveTheHeader) {
+    write_level("a.json", R"({"name": "A"})");
+    write_level("b.json", R"({"name": "B"})");
+    open_list();
+    click(500, 300);
+    ASSERT_NE(scene_as<LevelContextMenu>(), nullptr);
+    EXPECT_EQ(scene_as<LevelContextMenu>()->name().text(), "B");
+
+    LevelList& again = open_list();
+    wheel(-4);
+    ASSERT_EQ(again.scroll(), 120);
+    click(289, 60);
+    EXPECT_EQ(scene_as<LevelList>(), &again);
+    click(989, 129);
+    ASSERT_NE(scene_as<LevelContextMenu>(), nullptr);
+    EXPECT_EQ(scene_as<LevelContextMenu>()->name().text(), "A");
+}
+
+TEST_F(List, TheNewLevelButtonWritesTheNextNumberedFileAndOpensTheEditor) {
+    write_level("level3.json", "{}");
+    write_level("level10.json", "{}");
+    open_list();
+    click(1194, 30);
+    ASSERT_NE(scene_as<LevelEditor>(), nullptr);
+    EXPECT_EQ(read(levels / "level11.json"), NEW_LEVEL_TEXT);
+
+    LevelList& list = open_list();
+    ASSERT_EQ(list.levels().size(), 3u);
+    EXPECT_EQ(list.levels()[1]->filename, "level11.json");
+    click(1249, 85);
+    EXPECT_TRUE(std::filesystem::exists(levels / "level12.json"));
+}
+
+TEST_F(List, ANewLevelMakesTheMissingFolderFirst) {
+    std::filesystem::remove(levels);
+    open_list();
+    click(1222, 58);
+    ASSERT_NE(scene_as<LevelEditor>(), nullptr);
+    EXPECT_EQ(read(levels / "level1.json"), NEW_LEVEL_TEXT);
+}
+
+TEST_F(List, ANewLevelThatCannotBeWrittenStillOpensTheEditor) {
+    std::filesystem::remove(levels);
+    std::ofstream(levels) << "a file where the folder should be";
+    open_list();
+    click(1222, 58);
+    EXPECT_NE(scene_as<LevelEditor>(), nullptr);
+    EXPECT_TRUE(std::filesystem::is_regular_file(levels));
+}
+
+TEST_F(List, OnlyEscapeTheWheelAndTheLeftButtonDoAnything) {
+    write_level("a.json", "{}");
+    LevelList& list = open_list();
+    key(keys::RETURN);
+    frame_at(500, 200, {Event::mouse_down(500, 200, 3), Event::mouse_down(1222, 58, 2), Event::mouse_up(500, 200)});
+    EXPECT_EQ(scene_as<LevelList>(), &list);
+    key(keys::ESCAPE);
+    EXPECT_NE(scene_as<EditorMenu>(), nullptr);
+    EXPECT_EQ(listed(), std::vector<std::string>{"a.json"});
+}
+
+}  // namespace

@@ -1,0 +1,252 @@
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "app/text_field.hpp"
+#include "editor/level_editor.hpp"
+#include "menu_run.hpp"
+#include "menus/level_context_menu.hpp"
+#include "menus/level_list.hpp"
+#include "storage/level_document.hpp"
+
+namespace {
+
+// Probe areas: the Delete label under its button and the line under the name box.
+constexpr Rect DELETE_LABEL{600, 506, 260, 26};
+constexpr Rect UNDER_NAME_BOX{370, 300, 300, 22};
+
+class Options : public MenuRun {
+protected:
+    // The list is shown and the card of `name` clicked; entry is that card's entry.
+    LevelContextMenu& open_options(const std::string& name) {
+        app().scene = std::make_shared<LevelList>(app());
+        frame();
+        // The click replaces the list, so its entries are held here.
+        const auto entries = scene_as<LevelList>()->levels();
+        for (std::size_t i = 0; i < entries.size(); ++i)
+            if (entries[i]->filename == name) {
+                entry = entries[i];
+                const Rect r = LevelList::card_rect(static_cast<int>(i), 0);
+                click(r.centerx(), r.centery());
+                break;
+            }
+        LevelContextMenu* menu = scene_as<LevelContextMenu>();
+        EXPECT_NE(menu, nullptr) << name;
+        return *menu;
+    }
+    // The name as a freshly read list shows it on the card of `name`.
+    std::string listed_name(const std::string& name) {
+        for (const auto& e : LevelList::scan(levels))
+            if (e->filename == name) return level_name_text(*e->data);
+        return "(not listed)";
+    }
+    std::string stored_name(const std::string& name) { return level_name_text(*load_level(levels / name)); }
+
+    void click_name_box() { click(640, 266); }
+    void click_panel() { click(640, 340); }
+    void click_edit() { click(550, 440); }
+    void click_delete() { click(730, 440); }
+    void backspaces(int n) {
+        for (int i = 0; i < n; ++i) key(keys::BACKSPACE);
+    }
+
+    std::shared_ptr<LevelEntry> entry;
+};
+
+TEST_F(Options, ReturnStoresAndSavesTheTypedNameAndTheScreenStays) {
+    write_level("level1.json", R"({"name": "Old", "extra": [1]})");
+    LevelContextMenu& menu = open_options("level1.json");
+    EXPECT_EQ(menu.name().text(), "Old");
+    click_name_box();
+    EXPECT_TRUE(menu.name().editing());
+    backspaces(3);
+    type("Caf\xc3\xa9 \xe2\x98\x83");
+    type("\t");
+    key(keys::KP_ENTER);
+    EXPECT_EQ(stored_name("level1.json"), "Old");
+    key(keys::RETURN);
+    EXPECT_EQ(scene_as<LevelContextMenu>(), &menu);
+    EXPECT_FALSE(menu.name().editing());
+    EXPECT_FALSE(menu.save_failed());
+    const std::string text = read(levels / "level1.json");
+    EXPECT_NE(text.find("\"name\": \"Caf\\u00e9 \\u2603\""), std::string::npos) << text;
+    EXPECT_NE(text.find("\"extra\""), std::string::npos);
+    key(keys::ESCAPE);
+    ASSERT_NE(scene_as<LevelList>(), nullptr);
+    EXPECT_EQ(listed_name("level1.json"), "Caf\xc3\xa9 \xe2\x98\x83");
+}
+
+TEST_F(Options, EscapeWhileEditingSavesAndOnlyASecondEscapeLeaves) {
+    write_level("a.json", R"({"name": "A"})");
+    LevelContextMenu& menu = open_options("a.json");
+    click_name_box();
+    type("b");
+    key(keys::ESCAPE);
+    EXPECT_EQ(scene_as<LevelContextMenu>(), &menu);
+    EXPECT_EQ(stored_name("a.json"), "Ab");
+    key(keys::ESCAPE);
+    EXPECT_NE(scene_as<LevelList>(), nullptr);
+}
+
+TEST_F(Options, ANameTakesThirtyTwoCharactersAndALongerOneFromTheFileStaysWhole) {
+    write_level("a.json", R"({"name": ""})");
+    write_level("b.json", R"({"name": ")" + std::string(40, 'x') + R"("})");
+    LevelContextMenu& menu = open_options("a.json");
+    click_name_box();
+    for (int i = 0; i < 20; ++i) type("\xc3\xa9");
+    for (int i = 0; i < 20; ++i) type("z");
+    std::string twenty_e;
+    for (int i = 0; i < 20; ++i) twenty_e += "\xc3\xa9";
+    EXPECT_EQ(menu.name().text(), twenty_e + std::string(12, 'z'));
+    backspaces(1);
+    type("q");
+    key(keys::RETURN);
+    EXPECT_EQ(code_point_count(stored_name("a.json")), 32u);
+    EXPECT_TRUE(stored_name("a.json").ends_with("zq"));
+
+    LevelContextMenu& other = open_options("b.json");
+    click_name_box();
+    type("y");
+    EXPECT_EQ(other.name().text(), std::string(40, 'x'));
+    backspaces(9);
+    type("y");
+    type("y");
+    EXPECT_EQ(other.name().text(), std::string(31, 'x') + "y");
+}
+
+TEST_F(Options, TypedTextReachesTheFileOnlyAtASavePoint) {
+    write_level("a.json", R"({"name": "A"})");
+    // Click outside the panel: nothing stored.
+    open_options("a.json");
+    click_name_box();
+    type("1");
+    click(200, 200);
+    ASSERT_NE(scene_as<LevelList>(), nullptr);
+    EXPECT_EQ(listed_name("a.json"), "A");
+
+    // A click elsewhere in the panel ends editing without storing; Escape then leaves.
+    LevelContextMenu& menu = open_options("a.json");
+    click_name_box();
+    type("2");
+    click_panel();
+    EXPECT_FALSE(menu.name().editing());
+    EXPECT_EQ(menu.name().text(), "A2");
+    EXPECT_EQ(level_name_text(*entry->data), "A");
+    key(keys::ESCAPE);
+    ASSERT_NE(scene_as<LevelList>(), nullptr);
+    EXPECT_EQ(listed_name("a.json"), "A");
+
+    // The same, then Edit: stored in the very document and saved.
+    open_options("a.json");
+    click_name_box();
+    type("3");
+    click_panel();
+    const LevelDataRef doc = entry->data;
+    click_edit();
+    ASSERT_NE(scene_as<LevelEditor>(), nullptr);
+    EXPECT_EQ(level_name_text(*doc), "A3");
+    EXPECT_EQ(stored_name("a.json"), "A3");
+}
+
+TEST_F(Options, EditRewritesTheFileInTheProgramsFormEvenWhenNothingChanged) {
+    write_level("a.json", R"({"name":"A","objects":[{"id":"block","gx":1,"gy":9}]})");
+    open_options("a.json");
+    click_edit();
+    ASSERT_NE(scene_as<LevelEditor>(), nullptr);
+    EXPECT_EQ(read(levels / "a.json"), "{\n  \"name\": \"A\",\n  \"objects\": [\n    {\n      \"id\": \"block\",\n"
+                                       "      \"gx\": 1,\n      \"gy\": 9\n    }\n  ],\n  \"settings\": {\n"
+                                       "    \"speed\": 1,\n    \"bg_color\": [\n      50,\n      50,\n      80\n"
+                                       "    ]\n  }\n}");
+}
+
+TEST_F(Options, ANameThatIsNoTextIsShownAsItsJsonTextAndBecomesTextWhenStored) {
+    write_level("a.json", R"({"name": [1, "x"], "objects": 7})");
+    LevelContextMenu& menu = open_options("a.json");
+    EXPECT_EQ(menu.name().text(), "[1,\"x\"]");
+    click_edit();
+    EXPECT_EQ(load_level(levels / "a.json")->at("name"), "[1,\"x\"]");
+}
+
+TEST_F(Options, AnEmptiedNameIsSavedEmpty) {
+    write_level("a.json", R"({"name": "Ab"})");
+    LevelContextMenu& menu = open_options("a.json");
+    click_name_box();
+    backspaces(3);
+    EXPECT_EQ(menu.name().text(), "");
+    key(keys::RETURN);
+    EXPECT_EQ(load_level(levels / "a.json")->at("name"), "");
+}
+
+TEST_F(Options, DeleteNeedsASecondClickAndTheNameBoxOrPanelDisarmsIt) {
+    use_shipped_font();
+    write_level("a.json", "{}");
+    write_level("b.json", "{}");
+    LevelContextMenu& menu = open_options("a.json");
+    EXPECT_EQ(count_near(DELETE_LABEL, RED, 20), 0);
+    click_delete();
+    EXPECT_TRUE(menu.confirm_delete());
+    EXPECT_GT(count_near(DELETE_LABEL, RED, 20), 30);
+    key(keys::RETURN);
+    EXPECT_TRUE(menu.confirm_delete());
+    click_name_box();
+    EXPECT_FALSE(menu.confirm_delete());
+    EXPECT_EQ(count_near(DELETE_LABEL, RED, 20), 0);
+
+    // Armed while editing: typing still goes to the name.
+    click_delete();
+    EXPECT_TRUE(menu.confirm_delete());
+    EXPECT_TRUE(menu.name().editing());
+    type("k");
+    EXPECT_EQ(menu.name().text(), "Unnamedk");
+    click_panel();
+    EXPECT_FALSE(menu.confirm_delete());
+    click_delete();
+    EXPECT_TRUE(std::filesystem::exists(levels / "a.json"));
+    click_delete();
+    ASSERT_NE(scene_as<LevelList>(), nullptr);
+    EXPECT_FALSE(std::filesystem::exists(levels / "a.json"));
+    EXPECT_EQ(scene_as<LevelList>()->levels().size(), 1u);
+    EXPECT_EQ(scene_as<LevelList>()->levels()[0]->filename, "b.json");
+}
+
+TEST_F(Options, AFolderNamedLikeALevelStaysAndItsFailedWritesAreShown) {
+    use_shipped_font();
+    std::filesystem::create_directory(levels / "x.json");
+    std::ofstream(levels / "x.json" / "inside.txt") << "kept";
+    LevelContextMenu& menu = open_options("x.json");
+    EXPECT_EQ(menu.name().text(), "Unnamed");
+
+    click_name_box();
+    type("!");
+    key(keys::RETURN);
+    EXPECT_TRUE(menu.save_failed());
+    EXPECT_EQ(menu.name().text(), "Unnamed!");
+    EXPECT_GT(count_near(UNDER_NAME_BOX, RED, 20), 30);
+    EXPECT_TRUE(std::filesystem::is_directory(levels / "x.json"));
+
+    click_delete();
+    click_delete();
+    ASSERT_NE(scene_as<LevelList>(), nullptr);
+    EXPECT_TRUE(std::filesystem::is_directory(levels / "x.json"));
+    EXPECT_EQ(scene_as<LevelList>()->levels().size(), 1u);
+
+    open_options("x.json");
+    click_edit();
+    EXPECT_NE(scene_as<LevelEditor>(), nullptr);
+    EXPECT_EQ(read(levels / "x.json" / "inside.txt"), "kept");
+}
+
+TEST_F(Options, ASuccessfulWriteShowsNoFailure) {
+    use_shipped_font();
+    write_level("a.json", "{}");
+    LevelContextMenu& menu = open_options("a.json");
+    click_name_box();
+    key(keys::RETURN);
+    EXPECT_FALSE(menu.save_failed());
+    EXPECT_EQ(count_near(UNDER_NAME_BOX, RED, 20), 0);
+}
+
+}  // namespace

@@ -1,0 +1,112 @@
+// zandrilo-tool bench-list: times opening the level list on a folder of level
+// files (the scan, every file read, the pictures) and scrolling through it.
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <system_error>
+#include <vector>
+
+#include "app/headless_program.hpp"
+#include "commands.hpp"
+#include "headless.hpp"
+#include "media/window.hpp"
+#include "menus/level_list.hpp"
+
+namespace {
+
+const char* BENCH_LIST_HELP =
+    "usage: zandrilo-tool bench-list LEVELS_DIR [--frames N]\n"
+    "\n"
+    "Opens the level list on LEVELS_DIR as the program opens it, with the\n"
+    "program's assets (found beside this tool), and draws onto an offscreen\n"
+    "1280 x 720 screen like the window's; no window or display is needed.\n"
+    "It times reading the folder and every file alone, then opening the whole\n"
+    "screen, then N frames (default 600) with the pointer over the cards and the\n"
+    "wheel turned one step towards the user in every frame, so that the cards\n"
+    "move up 30 pixels a frame and new ones keep coming into view.\n"
+    "\n"
+    "Prints the figures, ending with one line:\n"
+    "levels=L scan_ms=S open_ms=O median_us=M p99_us=P slowest_us=W\n"
+    "\n"
+    "Exit status: 0 after a run, 2 on a usage error or a folder that is missing.\n";
+
+int usage_error(const std::string& message) {
+    std::fprintf(stderr, "zandrilo-tool bench-list: %s\n\n%s", message.c_str(), BENCH_LIST_HELP);
+    return 2;
+}
+
+using Clock = std::chrono::steady_clock;
+
+double micros(Clock::time_point from, Clock::time_point to) {
+    return std::chrono::duration<double, std::micro>(to - from).count();
+}
+
+double percentile(const std::vector<double>& sorted, double p) {
+    if (sorted.empty()) return 0.0;
+    auto rank = static_cast<std::size_t>(std::ceil(p / 100.0 * static_cast<double>(sorted.size())));
+    return sorted[std::clamp<std::size_t>(rank, 1, sorted.size()) - 1];
+}
+
+}  // namespace
+
+int cmd_bench_list(const std::vector<std::string>& args) {
+    std::string dir;
+    long long frames = 600;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        if (a == "--help" || a == "-h") {
+            std::fputs(BENCH_LIST_HELP, stdout);
+            return 0;
+        }
+        if (a == "--frames") {
+            if (i + 1 >= args.size()) return usage_error(a + " needs a value");
+            auto n = parse_count(args[++i]);
+            if (!n || *n < 1) return usage_error("--frames needs a whole number of frames from 1, not '" + args[i] + "'");
+            frames = *n;
+        } else if (a.size() > 1 && a[0] == '-') {
+            return usage_error("unknown option '" + a + "'");
+        } else if (dir.empty()) {
+            dir = a;
+        } else {
+            return usage_error("only one LEVELS_DIR, please");
+        }
+    }
+    if (dir.empty()) return usage_error("no LEVELS_DIR given");
+    std::error_code ec;
+    if (!std::filesystem::is_directory(dir, ec)) {
+        std::fprintf(stderr, "zandrilo-tool bench-list: %s is not a folder\n", dir.c_str());
+        return 2;
+    }
+
+    HeadlessProgram program(executable_dir());
+    program.res.paths.levels_dir = dir;
+
+    const Clock::time_point scan_start = Clock::now();
+    const std::size_t count = LevelList::scan(dir).size();
+    const double scan_ms = micros(scan_start, Clock::now()) / 1000.0;
+
+    const Clock::time_point open_start = Clock::now();
+    program.app.scene = std::make_shared<LevelList>(program.app);
+    const double open_ms = micros(open_start, Clock::now()) / 1000.0;
+
+    program.platform.pointer_pos = Point{640, 400};
+    std::vector<double> frame_us;
+    for (long long f = 1; f <= frames; ++f) {
+        const Clock::time_point start = Clock::now();
+        program.frame(std::vector<Event>{Event::wheel(-1)});
+        frame_us.push_back(micros(start, Clock::now()));
+    }
+    std::sort(frame_us.begin(), frame_us.end());
+    const double median = percentile(frame_us, 50);
+    const double p99 = percentile(frame_us, 99);
+    std::printf("%s: %zu levels\n", dir.c_str(), count);
+    std::printf("reading the folder and every file: %.1f ms; opening the list: %.1f ms\n", scan_ms, open_ms);
+    std::printf("%zu frames scrolling: median %.0f us, 99th percentile %.0f us, slowest %.0f us\n", frame_us.size(),
+                median, p99, frame_us.back());
+    std::printf("levels=%zu scan_ms=%.1f open_ms=%.1f median_us=%.0f p99_us=%.0f slowest_us=%.0f\n", count, scan_ms,
+                open_ms, median, p99, frame_us.back());
+    return std::fflush(stdout) == 0 ? 0 : 2;
+}
