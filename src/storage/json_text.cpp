@@ -4,10 +4,14 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <charconv>
+#include <chrono>
 #include <cmath>
 #include <cstdint>
+#include <limits>
+#include <random>
 #include <string_view>
 #include <system_error>
 #include <unordered_map>
@@ -166,9 +170,18 @@ void append_value(std::string& out, const nlohmann::ordered_json& v, int depth) 
             return;
         case value_t::number_float: {
             const double d = v.get<double>();
-            // A non-finite real has no JSON spelling any reader accepts; null
-            // keeps the file readable, so the level is not lost at next load.
-            out += std::isfinite(d) ? format_real(d) : "null";
+            if (std::isinf(d)) {
+                // Read from a number too large for a double; this spelling
+                // reads back as the same infinity here and in the common
+                // readers, so the file survives any number of saves.
+                out += d < 0 ? "-1e400" : "1e400";
+            } else if (std::isnan(d)) {
+                // No reader turns text into NaN; only arithmetic in memory
+                // can make one, and null keeps the file readable.
+                out += "null";
+            } else {
+                out += format_real(d);
+            }
             return;
         }
         case value_t::null:
@@ -254,16 +267,147 @@ using Json = nlohmann::ordered_json;
 // document far from the end of the stack.
 constexpr std::size_t MAX_NESTING = 512;
 
-// A level the editor made has a few thousand values; a file with more than
-// this many values and keys, or more bytes than this, is treated as
-// unreadable rather than left to take seconds and gigabytes to load.
-constexpr std::size_t MAX_ITEMS = 1'000'000;
+// A file with more values and keys than MAX_ITEMS, or more bytes than
+// MAX_FILE_BYTES, is treated as unreadable rather than left to take many
+// seconds and gigabytes to load. A level of a million objects as the program
+// writes it (seven values and keys each, about 60 MiB) stays within both and
+// loads in about half a second; the worst case within the item limit, a
+// packed list of tiny values, takes about one and a half.
 constexpr std::size_t MAX_FILE_BYTES = 64u << 20;
+constexpr std::size_t MAX_ITEMS = MAX_JSON_ITEMS;
 
 // Objects this small are searched for a repeated key by a plain scan;
 // larger ones get a hash index so that a huge object does not cost
 // quadratic time.
 constexpr std::size_t SCAN_LIMIT = 16;
+
+// The library refuses a number too large for a double. Such a number is
+// read as an infinity instead, as common readers do, so that one member the
+// program may not even know does not make the whole file unreadable. Before
+// parsing, each such number is replaced by one of these spellings, which
+// stand for zero and which the builder recognises by the number's text; a
+// number written exactly so in the file is respelled as 0.0 first.
+constexpr std::string_view POSITIVE_OVERFLOW = "0E-0";
+constexpr std::string_view NEGATIVE_OVERFLOW = "-0E-0";
+
+bool is_digit(char c) { return c >= '0' && c <= '9'; }
+
+// Whether token is a number as JSON spells it.
+bool is_json_number(std::string_view t) {
+    std::size_t i = 0;
+    const auto digits = [&] {
+        const std::size_t start = i;
+        while (i < t.size() && is_digit(t[i])) ++i;
+        return i > start;
+    };
+    if (i < t.size() && t[i] == '-') ++i;
+    if (i < t.size() && t[i] == '0') {
+        ++i;
+    } else if (!digits()) {
+        return false;
+    }
+    if (i < t.size() && t[i] == '.') {
+        ++i;
+        if (!digits()) return false;
+    }
+    if (i < t.size() && (t[i] == 'e' || t[i] == 'E')) {
+        ++i;
+        if (i < t.size() && (t[i] == '+' || t[i] == '-')) ++i;
+        if (!digits()) return false;
+    }
+    return i == t.size();
+}
+
+// For a valid JSON number that does not fit a double: true when it is too
+// large rather than too small. The decimal exponent of its first non-zero
+// digit decides; it lies far beyond 300 either way.
+bool is_too_large(std::string_view t) {
+    const std::size_t e_pos = t.find_first_of("eE");
+    const std::string_view mantissa = t.substr(0, e_pos);
+    long long exponent = 0;
+    if (e_pos != std::string_view::npos) {
+        std::string_view e = t.substr(e_pos + 1);
+        const bool negative = !e.empty() && e.front() == '-';
+        if (!e.empty() && (e.front() == '+' || e.front() == '-')) e.remove_prefix(1);
+        for (char c : e) exponent = std::min(exponent * 10 + (c - '0'), 1'000'000'000LL);
+        if (negative) exponent = -exponent;
+    }
+    const std::size_t point = mantissa.find('.');
+    const std::size_t first = mantissa.find_first_of("123456789");
+    if (first == std::string_view::npos) return false;  // zero never overflows
+    const std::size_t int_end = point == std::string_view::npos ? mantissa.size() : point;
+    const long long position = first < int_end ? static_cast<long long>(int_end - first) - 1
+                                               : -static_cast<long long>(first - int_end);
+    return exponent + position > 0;
+}
+
+// What one pass over the text finds before it is parsed.
+struct Prescan {
+    // Holds more values and keys than MAX_ITEMS for certain: every comma
+    // and every colon outside strings adds at least one, and the top value
+    // one more. Such a text is refused without building any of it.
+    bool too_many_items = false;
+    // The text with every number that overflows a double replaced as above,
+    // or nullopt when there is none (the usual case, which copies nothing).
+    std::optional<std::string> marked;
+};
+
+Prescan prescan(const std::string& text) {
+    Prescan result;
+    std::size_t separators = 0;
+    std::size_t copied = 0;
+    std::size_t i = 0;
+    const std::size_t n = text.size();
+    while (i < n) {
+        const char c = text[i];
+        if (c == '"') {
+            for (++i; i < n && text[i] != '"'; ++i) {
+                if (text[i] == '\\') ++i;
+            }
+            ++i;
+            continue;
+        }
+        if (c == ',' || c == ':') {
+            if (++separators >= MAX_ITEMS) {
+                result.too_many_items = true;
+                return result;
+            }
+            ++i;
+            continue;
+        }
+        if (c != '-' && !is_digit(c)) {
+            ++i;
+            continue;
+        }
+        std::size_t end = i;
+        while (end < n && (is_digit(text[end]) || text[end] == '-' || text[end] == '+' || text[end] == '.' ||
+                           text[end] == 'e' || text[end] == 'E')) {
+            ++end;
+        }
+        const std::string_view token(text.data() + i, end - i);
+        std::string_view replacement;
+        if (token == POSITIVE_OVERFLOW) {
+            replacement = "0.0";
+        } else if (token == NEGATIVE_OVERFLOW) {
+            replacement = "-0.0";
+        } else if (is_json_number(token) && (token.find_first_of("eE") != std::string_view::npos || token.size() > 300)) {
+            double value = 0;
+            const auto res = std::from_chars(token.data(), token.data() + token.size(), value);
+            if (res.ec == std::errc::result_out_of_range && is_too_large(token)) {
+                replacement = token.front() == '-' ? NEGATIVE_OVERFLOW : POSITIVE_OVERFLOW;
+            }
+        }
+        if (!replacement.empty()) {
+            if (!result.marked) result.marked.emplace();
+            result.marked->append(text, copied, i - copied);
+            result.marked->append(replacement);
+            copied = end;
+        }
+        i = end;
+    }
+    if (result.marked) result.marked->append(text, copied, std::string::npos);
+    return result;
+}
 
 // Builds the document from the parser's events. Unlike the library's own
 // builder it stops at MAX_NESTING and finds repeated keys in constant time;
@@ -275,7 +419,11 @@ public:
     bool boolean(bool v) { return add(Json(v)); }
     bool number_integer(Json::number_integer_t v) { return add(Json(v)); }
     bool number_unsigned(Json::number_unsigned_t v) { return add(Json(v)); }
-    bool number_float(Json::number_float_t v, const Json::string_t&) { return add(Json(v)); }
+    bool number_float(Json::number_float_t v, const Json::string_t& text) {
+        if (text == POSITIVE_OVERFLOW) return add(Json(std::numeric_limits<double>::infinity()));
+        if (text == NEGATIVE_OVERFLOW) return add(Json(-std::numeric_limits<double>::infinity()));
+        return add(Json(v));
+    }
     bool string(Json::string_t& v) { return add(Json(std::move(v))); }
     bool binary(Json::binary_t&) { return false; }
     bool start_object(std::size_t) { return open(Json::object()); }
@@ -388,8 +536,15 @@ std::optional<std::string> read_whole_file(const std::filesystem::path& path) {
 
 std::optional<nlohmann::ordered_json> parse_json_text(const std::string& text) {
     try {
+        // The library takes a NUL byte for the end of the input and would
+        // ignore whatever follows it. No JSON text holds one (inside a string
+        // it must be escaped), so it only ever marks a damaged file.
+        if (text.find('\0') != std::string::npos) return std::nullopt;
+        const Prescan pre = prescan(text);
+        if (pre.too_many_items) return std::nullopt;
+        const std::string& input = pre.marked ? *pre.marked : text;
         DocumentBuilder builder;
-        if (!Json::sax_parse(text.begin(), text.end(), &builder)) return std::nullopt;
+        if (!Json::sax_parse(input.begin(), input.end(), &builder)) return std::nullopt;
         return builder.take();
     } catch (const std::exception&) {
         // Out of memory on a huge file, or the library refusing the input.
@@ -428,6 +583,42 @@ std::optional<nlohmann::ordered_json> read_json_object_file(const std::filesyste
         auto value = parse_json_text(*text);
         if (!value || !value->is_object()) return std::nullopt;
         return value;
+    } catch (const std::exception&) {
+        return std::nullopt;
+    }
+}
+
+namespace {
+
+// Adds the values and keys of v to items, as the reader counts them, and
+// tells whether v stays within the reader's limits of nesting and items.
+bool count_within_limits(const Json& v, std::size_t depth, std::size_t& items) {
+    if (++items > MAX_ITEMS) return false;
+    if (!v.is_structured()) return true;
+    if (depth >= MAX_NESTING) return false;
+    if (v.is_object()) {
+        for (const auto& [key, member] : v.items()) {
+            if (++items > MAX_ITEMS || !count_within_limits(member, depth + 1, items)) return false;
+        }
+    } else {
+        for (const auto& element : v) {
+            if (!count_within_limits(element, depth + 1, items)) return false;
+        }
+    }
+    return true;
+}
+
+}  // namespace
+
+std::optional<std::string> loadable_file_text(const nlohmann::ordered_json& value) {
+    try {
+        std::size_t items = 0;
+        if (!count_within_limits(value, 0, items)) return std::nullopt;
+        // Indentation grows with depth, so a deep document can write far more
+        // bytes than it was read from.
+        std::string text = to_file_text(value);
+        if (text.size() > MAX_FILE_BYTES) return std::nullopt;
+        return text;
     } catch (const std::exception&) {
         return std::nullopt;
     }
@@ -486,6 +677,56 @@ bool write_all(int fd, const std::string& text) {
     return true;
 }
 
+// Temporary files are named ".<file name>.zandrilo-tmp-XXXXXX": hidden, and
+// never ending in ".json", so the level list never shows one.
+constexpr std::string_view TEMP_MARK = ".zandrilo-tmp-";
+constexpr std::size_t TEMP_SUFFIX_LENGTH = 6;
+constexpr std::string_view TEMP_SUFFIX_CHARS = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+
+// A write that is still going on finishes within seconds; a temporary file
+// older than this was left by a process that was killed.
+constexpr auto STALE_TEMP_AGE = std::chrono::minutes(1);
+
+bool is_temp_file_name(std::string_view name) {
+    if (name.size() < 2 + TEMP_MARK.size() + TEMP_SUFFIX_LENGTH || name.front() != '.') return false;
+    const std::string_view suffix = name.substr(name.size() - TEMP_SUFFIX_LENGTH);
+    const std::string_view mark = name.substr(name.size() - TEMP_SUFFIX_LENGTH - TEMP_MARK.size(), TEMP_MARK.size());
+    return mark == TEMP_MARK && suffix.find_first_not_of(TEMP_SUFFIX_CHARS) == std::string_view::npos;
+}
+
+std::string random_temp_suffix() {
+    static std::mt19937 rng{std::random_device{}() ^ static_cast<std::uint32_t>(::getpid())};
+    std::uniform_int_distribution<std::size_t> pick(0, TEMP_SUFFIX_CHARS.size() - 1);
+    std::string suffix;
+    for (std::size_t i = 0; i < TEMP_SUFFIX_LENGTH; ++i) suffix += TEMP_SUFFIX_CHARS[pick(rng)];
+    return suffix;
+}
+
+// Removes the temporary files that writes into dir left behind when they
+// were killed between creating and renaming them.
+void remove_stale_temp_files(const std::filesystem::path& dir) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    const auto now = fs::file_time_type::clock::now();
+    fs::directory_iterator it(dir, ec), end;
+    for (; !ec && it != end; it.increment(ec)) {
+        if (!is_temp_file_name(it->path().filename().string())) continue;
+        std::error_code entry_ec;
+        if (!it->is_regular_file(entry_ec) || it->is_symlink(entry_ec)) continue;
+        const auto written = it->last_write_time(entry_ec);
+        if (!entry_ec && now - written > STALE_TEMP_AGE) fs::remove(it->path(), entry_ec);
+    }
+}
+
+// Whether the user may change the file at st: a save goes around the file's
+// own permission (it renames a new file over it), so the file's permission
+// is checked first. The superuser passes access() whatever the mode, so for
+// it the mode's write bits decide.
+bool may_replace(const std::filesystem::path& file, const struct stat& st) {
+    if (::geteuid() == 0) return (st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) != 0;
+    return ::access(file.c_str(), W_OK) == 0;
+}
+
 // A link is written through, as opening it for writing would: the link
 // stays and the file it names gets the new content.
 std::filesystem::path resolve_target(const std::filesystem::path& path) {
@@ -507,13 +748,14 @@ bool write_file_atomically(const std::filesystem::path& path, const std::string&
         // one gets the usual 0666 less the umask, as a plain create would.
         struct stat old {};
         const bool had_old = ::stat(target.c_str(), &old) == 0;
+        if (had_old && !may_replace(target, old)) return false;
 
-        static unsigned counter = 0;
+        remove_stale_temp_files(dir);
+
         std::filesystem::path temp;
         int fd = -1;
         for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
-            temp = dir / ("." + target.filename().string() + ".tmp-" + std::to_string(::getpid()) + "-" +
-                          std::to_string(++counter));
+            temp = dir / ("." + target.filename().string() + std::string(TEMP_MARK) + random_temp_suffix());
             fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
             if (fd < 0 && errno != EEXIST) return false;
         }

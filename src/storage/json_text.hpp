@@ -11,13 +11,25 @@
 std::string format_real(double v);
 
 // The program's text form of a JSON value: two-space indentation, one member
-// or element per line, ASCII only, no line break at the end.
+// or element per line, ASCII only, no line break at the end. An infinity is
+// written 1e400 or -1e400, which reads back as the same; NaN as null.
 std::string to_file_text(const nlohmann::ordered_json& value);
 
-// Parses text as one JSON value; nullopt when it is not UTF-8, not JSON, or
-// beyond any real document: nested deeper than 512 levels or holding more
-// than a million values and keys. A leading byte order mark is skipped. A
-// repeated key keeps its first place and its last value.
+// The most values and keys (each container, member name and element
+// counts once) a document may hold to be read.
+constexpr std::size_t MAX_JSON_ITEMS = 8u << 20;
+
+// The file text of value, or nullopt when reading that text back would fail
+// the limits of parse_json_text and read_json_file (nesting, values and keys,
+// 64 MiB): a document is never written in a form that cannot be read again.
+std::optional<std::string> loadable_file_text(const nlohmann::ordered_json& value);
+
+// Parses text as one JSON value; nullopt when it is not UTF-8, not JSON
+// (anything but white space after the value, a NUL byte included), or beyond
+// any real document: nested deeper than 512 levels or holding more than
+// 8 Mi (8,388,608) values and keys. A number too large for a double reads as
+// an infinity of its sign. A leading byte order mark is skipped. A repeated
+// key keeps its first place and its last value.
 std::optional<nlohmann::ordered_json> parse_json_text(const std::string& text);
 
 // The bytes of a regular file of at most 64 MiB; nullopt when it is missing,
@@ -34,6 +46,9 @@ std::optional<nlohmann::ordered_json> read_json_file(const std::filesystem::path
 std::optional<nlohmann::ordered_json> read_json_object_file(const std::filesystem::path& path);
 
 // Writes text to a temporary file beside path, flushes it to disk and renames
-// it over path. On failure the old file is untouched and no temporary file
+// it over path, which keeps its permission bits. A file the user may not
+// write (by its mode, for the superuser too) is not replaced. Temporary files
+// that an earlier, killed write left in the folder more than a minute ago
+// are removed. On failure the old file is untouched and no temporary file
 // remains. Never throws.
 bool write_file_atomically(const std::filesystem::path& path, const std::string& text);

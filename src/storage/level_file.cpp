@@ -1,14 +1,26 @@
 #include "storage/level_file.hpp"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
 #include <cctype>
+#include <fstream>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <system_error>
+#include <vector>
 
 #include "storage/json_text.hpp"
 
 namespace {
+
+constexpr std::string_view UNREADABLE_SUFFIX = ".unreadable";
+// Past this many different unreadable contents of one file, a save is refused
+// rather than the folder filled with copies.
+constexpr int MAX_UNREADABLE_COPIES = 100;
 
 // A whole number of any size, kept as its decimal digits so that a file
 // named with a huge number still takes part in the numbering.
@@ -99,6 +111,59 @@ std::string remove_all(std::string_view s, std::string_view word) {
     return out;
 }
 
+bool same_content(const std::filesystem::path& a, const std::filesystem::path& b) {
+    std::error_code ec;
+    const auto size_a = std::filesystem::file_size(a, ec);
+    if (ec) return false;
+    const auto size_b = std::filesystem::file_size(b, ec);
+    if (ec || size_a != size_b) return false;
+    std::ifstream in_a(a, std::ios::binary), in_b(b, std::ios::binary);
+    if (!in_a || !in_b) return false;
+    std::vector<char> buf_a(1 << 16), buf_b(1 << 16);
+    for (;;) {
+        in_a.read(buf_a.data(), static_cast<std::streamsize>(buf_a.size()));
+        in_b.read(buf_b.data(), static_cast<std::streamsize>(buf_b.size()));
+        if (in_a.gcount() != in_b.gcount()) return false;
+        if (!std::equal(buf_a.begin(), buf_a.begin() + in_a.gcount(), buf_b.begin())) return false;
+        if (in_a.gcount() == 0) return !in_a.bad() && !in_b.bad();
+    }
+}
+
+// Copies from to a new file copy and makes it durable; on failure nothing
+// is left at copy.
+bool copy_durably(const std::filesystem::path& from, const std::filesystem::path& copy) {
+    std::error_code ec;
+    bool ok = std::filesystem::copy_file(from, copy, std::filesystem::copy_options::none, ec);
+    if (ok) {
+        const int fd = ::open(copy.c_str(), O_WRONLY | O_CLOEXEC);
+        ok = fd >= 0 && ::fsync(fd) == 0;
+        if (fd >= 0) ok = ::close(fd) == 0 && ok;
+    }
+    if (!ok) std::filesystem::remove(copy, ec);
+    return ok;
+}
+
+// A file the program could not read loads as the default level, and the
+// first save would replace what the user may still want. Its bytes are
+// kept beside it as "<name>.unreadable" (or ".unreadable.1" and so on when
+// an earlier copy holds something else); such names never end in ".json",
+// so the level list does not show them. False when a copy was needed and
+// could not be made.
+bool keep_unreadable_content(const std::filesystem::path& path) {
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return true;
+    if (read_json_object_file(path)) return true;
+    for (int n = 0; n < MAX_UNREADABLE_COPIES; ++n) {
+        std::filesystem::path copy = path;
+        copy += n == 0 ? std::string(UNREADABLE_SUFFIX) : std::string(UNREADABLE_SUFFIX) + "." + std::to_string(n);
+        std::error_code ec;
+        const auto status = std::filesystem::symlink_status(copy, ec);
+        if (status.type() == std::filesystem::file_type::not_found) return copy_durably(path, copy);
+        if (same_content(path, copy)) return true;
+    }
+    return false;
+}
+
 LevelData make_default_level() {
     LevelData level = LevelData::object();
     level["name"] = "Unnamed";
@@ -141,7 +206,13 @@ LevelDataRef load_level(const std::filesystem::path& path) {
 
 bool save_level(const std::filesystem::path& path, const LevelData& data) {
     try {
-        return write_file_atomically(path, to_file_text(data));
+        // Only an object within the reading limits loads again as this level;
+        // anything else would be lost at the next load.
+        if (!data.is_object()) return false;
+        const auto text = loadable_file_text(data);
+        if (!text) return false;
+        if (!keep_unreadable_content(path)) return false;
+        return write_file_atomically(path, *text);
     } catch (const std::exception&) {
         return false;
     }

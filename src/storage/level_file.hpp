@@ -25,7 +25,12 @@ void add_missing_level_members(LevelData& level);
 LevelDataRef load_level(const std::filesystem::path& path);
 
 // Writes the whole document in the program's file form. The old file is
-// replaced only once the new text is safely on disk; false when it could not be.
+// replaced only once the new text is safely on disk. False, with the old file
+// kept, when it could not be: the document is no object or would be written
+// in a form too large or too deep to load again, the file may not be written
+// (its mode says read-only), or the disk refused. Before the first save over
+// a file that could not be read as a level, its content is kept beside it as
+// "<name>.unreadable" (".unreadable.1" and on when that holds other content).
 bool save_level(const std::filesystem::path& path, const LevelData& data);
 
 // The file for a new level: one more than the largest number among the

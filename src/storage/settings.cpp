@@ -48,7 +48,8 @@ bool save_settings(UserSettings& s) {
         // file written from nothing lists "wave_trail" before "music_volume".
         s.settings["wave_trail"] = s.wave_trail_enabled;
         s.settings["music_volume"] = s.music_volume;
-        return write_file_atomically(s.settings_file, to_file_text(s.settings));
+        const auto text = loadable_file_text(s.settings);
+        return text && write_file_atomically(s.settings_file, *text);
     } catch (const std::exception&) {
         return false;
     }

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <fstream>
+#include <limits>
 #include <string>
 
 #include "storage/json_text.hpp"
@@ -22,7 +24,11 @@ TEST(ParseJsonText, RefusesWhatIsNotOneJsonValue) {
         "{\"a\": 1} {}",
         "{\"a\": NaN}",
         "{\"a\": Infinity}",
-        "{\"a\": 1e400}",
+        "{\"a\": 1e400.5}",
+        "{\"a\": 01e400}",
+        "{\"a\": 1e400e1}",
+        "{\"a\": --1e400}",
+        "{\"a\": 1e400x}",
         "{\"a\": \"\\ud800\"}",
         "{\"a\": \"\xff\"}",
         "{\"a\": \"\xc3\"}",
@@ -35,6 +41,67 @@ TEST(ParseJsonText, RefusesWhatIsNotOneJsonValue) {
     for (const char* text : bad) {
         EXPECT_FALSE(parse_json_text(text).has_value()) << text;
     }
+}
+
+// The library stops at a NUL byte as if the text ended there; what follows
+// must not be silently dropped.
+TEST(ParseJsonText, ANulByteAnywhereIsDamage) {
+    using namespace std::string_literals;
+    const std::string bad[] = {
+        "{\"name\":\"kept\"}\0{\"objects\": [1, 2]}"s,
+        "{\"name\":\"kept\"}\0"s,
+        "{\"name\":\"kept\"}\n\0\n"s,
+        "\0{}"s,
+        "{\"name\":\"a\0b\"}"s,
+        "{\"n\": 1\0}"s,
+    };
+    for (const auto& text : bad) EXPECT_FALSE(parse_json_text(text).has_value()) << text.size();
+    EXPECT_TRUE(parse_json_text("{\"name\": \"a\\u0000b\"}").has_value());
+}
+
+// A number too large for a double reads as an infinity of its sign, where
+// ever it stands, and is written so that it reads back the same.
+TEST(ParseJsonText, NumbersBeyondADoubleReadAsInfinityAndRoundTrip) {
+    const double inf = std::numeric_limits<double>::infinity();
+    struct Case {
+        std::string text;
+        double value;
+    };
+    const Case cases[] = {
+        {"1e400", inf},
+        {"-1e400", -inf},
+        {"1E+400", inf},
+        {"-0.5e310", -inf},
+        {"123.456e99999999999999999999", inf},
+        {"1" + std::string(400, '0'), inf},
+        {"-" + std::string(400, '9') + ".5", -inf},
+        {"0.00001e314", inf},
+        {"1e-400", 0.0},
+        {"-1e-400", -0.0},
+        {"1000e-400", 0.0},
+        {"0e999", 0.0},
+        {"1.7976931348623157e308", 1.7976931348623157e308},
+        // The spellings the reader uses inside stay plain zeros.
+        {"0E-0", 0.0},
+        {"-0E-0", -0.0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        const std::string doc = "{\"known\": [" + c.text + "], \"unknown\": {\"deep\": " + c.text +
+                                ", \"s\": \"1e400 \\\" -1e400\"}}";
+        const auto first = parse_json_text(doc);
+        ASSERT_TRUE(first.has_value());
+        const double got = (*first)["known"][0].get<double>();
+        EXPECT_EQ(got, c.value);
+        EXPECT_EQ(std::signbit(got), std::signbit(c.value));
+        EXPECT_EQ((*first)["unknown"]["deep"], (*first)["known"][0]);
+        EXPECT_EQ((*first)["unknown"]["s"], "1e400 \" -1e400");
+        const std::string written = to_file_text(*first);
+        const auto second = parse_json_text(written);
+        ASSERT_TRUE(second.has_value()) << written;
+        EXPECT_EQ(to_file_text(*second), written);
+    }
+    EXPECT_EQ(to_file_text(*parse_json_text("[1e400, -1e999]")), "[\n  1e400,\n  -1e400\n]");
 }
 
 TEST(ParseJsonText, RepeatedKeyKeepsItsFirstPlaceAndLastValue) {

@@ -114,9 +114,11 @@ TEST(ToFileText, BytesThatAreNotUtf8BecomeTheReplacementCharacter) {
     EXPECT_EQ(to_file_text(ordered_json(std::string("a\xff" "b\xc3"))), "\"a\\ufffdb\\ufffd\"");
 }
 
-TEST(ToFileText, NonFiniteRealsAreWrittenAsNull) {
-    EXPECT_EQ(to_file_text(ordered_json::array({std::numeric_limits<double>::infinity(), std::nan("")})),
-              "[\n  null,\n  null\n]");
+// An infinity can only come from a number too large for a double; it is
+// written so that it reads back as the same. NaN has no JSON spelling.
+TEST(ToFileText, InfinitiesAreWrittenAsHugeNumbersAndNaNAsNull) {
+    const double inf = std::numeric_limits<double>::infinity();
+    EXPECT_EQ(to_file_text(ordered_json::array({inf, -inf, std::nan("")})), "[\n  1e400,\n  -1e400,\n  null\n]");
 }
 
 }  // namespace

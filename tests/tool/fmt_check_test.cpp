@@ -148,6 +148,7 @@ TEST(Fmt, LeavesFilesThatAreNotObjectsUntouched) {
         {"empty.json", ""},
         {"latin1.json", "{\"name\": \"Caf\xe9\"}"},
         {"deep.json", "{\"a\": " + std::string(100000, '[') + std::string(100000, ']') + "}"},
+        {"nul.json", std::string("{\"name\":\"kept\"}") + '\0' + "{\"objects\": [1]}"},
     };
     std::vector<std::string> args = {"fmt"};
     for (const auto& [name, content] : bad) {
@@ -174,6 +175,42 @@ TEST(Fmt, LeavesFilesThatAreNotObjectsUntouched) {
     for (const auto& [name, content] : bad) EXPECT_EQ(read_bytes(dir / name), content) << name;
     EXPECT_FALSE(fs::exists(dir / "missing.json"));
     EXPECT_TRUE(fs::is_empty(dir / "folder.json"));
+}
+
+TEST(Fmt, SaysWhyAFileIsLeftAlone) {
+    TempDir dir;
+    const std::string nul = (dir / "nul.json").string();
+    const std::string grows = (dir / "grows.json").string();
+    const std::string locked = (dir / "locked.json").string();
+    write_bytes(nul, std::string("{}\0{}", 5));
+    std::string deep = "{\"a\": " + std::string(499, '[');
+    for (int i = 0; i < 70000; ++i) deep += "0,";
+    deep += "0" + std::string(499, ']') + "}";
+    write_bytes(grows, deep);
+    write_bytes(locked, "{}");
+    fs::permissions(locked, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+
+    ToolRun run = run_tool({"fmt", nul, grows, locked});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.out, nul + ": skipped, not valid JSON (or nested too deep or too large)\n" + grows +
+                           ": skipped, its formatted text would be too large or too deep to load again (left as it was)\n" +
+                           locked + ": skipped, could not be written (left as it was)\n");
+    EXPECT_EQ(read_bytes(nul), std::string("{}\0{}", 5));
+    EXPECT_EQ(read_bytes(grows), deep);
+    EXPECT_EQ(read_bytes(locked), "{}");
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir.path()), fs::directory_iterator()), 3);
+}
+
+// A number too large for a double no longer makes the file unreadable, and
+// its written form reads back the same.
+TEST(Fmt, NumbersBeyondADoubleSurvive) {
+    TempDir dir;
+    const std::string file = (dir / "level1.json").string();
+    write_bytes(file, R"({"name": "Big", "objects": [], "settings": {}, "extra": [1e400, -2E+999, 1e-400]})");
+    EXPECT_EQ(run_tool({"fmt", file}).out, file + ": rewritten\n");
+    EXPECT_EQ(read_bytes(file), "{\n  \"name\": \"Big\",\n  \"objects\": [],\n  \"settings\": {},\n  \"extra\": [\n"
+                                "    1e400,\n    -1e400,\n    0.0\n  ]\n}");
+    EXPECT_EQ(run_tool({"fmt", file}).out, file + ": unchanged\n");
 }
 
 struct CheckCase {
@@ -210,8 +247,8 @@ INSTANTIATE_TEST_SUITE_P(
                   1,
                   "5 objects\n"
                   "  object 0: unknown id \"blok\"\n"
-                  "  object 1: no \"id\"\n"
-                  "  object 2: \"id\" is not a string (7)\n"
+                  "  object 1: left out of play: no \"id\"\n"
+                  "  object 2: left out of play: \"id\" is not a string (7)\n"
                   "  object 3: unknown id \"Block\"\n"
                   "  object 4: unknown id \"caf\\u00e9\"\n"},
         CheckCase{"coordinates",
@@ -219,14 +256,21 @@ INSTANTIATE_TEST_SUITE_P(
                       {"id": "block", "gx": "3", "gy": null}, {"id": "block", "gx": [1], "gy": 1.5}, 4]})",
                   1,
                   "5 objects\n"
-                  "  object 0: no \"gx\"\n"
-                  "  object 1: \"gx\" is not a whole number (true)\n"
-                  "  object 1: \"gy\" is not a whole number (9.0)\n"
-                  "  object 2: \"gx\" is not a whole number (\"3\")\n"
-                  "  object 2: \"gy\" is not a whole number (null)\n"
-                  "  object 3: \"gx\" is not a whole number (an array)\n"
-                  "  object 3: \"gy\" is not a whole number (1.5)\n"
-                  "  object 4: not a JSON object (4)\n"},
+                  "  object 0: left out of play: gx is missing\n"
+                  "  object 1: left out of play: gx is not a whole number; gy is not a whole number\n"
+                  "  object 2: left out of play: gx is not a whole number; gy is not a whole number\n"
+                  "  object 3: left out of play: gx is not a whole number; gy is not a whole number\n"
+                  "  object 4: left out of play: not an object (4)\n"},
+        CheckCase{"beyond_the_grid",
+                  R"({"objects": [{"id": "block", "gx": 1000000, "gy": 9}, {"id": "block", "gx": 1000001, "gy": 9},
+                      {"id": "block", "gx": 0, "gy": -1000001}, {"id": "block", "gx": -1000000, "gy": 1e400},
+                      {"gx": 18446744073709551615, "gy": 3.0}, {"id": "block", "gx": 2, "gy": 9, "rot": 1.5}]})",
+                  1,
+                  "6 objects\n"
+                  "  object 1: left out of play: gx is beyond +-1000000 cells\n"
+                  "  object 2: left out of play: gy is beyond +-1000000 cells\n"
+                  "  object 3: left out of play: gy is not a whole number\n"
+                  "  object 4: left out of play: gx is beyond +-1000000 cells; gy is not a whole number; no \"id\"\n"},
         CheckCase{"unreachable",
                   R"({"objects": [{"id": "block", "gx": 0, "gy": 0}, {"id": "block", "gx": 0, "gy": 1},
                       {"id": "block", "gx": 0, "gy": 10}, {"id": "block", "gx": 0, "gy": 11},
@@ -237,7 +281,7 @@ INSTANTIATE_TEST_SUITE_P(
                   "  object 3: row 11 cannot be reached by clicking in the editor (rows 1 to 10)\n"
                   "  object 4: column -1 cannot be reached by clicking in the editor (columns 0 and right of it)\n"
                   "  object 4: row -4 cannot be reached by clicking in the editor (rows 1 to 10)\n"
-                  "  object 5: row 18446744073709551615 cannot be reached by clicking in the editor (rows 1 to 10)\n"},
+                  "  object 5: left out of play: gy is beyond +-1000000 cells\n"},
         CheckCase{"shared_cells",
                   R"({"objects": [{"id": "block", "gx": 4, "gy": 9}, {"id": "spike", "gx": 2, "gy": 9},
                       {"id": "block", "gx": 2, "gy": 9}, {"id": "block", "gx": 4, "gy": 9}, {"id": "block", "gx": 9, "gy": 4},
@@ -250,7 +294,9 @@ INSTANTIATE_TEST_SUITE_P(
                   "0 objects\n  \"objects\" is not an array (an object)\n"},
         CheckCase{"not_json", "{\"objects\": [", 2,
                   "not valid JSON (or nested too deep or too large); the program loads it as an empty level\n"},
-        CheckCase{"not_object", "[]", 2, "not a JSON object; the program loads it as an empty level\n"}),
+        CheckCase{"not_object", "[]", 2, "not a JSON object; the program loads it as an empty level\n"},
+        CheckCase{"text_after_a_nul", std::string("{\"objects\": []}") + '\0' + "{\"objects\": [1]}", 2,
+                  "not valid JSON (or nested too deep or too large); the program loads it as an empty level\n"}),
     [](const auto& info) { return std::string(info.param.label); });
 
 TEST(Check, StatusIsTheWorstOfAllFiles) {

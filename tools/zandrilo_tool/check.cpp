@@ -1,7 +1,5 @@
 // zandrilo-tool check: reports what in a level file a designer would want to fix.
 #include <algorithm>
-#include <climits>
-#include <cstdint>
 #include <cstdio>
 #include <map>
 #include <optional>
@@ -14,6 +12,7 @@
 #include "commands.hpp"
 #include "content/catalogue.hpp"
 #include "storage/json_text.hpp"
+#include "storage/level_document.hpp"
 
 namespace {
 
@@ -25,9 +24,10 @@ const char* CHECK_HELP =
     "For each level file prints its name and how many objects it holds, then\n"
     "one indented line per problem, naming the object by its index in\n"
     "\"objects\" (counting from 0):\n"
-    "  - an \"id\" that is missing, not a string, or no palette object's id;\n"
-    "  - a \"gx\" or \"gy\" that is missing or not a whole number (true and\n"
-    "    9.0 are not whole numbers);\n"
+    "  - an object the play-test leaves out, and why: not an object, a\n"
+    "    \"gx\" or \"gy\" that is missing, not a whole number (true and 9.0\n"
+    "    are not) or beyond +-1000000 cells, an \"id\" missing or not a string;\n"
+    "  - an \"id\" that is no palette object's id;\n"
     "  - two or more objects in one cell;\n"
     "  - an object the editor cannot reach by clicking: a row above 1 or\n"
     "    below 10, or a column left of 0.\n"
@@ -37,9 +37,9 @@ const char* CHECK_HELP =
 
 // The canvas shows rows 1 to FLOOR_GY and, since the camera never moves
 // left of x 0, columns from 0 on; a click can place nothing elsewhere.
-constexpr std::int64_t FIRST_CLICKABLE_ROW = 1;
-constexpr std::int64_t LAST_CLICKABLE_ROW = FLOOR_GY;
-constexpr std::int64_t FIRST_CLICKABLE_COLUMN = 0;
+constexpr int FIRST_CLICKABLE_ROW = 1;
+constexpr int LAST_CLICKABLE_ROW = FLOOR_GY;
+constexpr int FIRST_CLICKABLE_COLUMN = 0;
 
 // A JSON value as a short phrase for a message, ASCII only.
 std::string describe(const Json& v) {
@@ -48,28 +48,13 @@ std::string describe(const Json& v) {
     return to_file_text(v);
 }
 
-// A whole number that fits the signed range; a larger unsigned one lies far
-// outside every clickable row and column, so it is clamped for comparison.
-std::optional<std::int64_t> whole_number(const Json& v) {
-    if (v.is_number_integer() && !v.is_number_unsigned()) return v.get<std::int64_t>();
-    if (v.is_number_unsigned()) {
-        const auto u = v.get<std::uint64_t>();
-        return u > static_cast<std::uint64_t>(INT64_MAX) ? INT64_MAX : static_cast<std::int64_t>(u);
-    }
-    return std::nullopt;
-}
-
-// Checks "gx" or "gy" of one object; the coordinate when it is usable.
-std::optional<std::int64_t> coordinate(const Json& obj, const char* key, const std::string& who,
-                                       std::vector<std::string>& problems) {
-    const auto it = obj.find(key);
-    if (it == obj.end()) {
-        problems.push_back(who + ": no \"" + key + "\"");
-        return std::nullopt;
-    }
-    auto n = whole_number(*it);
-    if (!n) problems.push_back(who + ": \"" + key + "\" is not a whole number (" + describe(*it) + ")");
-    return n;
+// Why the play-test has no kind for an object whose coordinates it reads,
+// or empty when its "id" is text.
+std::string id_problem(const Json& obj) {
+    const auto id = obj.find("id");
+    if (id == obj.end()) return "no \"id\"";
+    if (!id->is_string()) return "\"id\" is not a string (" + describe(*id) + ")";
+    return {};
 }
 
 std::string join_indices(const std::vector<std::size_t>& indices) {
@@ -83,39 +68,44 @@ std::string join_indices(const std::vector<std::size_t>& indices) {
 
 std::vector<std::string> object_problems(const Json& objects) {
     std::vector<std::string> problems;
-    // Cell text -> indices of the objects in it; the text keeps huge values apart.
-    std::map<std::pair<std::string, std::string>, std::vector<std::size_t>> cells;
+    std::map<std::pair<int, int>, std::vector<std::size_t>> cells;
     for (std::size_t i = 0; i < objects.size(); ++i) {
         const Json& obj = objects[i];
         const std::string who = "object " + std::to_string(i);
-        if (!obj.is_object()) {
-            problems.push_back(who + ": not a JSON object (" + describe(obj) + ")");
+        // The play-test reads objects through the same function, so what is
+        // reported here as left out is exactly what it leaves out.
+        std::string why;
+        const auto fields = read_level_object(obj, &why);
+        if (!fields) {
+            if (obj.is_object()) {
+                if (const std::string id = id_problem(obj); !id.empty()) why += "; " + id;
+            } else {
+                why += " (" + describe(obj) + ")";
+            }
+            problems.push_back(who + ": left out of play: " + why);
             continue;
         }
-        const auto id = obj.find("id");
-        if (id == obj.end()) {
-            problems.push_back(who + ": no \"id\"");
-        } else if (!id->is_string()) {
-            problems.push_back(who + ": \"id\" is not a string (" + describe(*id) + ")");
-        } else if (find_palette_item(id->get_ref<const std::string&>()) == nullptr) {
-            problems.push_back(who + ": unknown id " + describe(*id));
+        if (fields->id == nullptr) {
+            problems.push_back(who + ": left out of play: " + id_problem(obj));
+        } else if (find_palette_item(*fields->id) == nullptr) {
+            problems.push_back(who + ": unknown id " + describe(*fields->id));
         }
-        const auto gx = coordinate(obj, "gx", who, problems);
-        const auto gy = coordinate(obj, "gy", who, problems);
-        if (gx && *gx < FIRST_CLICKABLE_COLUMN) {
-            problems.push_back(who + ": column " + describe(obj["gx"]) +
+        if (fields->gx < FIRST_CLICKABLE_COLUMN) {
+            problems.push_back(who + ": column " + std::to_string(fields->gx) +
                                " cannot be reached by clicking in the editor (columns 0 and right of it)");
         }
-        if (gy && (*gy < FIRST_CLICKABLE_ROW || *gy > LAST_CLICKABLE_ROW)) {
-            problems.push_back(who + ": row " + describe(obj["gy"]) +
+        if (fields->gy < FIRST_CLICKABLE_ROW || fields->gy > LAST_CLICKABLE_ROW) {
+            problems.push_back(who + ": row " + std::to_string(fields->gy) +
                                " cannot be reached by clicking in the editor (rows 1 to 10)");
         }
-        if (gx && gy) cells[{describe(obj["gx"]), describe(obj["gy"])}].push_back(i);
+        cells[{fields->gx, fields->gy}].push_back(i);
     }
     // Shared cells in the order of their first object.
     std::vector<std::pair<std::vector<std::size_t>, std::string>> shared;
     for (const auto& [cell, indices] : cells) {
-        if (indices.size() > 1) shared.emplace_back(indices, "(" + cell.first + ", " + cell.second + ")");
+        if (indices.size() > 1) {
+            shared.emplace_back(indices, "(" + std::to_string(cell.first) + ", " + std::to_string(cell.second) + ")");
+        }
     }
     std::sort(shared.begin(), shared.end());
     for (const auto& [indices, cell] : shared) {

@@ -16,9 +16,12 @@ const char* FMT_HELP =
     "only, members in their order, unknown members kept. A file that lacks\n"
     "\"name\", \"objects\" or \"settings\" gets them with their default values.\n"
     "\n"
-    "A file that cannot be read as a JSON object is reported and left as it\n"
-    "is; it is never replaced by the default level. A file is replaced only\n"
-    "once its new text is safely on disk.\n"
+    "A file that cannot be read as a JSON object (anything after its value\n"
+    "but white space counts as damage) is reported and left as it is; it is\n"
+    "never replaced by the default level. So is a file whose formatted text\n"
+    "would be too large (over 64 MiB) or too deep for the program to load,\n"
+    "and a read-only file. A file is replaced only once its new text is\n"
+    "safely on disk.\n"
     "\n"
     "Prints one line per file: rewritten, unchanged, or why it was skipped.\n"
     "Exit status: 0 when every file was rewritten or unchanged, 1 when any\n"
@@ -43,7 +46,13 @@ Outcome format_file(const std::string& name) {
         return Outcome::Skipped;
     }
     add_missing_level_members(*doc);
-    const std::string formatted = to_file_text(*doc);
+    const auto loadable = loadable_file_text(*doc);
+    if (!loadable) {
+        std::printf("%s: skipped, its formatted text would be too large or too deep to load again (left as it was)\n",
+                    name.c_str());
+        return Outcome::Skipped;
+    }
+    const std::string& formatted = *loadable;
     if (formatted == *text) {
         std::printf("%s: unchanged\n", name.c_str());
         return Outcome::Unchanged;

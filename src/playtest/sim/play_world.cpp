@@ -1,7 +1,5 @@
 #include "playtest/sim/play_world.hpp"
 
-#include <cstdint>
-
 #include "content/world.hpp"
 #include "content/catalogue.hpp"
 
@@ -9,41 +7,12 @@ namespace {
 
 constexpr int PLAYER_HEIGHT = 54;
 
-std::optional<int> grid_coord(const nlohmann::ordered_json& v) {
-    // A boolean or a real is not a grid coordinate, even 3.0.
-    if (v.is_number_unsigned()) {
-        auto u = v.get<std::uint64_t>();
-        if (u > static_cast<std::uint64_t>(MAX_GRID_COORD)) return std::nullopt;
-        return static_cast<int>(u);
-    }
-    if (v.is_number_integer()) {
-        auto i = v.get<std::int64_t>();
-        if (i < -MAX_GRID_COORD || i > MAX_GRID_COORD) return std::nullopt;
-        return static_cast<int>(i);
-    }
-    return std::nullopt;
-}
-
 }  // namespace
 
 std::optional<PlayObject> read_play_object(const nlohmann::ordered_json& obj) {
-    if (!obj.is_object()) return std::nullopt;
-    auto id = obj.find("id");
-    auto gx = obj.find("gx");
-    auto gy = obj.find("gy");
-    if (id == obj.end() || gx == obj.end() || gy == obj.end()) return std::nullopt;
-    if (!id->is_string()) return std::nullopt;
-    auto x = grid_coord(*gx);
-    auto y = grid_coord(*gy);
-    if (!x || !y) return std::nullopt;
-    return PlayObject{id->get<std::string>(), *x, *y};
-}
-
-const nlohmann::ordered_json* level_objects(const LevelData& level) {
-    if (!level.is_object()) return nullptr;
-    auto it = level.find("objects");
-    if (it == level.end() || !it->is_array()) return nullptr;
-    return &*it;
+    const auto fields = read_level_object(obj);
+    if (!fields || fields->id == nullptr) return std::nullopt;
+    return PlayObject{*fields->id, fields->gx, fields->gy};
 }
 
 PlayWorld build_play_world(const LevelData& level) {
@@ -51,11 +20,13 @@ PlayWorld build_play_world(const LevelData& level) {
     const nlohmann::ordered_json* objects = level_objects(level);
     if (objects) {
         for (const auto& obj : *objects) {
-            auto o = read_play_object(obj);
-            if (!o) continue;
-            int wx = o->gx * CELL;
-            int wy = o->gy * CELL;
-            const std::string& id = o->id;
+            // An entry without a usable id has no kind, so it is no object
+            // of play at all.
+            const auto o = read_level_object(obj);
+            if (!o || o->id == nullptr) continue;
+            const int wx = o->gx * CELL;
+            const int wy = o->gy * CELL;
+            const std::string& id = *o->id;
             // The first category that matches decides; the hazard boxes are
             // narrow posts inside the cell, the pads strips along its bottom,
             // and a portal reaches 49 px into the cell above.
@@ -87,8 +58,8 @@ PlayWorld build_play_world(const LevelData& level) {
     w.furthest_x = 0;
     if (objects) {
         for (const auto& obj : *objects) {
-            auto o = read_play_object(obj);
-            if (o && o->gx * CELL > w.furthest_x) w.furthest_x = o->gx * CELL;
+            const auto o = read_level_object(obj);
+            if (o && o->id != nullptr && o->gx * CELL > w.furthest_x) w.furthest_x = o->gx * CELL;
         }
     }
     w.end_wall_x = w.furthest_x + 7 * CELL;

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "media/rect.hpp"
+#include "storage/level_document.hpp"
 #include "storage/level_file.hpp"
 
 // A shape that keeps the id of the object it came from: a pad's strength and
@@ -38,23 +39,15 @@ struct PlayWorld {
     Rect& ceil_rect() { return solids[ceil_index()]; }
 };
 
-// Grid cells beyond this many columns or rows from the origin are ignored:
-// their pixel coordinates would overflow the world's integer rectangles.
-constexpr long long MAX_GRID_COORD = 1'000'000;
-
-// The parts of a level object the play-test reads. An object whose "id" is
-// not a string, or whose "gx" or "gy" is not a whole number within
-// +-MAX_GRID_COORD, gives nullopt: it takes no part in play.
+// The parts of a level object the play-test reads. An object that
+// read_level_object refuses, or whose "id" is not text, gives nullopt: it
+// takes no part in play, not even for the end wall.
 struct PlayObject {
     std::string id;
     int gx = 0;
     int gy = 0;
 };
 std::optional<PlayObject> read_play_object(const nlohmann::ordered_json& obj);
-
-// The level's "objects" array, or nullptr when the document has none of the
-// right type (a hand-edited file may hold anything there).
-const nlohmann::ordered_json* level_objects(const LevelData& level);
 
 // Builds the shapes, in object order, then the floor and the ceiling, the
 // start position and the end wall seven cells beyond the furthest object.

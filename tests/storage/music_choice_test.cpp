@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "playtest/sim/playtest_options.hpp"
+#include "storage/level_document.hpp"
 
 namespace {
 

@@ -1,0 +1,12 @@
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string_view>
+
+// The file to play for a level's music name: music_dir / name when name is a
+// plain file name (is_plain_file_name) and names a regular file, following
+// links. Anything else (missing, a folder, a FIFO or a device, which would
+// block or never end when opened) gives nullopt: silence. Never throws.
+std::optional<std::filesystem::path> playable_music_path(const std::filesystem::path& music_dir,
+                                                         std::string_view name);
