@@ -93,28 +93,8 @@ void LevelEditor::draw(Surface& screen) {
 }
 
 void LevelEditor::draw_grid(Surface& screen) const {
-    // The outlines of the cells of rows -1 to 10 in 22 columns. All share one
-    // opaque colour, so their union is drawn: each column's two edge lines
-    // and each row's two, clipped to the canvas.
-    const Rect canvas = canvas_rect();
     const int first_col = floor_div(camera_x_, CELL);
-    const Point top_left = world_to_screen({first_col * CELL, -1 * CELL});
-    const int cols = 22;
-    const int rows = 12;
-    const int span_w = cols * CELL;
-    const int span_h = rows * CELL;
-    screen.set_clip(canvas);
-    for (int c = 0; c < cols; ++c) {
-        const int x = top_left.x + c * CELL;
-        screen.fill(GRID_C, Rect{x, top_left.y, 1, span_h}.clip(canvas));
-        screen.fill(GRID_C, Rect{x + CELL - 1, top_left.y, 1, span_h}.clip(canvas));
-    }
-    for (int r = 0; r < rows; ++r) {
-        const int y = top_left.y + r * CELL;
-        screen.fill(GRID_C, Rect{top_left.x, y, span_w, 1}.clip(canvas));
-        screen.fill(GRID_C, Rect{top_left.x, y + CELL - 1, span_w, 1}.clip(canvas));
-    }
-    screen.set_clip(std::nullopt);
+    pics_.draw_grid(screen, canvas_rect(), world_to_screen({first_col * CELL, 0}).x);
 }
 
 void LevelEditor::draw_objects(Surface& screen) {
@@ -129,7 +109,7 @@ void LevelEditor::draw_objects(Surface& screen) {
         const Point s = world_to_screen({fields->gx * CELL, fields->gy * CELL});
         if (!(-60 < s.x && s.x < 1340 && -24 < s.y && s.y < 680)) continue;
         const std::string& id = *fields->id;
-        const Surface* sprite = find_sprite(app_.res.palette_imgs, id);
+        const Surface* sprite = pics_.object_sprite(id);
         if (!sprite) continue;
         if (id == "yellowpad") {
             screen.blit(*sprite, s.x, s.y + 44);

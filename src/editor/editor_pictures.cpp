@@ -24,9 +24,12 @@ EditorPictures::EditorPictures(const App& app) {
     const auto& sprites = app.res.paths.sprites;
     const Rect canvas = editor_layout::canvas_rect();
     // The background comes at its own size and is shown scaled to the canvas.
-    bg_ = scale_smooth(load_img(sprites / "editorandgame" / "other" / "bg.png"), canvas.w, canvas.h);
-    bg_opaque_ = bg_ && bg_.is_opaque();
-    if (bg_opaque_) bg_ = bg_.opaque_copy();
+    // The frame loop clears the screen to DARK before the background is
+    // drawn, so the blend of the two is made once and copied in each frame.
+    const Surface scaled = scale_smooth(load_img(sprites / "editorandgame" / "other" / "bg.png"), canvas.w, canvas.h);
+    bg_ = Surface::create_opaque(canvas.w, canvas.h);
+    bg_.fill(DARK);
+    bg_.blit(scaled, 0, 0);
 
     const Surface tile = load_floor_tile(app.res.paths, true);
     floor_tw_ = tile.width();
@@ -39,20 +42,45 @@ EditorPictures::EditorPictures(const App& app) {
         if (floor_opaque_) floor_row_ = floor_row_.opaque_copy();
     }
 
+    // The cells' outlines share one opaque colour, so their union is drawn:
+    // each column's two edge lines and each row's two.
+    const int grid_w = 22 * CELL;
+    grid_ = Surface::create(grid_w, canvas.h);
+    for (int c = 0; c < 22; ++c) {
+        grid_.fill(GRID_C, Rect{c * CELL, 0, 1, canvas.h});
+        grid_.fill(GRID_C, Rect{c * CELL + CELL - 1, 0, 1, canvas.h});
+    }
+    for (int row = -1; row <= FLOOR_GY; ++row) {
+        const int top = editor_layout::world_to_screen({0, row * CELL}, 0).y - canvas.y;
+        grid_.fill(GRID_C, Rect{0, top, grid_w, 1});
+        grid_.fill(GRID_C, Rect{0, top + CELL - 1, grid_w, 1});
+    }
+    grid_ = grid_.encoded_for_blits();
+
+    for (const auto& [id, sprite] : app.res.palette_imgs) sprites_.emplace(id, sprite.encoded_for_blits());
+
     btn_play_ = HoverImage(load_img(sprites / "menu" / "playlevel.png", Size{28, 28}), 1.1);
     btn_settings_ = HoverImage(load_img(sprites / "menu" / "settings.png", Size{28, 28}), 1.1);
 
     for (const PaletteItem& item : PALETTE) {
         const Surface* sprite = find_sprite(app.res.palette_imgs, item.id);
-        palette_icons_.push_back(sprite ? scale_smooth(*sprite, 60, 60) : Surface{});
+        palette_icons_.push_back(sprite ? scale_smooth(*sprite, 60, 60).encoded_for_blits() : Surface{});
     }
 }
 
 void EditorPictures::draw_background(Surface& screen, Rect canvas) const {
-    if (bg_opaque_)
-        screen.blit_replace(bg_, canvas.x, canvas.y);
-    else
-        screen.blit(bg_, canvas.x, canvas.y);
+    screen.blit_replace(bg_, canvas.x, canvas.y);
+}
+
+void EditorPictures::draw_grid(Surface& screen, Rect canvas, int x) const {
+    screen.set_clip(canvas);
+    screen.blit(grid_, x, canvas.y);
+    screen.set_clip(std::nullopt);
+}
+
+const Surface* EditorPictures::object_sprite(std::string_view id) const {
+    auto it = sprites_.find(id);
+    return it == sprites_.end() ? nullptr : &it->second;
 }
 
 void EditorPictures::draw_floor(Surface& screen, int y, int camera_x) const {
@@ -75,7 +103,7 @@ const Surface& EditorPictures::turned(const std::string& id, const Surface& spri
     if (auto it = turned_.find(key); it != turned_.end()) return it->second;
     if (turned_.size() >= MAX_TURNED) turned_.clear();
     // The drawing platform turns counter-clockwise.
-    return turned_.emplace(std::move(key), rotate(sprite, -degrees)).first->second;
+    return turned_.emplace(std::move(key), rotate(sprite, -degrees).encoded_for_blits()).first->second;
 }
 
 const Surface& EditorPictures::sys_text(SystemFont& font, const std::string& text, int size, Color colour) {

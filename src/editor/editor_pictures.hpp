@@ -1,6 +1,7 @@
 #pragma once
 
 #include <map>
+#include <string_view>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -18,12 +19,19 @@ public:
     EditorPictures() = default;
     explicit EditorPictures(const App& app);
 
-    // The background scaled to the canvas, drawn at the canvas's corner.
+    // The background scaled to the canvas, drawn at the canvas's corner over
+    // the screen as the frame loop cleared it.
     void draw_background(Surface& screen, Rect canvas) const;
     // The grey floor strip along the whole window, its top at y, with a tile
     // starting at every x equal to -camera_x modulo the tile's width.
     void draw_floor(Surface& screen, int y, int camera_x) const;
 
+    // The grid's lines over the canvas, the outlines of the cells of rows -1
+    // to 10 in the 22 columns from the one whose left edge is at x.
+    void draw_grid(Surface& screen, Rect canvas, int x) const;
+
+    // An object's sprite as the canvas draws it; nullptr for an id without one.
+    const Surface* object_sprite(std::string_view id) const;
     int floor_tw() const { return floor_tw_; }
     const HoverImage& play_button() const { return btn_play_; }
     const HoverImage& settings_button() const { return btn_settings_; }
@@ -36,11 +44,12 @@ public:
     const Surface& font_text(BitmapFont& font, const std::string& text, int size, Color colour);
 
 private:
-    Surface bg_;              // at the canvas's size
-    bool bg_opaque_ = false;  // then a plain copy gives the blended pixels
+    Surface bg_;  // at the canvas's size, over the cleared screen
     Surface floor_row_;       // as many tiles side by side as a frame draws
     bool floor_opaque_ = false;
     int floor_tw_ = 0;
+    Surface grid_;  // 22 columns of cells, the canvas's height
+    std::map<std::string, Surface, std::less<>> sprites_;
     HoverImage btn_play_;
     HoverImage btn_settings_;
     std::vector<Surface> palette_icons_;

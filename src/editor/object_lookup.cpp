@@ -76,19 +76,25 @@ ObjectLookup::Key ObjectLookup::append(Json& objects, const std::string& id, Cel
 std::optional<ObjectLookup::Key> ObjectLookup::remove_at(Json& objects, Cell c) {
     auto held = cells_.find(c);
     if (held == cells_.end()) return std::nullopt;
-    const auto index = index_of(held->second);
+    const Key held_key = held->second;
+    const auto index = index_of(held_key);
     cells_.erase(held);
     if (!index) return std::nullopt;
+    // An equal object stands in the same cell, so the column holds every
+    // candidate, in list order.
     const Json& target = objects[*index];
     std::size_t first = *index;
-    for (std::size_t i = 0; i < *index; ++i) {
-        if (same_fields(objects[i], target)) {
-            first = i;
-            break;
+    if (auto col = columns_.find(c.gx); col != columns_.end()) {
+        for (Key k : col->second) {
+            if (k >= held_key) break;
+            const auto i = index_of(k);
+            if (i && same_fields(objects[*i], target)) {
+                first = *i;
+                break;
+            }
         }
     }
     const Key removed = keys_[first];
-    // An equal object stands in the same cell, so in the same column.
     remove_from_column(c.gx, removed);
     objects.erase(objects.begin() + static_cast<std::ptrdiff_t>(first));
     keys_.erase(keys_.begin() + static_cast<std::ptrdiff_t>(first));

@@ -8,4 +8,5 @@ int cmd_fmt(const std::vector<std::string>& args);
 int cmd_check(const std::vector<std::string>& args);
 int cmd_sim(const std::vector<std::string>& args);
 int cmd_bench_play(const std::vector<std::string>& args);
+int cmd_bench_editor(const std::vector<std::string>& args);
 int cmd_drive(const std::vector<std::string>& args);

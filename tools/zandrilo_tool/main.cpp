@@ -15,6 +15,7 @@ const char* USAGE =
     "  check FILE...        report problems a level designer would want to know of\n"
     "  sim LEVEL [...]      play a level headless and print every frame's state\n"
     "  bench-play LEVEL [...]  time play-test frames against a full-screen blend\n"
+    "  bench-editor LEVEL [...]  time level-editor frames against a full-screen blend\n"
     "  drive SCRIPT [...]   run the whole program headless from a script of events\n"
     "\n"
     "'zandrilo-tool COMMAND --help' explains a command.\n";
@@ -36,6 +37,7 @@ int main(int argc, char** argv) {
     if (command == "check") return cmd_check(args);
     if (command == "sim") return cmd_sim(args);
     if (command == "bench-play") return cmd_bench_play(args);
+    if (command == "bench-editor") return cmd_bench_editor(args);
     if (command == "drive") return cmd_drive(args);
     std::fprintf(stderr, "zandrilo-tool: unknown command '%s'\n\n%s", command.c_str(), USAGE);
     return 2;
