@@ -34,6 +34,7 @@ bool same_fields(const nlohmann::ordered_json& a, const nlohmann::ordered_json& 
 void ObjectLookup::build(const Json& objects) {
     keys_.clear();
     cells_.clear();
+    shared_.clear();
     columns_.clear();
     if (!objects.is_array()) return;
     keys_.reserve(objects.size());
@@ -42,6 +43,7 @@ void ObjectLookup::build(const Json& objects) {
         keys_.push_back(k);
         if (auto c = object_cell(obj)) {
             // A later object in the same cell wins it.
+            if (cells_.count(*c)) shared_.insert(*c);
             cells_[*c] = k;
             add_to_column(c->gx, k);
         }
@@ -161,9 +163,18 @@ bool ObjectLookup::consistent(const Json& objects) const {
         if (!c) continue;
         ++usable;
         const auto held = at(*c);
-        if (!held) return false;
+        // Removing one of several objects the file put in one cell frees
+        // the cell and leaves the others standing.
+        if (!held) {
+            if (!shared_.count(*c)) return false;
+            continue;
+        }
         const auto j = index_of(*held);
         if (!j || object_cell(objects[*j]) != c) return false;
+    }
+    for (std::size_t i = 0; i < objects.size(); ++i) {
+        const auto c = object_cell(objects[i]);
+        if (!c) continue;
         auto col = columns_.find(c->gx);
         if (col == columns_.end() || !std::binary_search(col->second.begin(), col->second.end(), keys_[i]))
             return false;

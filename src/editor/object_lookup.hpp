@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -54,8 +55,9 @@ public:
     void in_columns(int first_col, int last_col, std::vector<std::size_t>& out) const;
 
     // The lookup agrees with the list: every usable object's cell maps to an
-    // object in the list standing in that cell, every lookup entry is in the
-    // list at its cell, and the columns hold exactly the usable objects.
+    // object in the list standing in that cell (but for a cell the file gave
+    // several objects, freed by removing one of them), every lookup entry is
+    // in the list at its cell, and the columns hold exactly the usable objects.
     bool consistent(const Json& objects) const;
 
 private:
@@ -65,6 +67,7 @@ private:
     std::vector<Key> keys_;  // parallel to the list, increasing
     std::unordered_map<Cell, Key, CellHash> cells_;
     std::unordered_map<int, std::vector<Key>> columns_;  // each sorted
+    std::unordered_set<Cell, CellHash> shared_;  // cells the file gave several objects
     Key next_ = 0;
     mutable std::vector<Key> scratch_;  // reused by in_columns
 };
