@@ -1,8 +1,303 @@
 #include "editor/level_editor.hpp"
 
-LevelEditor::LevelEditor(App& app, std::filesystem::path, LevelDataRef) : app_(app) {}
+#include <algorithm>
 
-void LevelEditor::handle_event(const Event&) {}
-void LevelEditor::update() {}
-void LevelEditor::draw(Surface&) {}
-void LevelEditor::show_status(const std::string&) {}
+#include "content/catalogue.hpp"
+#include "app/widgets.hpp"
+#include "editor/level_settings.hpp"
+#include "menus/level_list.hpp"
+#include "playtest/playtest.hpp"
+#include "storage/json_text.hpp"
+#include "storage/level_document.hpp"
+
+using namespace editor_layout;
+
+namespace {
+
+// Two seconds of frames.
+constexpr int STATUS_FRAMES = 2 * FPS;
+
+}  // namespace
+
+LevelEditor::LevelEditor(App& app, std::filesystem::path path, LevelDataRef data)
+    : app_(app),
+      path_(std::move(path)),
+      data_(data ? std::move(data) : new_default_level()),
+      selected_id_(PALETTE.empty() ? std::string() : std::string(PALETTE.front().id)),
+      name_(level_name_text(*data_)),
+      pics_(app) {
+    build_obj_lookup();
+}
+
+nlohmann::ordered_json& LevelEditor::objects() { return editable_objects(*data_); }
+
+void LevelEditor::build_obj_lookup() { lookup_.build(objects()); }
+
+void LevelEditor::keep_lookup_in_step() {
+    if (lookup_.in_step(objects())) return;
+    build_obj_lookup();
+    selected_obj_.reset();
+    drag_obj_.reset();
+}
+
+bool LevelEditor::lookup_consistent() const {
+    const nlohmann::ordered_json* list = level_objects(*data_);
+    return list && lookup_.consistent(*list);
+}
+
+void LevelEditor::show_status(const std::string& message) {
+    status_msg_ = message;
+    status_t_ = STATUS_FRAMES;
+    leave_unsaved_ = false;
+}
+
+bool LevelEditor::save() {
+    set_level_name(*data_, name_.text());
+    const bool ok = save_level(path_, *data_);
+    show_status(ok ? "Saved!" : "Save failed");
+    return ok;
+}
+
+void LevelEditor::on_quit() {
+    set_level_name(*data_, name_.text());
+    // Only what differs from the file is written: closing an unchanged level
+    // leaves its file alone.
+    const auto on_disk = read_text_file(path_);
+    if (on_disk && *on_disk == to_file_text(*data_)) return;
+    save_level(path_, *data_);
+}
+
+void LevelEditor::leave_to_level_list() { app_.scene = std::make_shared<LevelList>(app_); }
+
+void LevelEditor::launch_playtest() {
+    // A failed write shows when the editor comes back; the run plays the
+    // document in memory all the same.
+    save();
+    app_.scene = std::make_shared<Playtest>(app_, path_, data_, shared_from_this());
+}
+
+void LevelEditor::open_settings() {
+    app_.scene = std::make_shared<LevelSettings>(app_, path_, data_, shared_from_this());
+}
+
+void LevelEditor::update() {
+    if (status_t_ > 0) --status_t_;
+    if (status_t_ == 0) leave_unsaved_ = false;
+    name_.tick();
+}
+
+void LevelEditor::handle_event(const Event& e) {
+    keep_lookup_in_step();
+    if (name_.editing()) {
+        handle_name_event(e);
+        return;
+    }
+    switch (e.type) {
+    case EventType::KeyDown: key_down(e); break;
+    case EventType::MouseWheel: wheel(e.wheel_y); break;
+    case EventType::MouseDown: button_down(e); break;
+    case EventType::MouseUp: button_up(e); break;
+    case EventType::MouseMotion: motion(e); break;
+    default: break;
+    }
+}
+
+void LevelEditor::handle_name_event(const Event& e) {
+    if (e.type == EventType::KeyDown) {
+        if (name_.key_down(e) == TextField::KeyResult::Ended) {
+            name_.set_editing(false);
+            set_level_name(*data_, name_.text());
+            // A committed name is written without a message; a failed write
+            // is never silent.
+            if (!save_level(path_, *data_)) show_status("Save failed");
+        }
+    } else if (e.type == EventType::MouseDown && e.button == 1 && !name_rect().collidepoint(e.x, e.y)) {
+        // The typed name waits in the box for the next save.
+        name_.set_editing(false);
+    }
+}
+
+void LevelEditor::key_down(const Event& e) {
+    if (e.key == keys::ESCAPE) {
+        if (leave_unsaved_ && status_t_ > 0) {
+            leave_to_level_list();
+            return;
+        }
+        if (save()) {
+            leave_to_level_list();
+        } else {
+            leave_unsaved_ = true;
+        }
+    } else if (e.key == 's') {
+        if (app_.res.platform.modifiers().ctrl) save();
+    } else if (e.key == 'e') {
+        eraser_ = !eraser_;
+    } else if (e.key == keys::SPACE) {
+        launch_playtest();
+    }
+}
+
+void LevelEditor::wheel(int wheel_y) {
+    const Point p = app_.res.platform.pointer();
+    if (editor_tab_ == EditorTab::Build && pal_panel_rect().collidepoint(p)) {
+        pal_scroll_ = wheel_scrolled(pal_scroll_, wheel_y, 20, MAX_PAL_SCROLL);
+    } else {
+        camera_x_ = wheel_camera(camera_x_, wheel_y);
+    }
+}
+
+void LevelEditor::button_down(const Event& e) {
+    const Point p{e.x, e.y};
+    if (e.button == 1) {
+        left_down(p);
+    } else if (e.button == 2) {
+        dragging_cam_ = true;
+        drag_start_ = p;
+        cam_start_x_ = camera_x_;
+    } else if (e.button == 3 && editor_tab_ == EditorTab::Build) {
+        eraser_ = true;
+        place_or_erase(p);
+    }
+}
+
+void LevelEditor::left_down(Point p) {
+    if (build_tab_rect().collidepoint(p) || edit_tab_rect().collidepoint(p)) {
+        editor_tab_ = build_tab_rect().collidepoint(p) ? EditorTab::Build : EditorTab::Edit;
+        eraser_ = false;
+        selected_obj_.reset();
+        return;
+    }
+    if (editor_tab_ == EditorTab::Edit) {
+        for (EditTool tool : {EditTool::Move, EditTool::Rotate, EditTool::Delete}) {
+            if (tool_button_rect(tool).collidepoint(p)) {
+                edit_tool_ = tool;
+                return;
+            }
+        }
+    }
+    if (play_btn_rect().collidepoint(p)) {
+        launch_playtest();
+    } else if (settings_btn_rect().collidepoint(p)) {
+        open_settings();
+    } else if (name_rect().collidepoint(p)) {
+        name_.set_editing(true);
+    } else if (scrollbar_rect().collidepoint(p)) {
+        // The camera waits for the pointer to move.
+        dragging_scroll_ = true;
+        scroll_drag_start_ = p;
+        scroll_cam_start_ = camera_x_;
+    } else if (editor_tab_ == EditorTab::Build) {
+        if (pal_panel_rect().collidepoint(p)) {
+            for (int i = 0; i < static_cast<int>(PALETTE.size()); ++i) {
+                if (!pal_item_rect(i).collidepoint(p)) continue;
+                selected_id_ = std::string(PALETTE[static_cast<std::size_t>(i)].id);
+                eraser_ = false;
+            }
+        } else {
+            place_or_erase(p);
+        }
+    } else {
+        edit_select(p);
+    }
+}
+
+void LevelEditor::button_up(const Event& e) {
+    if (e.button == 2) {
+        dragging_cam_ = false;
+    } else if (e.button == 1) {
+        dragging_scroll_ = false;
+        if (editor_tab_ == EditorTab::Edit) drag_obj_.reset();
+    } else if (e.button == 3) {
+        eraser_ = false;
+    }
+}
+
+void LevelEditor::motion(const Event& e) {
+    const Point p{e.x, e.y};
+    if (dragging_cam_) {
+        camera_x_ = pan_camera(cam_start_x_, static_cast<int>(std::clamp<long long>(
+                                                 static_cast<long long>(p.x) - drag_start_.x, -MAX_CAMERA_X,
+                                                 MAX_CAMERA_X)));
+    } else if (dragging_scroll_) {
+        const long long dx = static_cast<long long>(p.x) - scroll_drag_start_.x;
+        camera_x_ = scroll_drag_camera(scroll_cam_start_, static_cast<int>(std::clamp<long long>(dx, -WIDTH * 100LL,
+                                                                                                 WIDTH * 100LL)));
+    } else if (editor_tab_ == EditorTab::Build) {
+        // Only the cells under reported positions: nothing is filled in
+        // between two positions of a fast movement.
+        if (e.held_left) place_or_erase(p);
+        if (e.held_right) place_or_erase(p);
+    } else if (drag_obj_ && e.held_left) {
+        edit_drag(p);
+    }
+}
+
+std::optional<Cell> LevelEditor::cell_under(Point p) const {
+    if (!canvas_rect().collidepoint(p)) return std::nullopt;
+    const Point w = screen_to_world(p);
+    return world_to_grid(w.x, w.y);
+}
+
+void LevelEditor::place_or_erase(Point p) {
+    const auto cell = cell_under(p);
+    if (!cell) return;
+    if (eraser_) {
+        if (auto removed = lookup_.remove_at(objects(), *cell)) forget(*removed);
+    } else if (!lookup_.has(*cell)) {
+        // An occupied cell keeps its object: nothing is replaced.
+        lookup_.append(objects(), selected_id_, *cell);
+    }
+}
+
+void LevelEditor::forget(Key removed) {
+    if (selected_obj_ == removed) selected_obj_.reset();
+    if (drag_obj_ == removed) drag_obj_.reset();
+}
+
+void LevelEditor::edit_select(Point p) {
+    const auto cell = cell_under(p);
+    if (!cell) return;
+    const auto held = lookup_.at(*cell);
+    if (!held) {
+        selected_obj_.reset();
+        drag_obj_.reset();
+        return;
+    }
+    switch (edit_tool_) {
+    case EditTool::Delete:
+        if (auto removed = lookup_.remove_at(objects(), *cell)) forget(*removed);
+        selected_obj_.reset();
+        drag_obj_.reset();
+        break;
+    case EditTool::Rotate:
+        lookup_.rotate(objects(), *held);
+        selected_obj_ = held;
+        drag_obj_.reset();
+        break;
+    case EditTool::Move: {
+        selected_obj_ = held;
+        drag_obj_ = held;
+        const Point corner = world_to_screen({cell->gx * CELL, cell->gy * CELL});
+        drag_offset_ = {p.x - corner.x, p.y - corner.y};
+        break;
+    }
+    }
+}
+
+void LevelEditor::edit_drag(Point p) {
+    if (!drag_obj_) return;
+    const auto index = lookup_.index_of(*drag_obj_);
+    if (!index) return;
+    const auto own = object_cell(objects()[*index]);
+    if (!own) return;
+    // Where the grabbed cell's corner would be now, then the cell nearest to
+    // it: the object jumps cell by cell rather than following the pointer.
+    // Far-off positions are held within the cells a level file can hold.
+    static constexpr long long LIMIT = 1'000'000LL * CELL;
+    auto world = [](long long v) { return static_cast<int>(std::clamp(v, -LIMIT, LIMIT)); };
+    const long long wx = static_cast<long long>(p.x) - drag_offset_.x - LEFT_TAB_W + camera_x_ + 30;
+    const long long wy = static_cast<long long>(p.y) - drag_offset_.y - FLOOR_SCREEN_Y + FLOOR_GY * CELL + 30;
+    const Cell target = world_to_grid(world(wx), world(wy));
+    if (target == *own || lookup_.has(target)) return;
+    lookup_.move(objects(), *drag_obj_, target);
+}

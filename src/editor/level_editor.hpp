@@ -1,23 +1,128 @@
 #pragma once
 
 #include <filesystem>
+#include <memory>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "app/app.hpp"
+#include "app/text_field.hpp"
+#include "editor/editor_layout.hpp"
+#include "editor/editor_pictures.hpp"
+#include "editor/object_lookup.hpp"
 #include "storage/level_file.hpp"
 
-// The grid editor of one level document, shared with the screen that opened it.
-class LevelEditor : public Scene {
+// The grid editor of one level document, shared with the screen that opened
+// it: places and erases objects in the build tab, selects, moves, rotates and
+// deletes them in the edit tab, renames the level and writes it. It hands
+// itself to the level settings screen and the play-test as their return
+// target, so it must be held by a shared_ptr (as App::scene holds it).
+class LevelEditor : public Scene, public std::enable_shared_from_this<LevelEditor> {
 public:
     LevelEditor(App& app, std::filesystem::path path, LevelDataRef data);
 
     void handle_event(const Event& e) override;
     void update() override;
     void draw(Surface& screen) override;
+    // Writes the level as Ctrl+S would when it differs from the file, so
+    // that closing the window loses nothing.
+    void on_quit() override;
 
     // Shows a status message for two seconds, as a save does.
     void show_status(const std::string& message);
 
+    // The cell lookup agrees with the object list (for checkers and tests).
+    bool lookup_consistent() const;
+
+    // What the tests read.
+    int camera_x() const { return camera_x_; }
+    int pal_scroll() const { return pal_scroll_; }
+    bool eraser() const { return eraser_; }
+    EditorTab editor_tab() const { return editor_tab_; }
+    const std::string& status_message() const { return status_msg_; }
+    int status_frames() const { return status_t_; }
+    const TextField& name_field() const { return name_; }
+
 private:
+    using Key = ObjectLookup::Key;
+
+    nlohmann::ordered_json& objects();
+    void build_obj_lookup();
+    // The lookup is made again if another screen changed the list's length.
+    void keep_lookup_in_step();
+
+    // Writes the document with the typed name; shows "Saved!" or "Save failed".
+    bool save();
+    void leave_to_level_list();
+    void launch_playtest();
+    void open_settings();
+
+    void handle_name_event(const Event& e);
+    void key_down(const Event& e);
+    void wheel(int wheel_y);
+    void button_down(const Event& e);
+    void left_down(Point p);
+    void button_up(const Event& e);
+    void motion(const Event& e);
+
+    void place_or_erase(Point p);
+    void edit_select(Point p);
+    void edit_drag(Point p);
+    // Forgets a selection or drag of an object no longer in the list.
+    void forget(Key removed);
+    std::optional<Cell> cell_under(Point p) const;
+
+    Rect pal_item_rect(int i) const { return editor_layout::pal_item_rect(i, pal_scroll_); }
+    Point world_to_screen(Point w) const { return editor_layout::world_to_screen(w, camera_x_); }
+    Point screen_to_world(Point s) const { return editor_layout::screen_to_world(s, camera_x_); }
+    Rect scrollbar_thumb_rect() const { return editor_layout::scrollbar_thumb_rect(camera_x_); }
+
+    // Drawing, layer by layer (editor_draw.cpp).
+    void draw_grid(Surface& screen) const;
+    void draw_objects(Surface& screen);
+    void draw_selection(Surface& screen);
+    void draw_preview(Surface& screen, Point pointer);
+    void draw_tab_column(Surface& screen);
+    void draw_scrollbar(Surface& screen) const;
+    void draw_bottom_panel(Surface& screen, Point pointer);
+    void draw_top_bar(Surface& screen, Point pointer);
+    void draw_status(Surface& screen);
+    void text_sys(Surface& screen, const std::string& text, int size, Color colour, int cx, int cy,
+                  Anchor anchor = Anchor::Center);
+    void text_font(Surface& screen, const std::string& text, int size, Color colour, int cx, int cy,
+                   Anchor anchor = Anchor::Center);
+
     App& app_;
+    std::filesystem::path path_;
+    LevelDataRef data_;
+    ObjectLookup lookup_;
+
+    int camera_x_ = 0;
+    bool dragging_cam_ = false;
+    Point drag_start_{};
+    int cam_start_x_ = 0;
+    bool dragging_scroll_ = false;
+    Point scroll_drag_start_{};
+    int scroll_cam_start_ = 0;
+
+    EditorTab editor_tab_ = EditorTab::Build;
+    EditTool edit_tool_ = EditTool::Move;
+    std::string selected_id_;
+    std::optional<Key> selected_obj_;
+    std::optional<Key> drag_obj_;
+    Point drag_offset_{};
+    int pal_scroll_ = 0;
+    bool eraser_ = false;
+
+    std::string status_msg_;
+    int status_t_ = 0;
+    // An Escape whose save failed keeps the editor open; another Escape while
+    // that message shows leaves without writing.
+    bool leave_unsaved_ = false;
+
+    TextField name_;  // edit_name, editing_name and the caret's cursor_t
+
+    EditorPictures pics_;
+    std::vector<std::size_t> visible_;  // reused by every frame
 };

@@ -135,6 +135,12 @@ void Surface::blit_replace(const Surface& src, int x, int y) {
     SDL_SetSurfaceBlendMode(s, SDL_BLENDMODE_BLEND);
 }
 
+Surface Surface::encoded_for_blits() const {
+    Surface out = copy();
+    if (out.surf_) SDL_SetSurfaceRLE(out.surf_.get(), 1);
+    return out;
+}
+
 void Surface::set_alpha(std::optional<int> alpha) {
     if (alpha) alpha = *alpha < 0 ? 0 : *alpha > 255 ? 255 : *alpha;
     alpha_ = alpha;
@@ -162,14 +168,21 @@ Rect Surface::clip() const {
 Color Surface::get_at(int x, int y) const {
     if (!surf_ || !rect().collidepoint(x, y)) return {};
     SDL_Surface* s = surf_.get();
-    Uint32 px = *reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) + y * s->pitch + x * 4);
+    // An encoded picture has its pixels only while locked.
+    const bool locked = SDL_MUSTLOCK(s) && SDL_LockSurface(s) == 0;
     Color c;
-    SDL_GetRGBA(px, s->format, &c.r, &c.g, &c.b, &c.a);
+    if (s->pixels) {
+        Uint32 px = *reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) + y * s->pitch + x * 4);
+        SDL_GetRGBA(px, s->format, &c.r, &c.g, &c.b, &c.a);
+    }
+    if (locked) SDL_UnlockSurface(s);
     return c;
 }
 
 void Surface::set_at(int x, int y, Color c) {
     if (!surf_ || !clip().collidepoint(x, y)) return;
     SDL_Surface* s = surf_.get();
-    *reinterpret_cast<Uint32*>(static_cast<Uint8*>(s->pixels) + y * s->pitch + x * 4) = map(s, c);
+    const bool locked = SDL_MUSTLOCK(s) && SDL_LockSurface(s) == 0;
+    if (s->pixels) *reinterpret_cast<Uint32*>(static_cast<Uint8*>(s->pixels) + y * s->pitch + x * 4) = map(s, c);
+    if (locked) SDL_UnlockSurface(s);
 }

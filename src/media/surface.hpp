@@ -50,6 +50,11 @@ public:
     // blending an opaque original, and costs a plain memory copy when the
     // target has that format.
     Surface opaque_copy() const;
+    // A copy kept run-length encoded, for pictures that are only ever drawn:
+    // a blit skips its transparent runs and copies its opaque runs instead of
+    // blending every pixel. Reading or writing its pixels decodes it for the
+    // moment, which is slow.
+    Surface encoded_for_blits() const;
     // A view of r: drawing onto it draws onto this surface, with r's top-left
     // corner as its origin. r is clipped to this surface.
     Surface subsurface(Rect r) const;

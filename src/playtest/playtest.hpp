@@ -20,6 +20,8 @@ public:
     void handle_event(const Event& e) override;
     void update() override;
     void draw(Surface& screen) override;
+    // The editor it returns to keeps its unsaved work.
+    void on_quit() override;
 
     // What drawing and the tools read.
     const PlaytestSim& sim() const { return sim_; }

@@ -1,9 +1,6 @@
 // zandrilo-tool bench-play: times play-test frames, update and drawing, against
 // the cost of blending one full-screen translucent layer on the same machine
 // in the same run, so that figures from different machines compare.
-#include <algorithm>
-#include <chrono>
-#include <cmath>
 #include <cstdio>
 #include <optional>
 #include <string>
@@ -11,7 +8,7 @@
 #include <vector>
 
 #include "content/world.hpp"
-#include "media/color.hpp"
+#include "bench_figures.hpp"
 #include "commands.hpp"
 #include "headless.hpp"
 #include "storage/level_file.hpp"
@@ -43,19 +40,6 @@ const char* BENCH_HELP =
 int usage_error(const std::string& message) {
     std::fprintf(stderr, "zandrilo-tool bench-play: %s\n\n%s", message.c_str(), BENCH_HELP);
     return 2;
-}
-
-using Clock = std::chrono::steady_clock;
-
-double micros(Clock::time_point from, Clock::time_point to) {
-    return std::chrono::duration<double, std::micro>(to - from).count();
-}
-
-// The nearest-rank percentile of sorted samples.
-double percentile(const std::vector<double>& sorted, double p) {
-    if (sorted.empty()) return 0.0;
-    auto rank = static_cast<std::size_t>(std::ceil(p / 100.0 * static_cast<double>(sorted.size())));
-    return sorted[std::clamp<std::size_t>(rank, 1, sorted.size()) - 1];
 }
 
 }  // namespace
@@ -106,11 +90,7 @@ int cmd_bench_play(const std::vector<std::string>& args) {
 
     HeadlessRun run(load_level(level_file), true, settings_file);
     Surface screen = Surface::create_opaque(WIDTH, HEIGHT);
-    Surface layer = Surface::create(WIDTH, HEIGHT);
-    layer.fill(Color{255, 255, 255, 128});
-
-    std::vector<double> frame_us;
-    std::vector<double> blend_us;
+    FrameBench bench;
     // A death brings a second of flashes and a restart: worth knowing when
     // reading the figures.
     int deaths = 0;
@@ -119,33 +99,18 @@ int cmd_bench_play(const std::vector<std::string>& args) {
     for (long long f = 1; f <= frames; ++f) {
         auto events = script.find(f);
         const std::vector<Event>& batch = events == script.end() ? NO_EVENTS : events->second;
-        const Clock::time_point start = Clock::now();
-        run.frame(batch);
-        run.paint(screen);
-        const Clock::time_point drawn = Clock::now();
-        // Interleaved with the frames, so that both see the same load on a
-        // shared machine.
-        screen.blit(layer, 0, 0);
-        const Clock::time_point blended = Clock::now();
-        frame_us.push_back(micros(start, drawn));
-        blend_us.push_back(micros(drawn, blended));
+        bench.time_frame(screen, [&] {
+            run.frame(batch);
+            run.paint(screen);
+        });
         const bool dead = run.playtest->sim().player.dead;
         if (dead && !was_dead) ++deaths;
         was_dead = dead;
         if (run.returned()) break;
     }
 
-    std::sort(frame_us.begin(), frame_us.end());
-    std::sort(blend_us.begin(), blend_us.end());
-    const double median = percentile(frame_us, 50);
-    const double p99 = percentile(frame_us, 99);
-    const double blend = percentile(blend_us, 50);
-    std::printf("level %s: %zu frames, %d deaths%s\n", level_file.c_str(), frame_us.size(), deaths,
+    std::printf("level %s: %zu frames, %d deaths%s\n", level_file.c_str(), bench.frames(), deaths,
                 run.returned() ? ", then the play-test handed back" : "");
-    std::printf("frame time: median %.0f us, 99th percentile %.0f us, slowest %.0f us\n", median, p99,
-                frame_us.back());
-    std::printf("full-screen blend: median %.0f us\n", blend);
-    std::printf("median_us=%.0f p99_us=%.0f blend_us=%.0f ratio=%.2f p99_ratio=%.2f\n", median, p99, blend,
-                blend > 0 ? median / blend : 0.0, blend > 0 ? p99 / blend : 0.0);
+    bench.print_figures();
     return std::fflush(stdout) == 0 ? 0 : 2;
 }

@@ -16,6 +16,7 @@ const char* USAGE =
     "  sim LEVEL [...]      play a level headless and print every frame's state\n"
     "  bench-play LEVEL [...]  time play-test frames against a full-screen blend\n"
     "  bench-list DIR [...] time opening and scrolling the level list on a folder\n"
+    "  bench-editor LEVEL [...]  time level-editor frames against a full-screen blend\n"
     "  drive SCRIPT [...]   run the whole program headless from a script of events\n"
     "  monkey --seed S --events N [...]  random input storms, checked every frame\n"
     "\n"
@@ -39,6 +40,7 @@ int main(int argc, char** argv) {
     if (command == "sim") return cmd_sim(args);
     if (command == "bench-play") return cmd_bench_play(args);
     if (command == "bench-list") return cmd_bench_list(args);
+    if (command == "bench-editor") return cmd_bench_editor(args);
     if (command == "drive") return cmd_drive(args);
     if (command == "monkey") return cmd_monkey(args);
     std::fprintf(stderr, "zandrilo-tool: unknown command '%s'\n\n%s", command.c_str(), USAGE);

@@ -1,0 +1,239 @@
+// The level editor's frame: every layer in a fixed order, later layers over
+// earlier ones, so that objects, previews and overhanging sprites never show
+// over the bars and panels around the canvas.
+#include <algorithm>
+
+#include "content/catalogue.hpp"
+#include "content/sprites.hpp"
+#include "editor/level_editor.hpp"
+#include "media/draw.hpp"
+#include "media/pictures.hpp"
+#include "storage/level_document.hpp"
+#include "text/bitmap_font.hpp"
+
+using namespace editor_layout;
+
+namespace {
+
+constexpr Color TAB_COLUMN{18, 18, 30};
+constexpr Color TAB_EDGE{55, 55, 80};
+constexpr Color TAB_ACTIVE{55, 55, 90};
+constexpr Color TAB_IDLE{28, 28, 45};
+constexpr Color SELECTION{100, 200, 255};
+constexpr Color ERASE_PREVIEW{255, 60, 60, 80};
+constexpr Color PLACE_PREVIEW{255, 200, 50, 70};
+constexpr int PREVIEW_ALPHA = 120;
+constexpr Color BAR{20, 20, 32};
+constexpr Color BAR_EDGE{50, 50, 70};
+constexpr Color THUMB{80, 80, 120};
+constexpr Color THUMB_EDGE{100, 100, 150};
+constexpr Color TOOL_CURRENT{70, 70, 110};
+constexpr Color TOOL_HOVER{50, 50, 85};
+constexpr Color TOOL_IDLE{35, 35, 55};
+constexpr Color TOOL_EDGE{70, 70, 100};
+constexpr Color ITEM_SELECTED{60, 60, 90};
+constexpr Color ITEM_IDLE{35, 35, 55};
+constexpr Color ERASER_BOX{180, 40, 40};
+constexpr Color TOP_BAR{15, 15, 25};
+constexpr Color NAME_BOX{50, 50, 80};
+
+constexpr const char* KEY_HELP = "Ctrl+S  ·  E eraser  ·  Mid-drag pan  ·  Space playtest  ·  ESC exit";
+
+const char* tool_label(EditTool t) {
+    switch (t) {
+    case EditTool::Move: return "Move";
+    case EditTool::Rotate: return "Rotate";
+    case EditTool::Delete: return "Delete";
+    }
+    return "";
+}
+
+const char* tool_hint(EditTool t) {
+    switch (t) {
+    case EditTool::Move: return "Drag to move";
+    case EditTool::Rotate: return "Click to rotate 90°";
+    case EditTool::Delete: return "Click to delete";
+    }
+    return "";
+}
+
+// A placed object's turn in degrees: a number other than 0, else none.
+double rotation_of(const nlohmann::ordered_json& obj) {
+    const auto it = obj.find("rot");
+    if (it == obj.end() || !it->is_number()) return 0.0;
+    return it->get<double>();
+}
+
+}  // namespace
+
+void LevelEditor::text_sys(Surface& screen, const std::string& text, int size, Color colour, int cx, int cy,
+                           Anchor anchor) {
+    blit_anchored(screen, pics_.sys_text(app_.res.system_font, text, size, colour), cx, cy, anchor);
+}
+
+void LevelEditor::text_font(Surface& screen, const std::string& text, int size, Color colour, int cx, int cy,
+                            Anchor anchor) {
+    blit_anchored(screen, pics_.font_text(app_.res.font, text, size, colour), cx, cy, anchor);
+}
+
+void LevelEditor::draw(Surface& screen) {
+    keep_lookup_in_step();
+    const Point pointer = app_.res.platform.pointer();
+    pics_.draw_background(screen, canvas_rect());
+    draw_grid(screen);
+    pics_.draw_floor(screen, FLOOR_SCREEN_Y, camera_x_);
+    draw_objects(screen);
+    draw_selection(screen);
+    draw_preview(screen, pointer);
+    draw_tab_column(screen);
+    draw_scrollbar(screen);
+    draw_bottom_panel(screen, pointer);
+    draw_top_bar(screen, pointer);
+    draw_status(screen);
+}
+
+void LevelEditor::draw_grid(Surface& screen) const {
+    const int first_col = floor_div(camera_x_, CELL);
+    pics_.draw_grid(screen, canvas_rect(), world_to_screen({first_col * CELL, 0}).x);
+}
+
+void LevelEditor::draw_objects(Surface& screen) {
+    // Only the columns that can show on screen; drawn in list order.
+    const int first_col = floor_div(camera_x_ - LEFT_TAB_W - CELL, CELL);
+    const int last_col = floor_div(camera_x_ + 1340 - LEFT_TAB_W, CELL);
+    const auto& list = objects();
+    lookup_.in_columns(first_col, last_col, visible_);
+    for (std::size_t i : visible_) {
+        const auto fields = read_level_object(list[i]);
+        if (!fields || !fields->id) continue;
+        const Point s = world_to_screen({fields->gx * CELL, fields->gy * CELL});
+        if (!(-60 < s.x && s.x < 1340 && -24 < s.y && s.y < 680)) continue;
+        const std::string& id = *fields->id;
+        const Surface* sprite = pics_.object_sprite(id);
+        if (!sprite) continue;
+        if (id == "yellowpad") {
+            screen.blit(*sprite, s.x, s.y + 44);
+        } else if (id == "pinkpad") {
+            screen.blit(*sprite, s.x, s.y + 41);
+        } else if (is_portal_id(id)) {
+            screen.blit(*sprite, s.x, s.y - 49);
+        } else if (const double rot = rotation_of(list[i]); rot != 0.0) {
+            blit_anchored(screen, pics_.turned(id, *sprite, rot), s.x + 30, s.y + 30, Anchor::Center);
+        } else {
+            screen.blit(*sprite, s.x, s.y);
+        }
+    }
+}
+
+void LevelEditor::draw_selection(Surface& screen) {
+    if (editor_tab_ != EditorTab::Edit || !selected_obj_) return;
+    const auto index = lookup_.index_of(*selected_obj_);
+    if (!index) return;
+    const auto cell = object_cell(objects()[*index]);
+    if (!cell) return;
+    const Point s = world_to_screen({cell->gx * CELL, cell->gy * CELL});
+    const Rect r{s.x, s.y, CELL, CELL};
+    blend_fill(screen, r, SELECTION.with_alpha(80));
+    draw_rect(screen, r, SELECTION, 2);
+}
+
+void LevelEditor::draw_preview(Surface& screen, Point pointer) {
+    if (editor_tab_ != EditorTab::Build) return;
+    const auto cell = cell_under(pointer);
+    if (!cell) return;
+    const Point h = world_to_screen({cell->gx * CELL, cell->gy * CELL});
+    const Rect square{h.x, h.y, CELL, CELL};
+    if (eraser_) {
+        blend_fill(screen, square, ERASE_PREVIEW);
+        return;
+    }
+    if (const Surface* sprite = find_sprite(app_.res.palette_imgs, selected_id_)) {
+        // The preview never turns, and a portal hangs down from the cell's top.
+        Surface ghost = *sprite;
+        ghost.set_alpha(PREVIEW_ALPHA);
+        const int lift = selected_id_ == "yellowpad" ? 44 : selected_id_ == "pinkpad" ? 41 : 0;
+        screen.blit(ghost, h.x, h.y + lift);
+    }
+    blend_fill(screen, square, PLACE_PREVIEW);
+}
+
+void LevelEditor::draw_tab_column(Surface& screen) {
+    screen.fill(TAB_COLUMN, left_tab_rect());
+    draw_line(screen, LEFT_TAB_W, TOPBAR_H, LEFT_TAB_W, HEIGHT, TAB_EDGE, 1);
+    for (EditorTab tab : {EditorTab::Build, EditorTab::Edit}) {
+        const Rect r = tab == EditorTab::Build ? build_tab_rect() : edit_tab_rect();
+        const bool active = tab == editor_tab_;
+        draw_rect(screen, r, active ? TAB_ACTIVE : TAB_IDLE, 0, 8);
+        if (active) draw_rect(screen, r, ACCENT, 2, 8);
+        text_sys(screen, tab == EditorTab::Build ? "BUILD" : "EDIT", 13, active ? ACCENT : DIM, r.centerx(),
+                 r.centery());
+    }
+    if (editor_tab_ == EditorTab::Edit) {
+        // A right click does nothing in the edit tab; the help says otherwise
+        // and is kept as it stands.
+        text_sys(screen, "Click=Select", 9, DIM, 35, 560);
+        text_sys(screen, "Drag=Move", 9, DIM, 35, 576);
+        text_sys(screen, "R-Click=Del", 9, DIM, 35, 592);
+    }
+}
+
+void LevelEditor::draw_scrollbar(Surface& screen) const {
+    const Rect bar = scrollbar_rect();
+    screen.fill(BAR, bar);
+    draw_line(screen, bar.x, bar.y, WIDTH, bar.y, BAR_EDGE, 1);
+    const Rect thumb = scrollbar_thumb_rect();
+    draw_rect(screen, thumb, THUMB, 0, 4);
+    draw_rect(screen, thumb, dragging_scroll_ ? ACCENT : THUMB_EDGE, 1, 4);
+}
+
+void LevelEditor::draw_bottom_panel(Surface& screen, Point pointer) {
+    screen.fill(PANEL, Rect{0, HEIGHT - PALETTE_H, WIDTH, PALETTE_H});
+    draw_line(screen, LEFT_TAB_W, HEIGHT - PALETTE_H, WIDTH, HEIGHT - PALETTE_H, ACCENT, 2);
+
+    if (editor_tab_ == EditorTab::Edit) {
+        for (EditTool tool : {EditTool::Move, EditTool::Rotate, EditTool::Delete}) {
+            const Rect r = tool_button_rect(tool);
+            const bool current = tool == edit_tool_;
+            const Color fill = current ? TOOL_CURRENT : r.collidepoint(pointer) ? TOOL_HOVER : TOOL_IDLE;
+            draw_rect(screen, r, fill, 0, 10);
+            draw_rect(screen, r, current ? ACCENT : TOOL_EDGE, 2, 10);
+            text_sys(screen, tool_label(tool), 18, current ? WHITE : DIM, r.centerx(), r.centery());
+        }
+        text_sys(screen, selected_obj_ ? tool_hint(edit_tool_) : "Click an object to select", 13, DIM, 630, 670);
+        return;
+    }
+
+    for (std::size_t i = 0; i < PALETTE.size(); ++i) {
+        const Rect r = pal_item_rect(static_cast<int>(i));
+        if (r.right() < LEFT_TAB_W || r.left() > WIDTH) continue;
+        const bool selected = PALETTE[i].id == selected_id_;
+        screen.fill(selected ? ITEM_SELECTED : ITEM_IDLE, r);
+        if (selected) draw_rect(screen, r, ACCENT, 2);
+        if (const Surface& icon = pics_.palette_icon(i)) screen.blit(icon, r.x + 20, HEIGHT - PALETTE_H + 6);
+        text_sys(screen, std::string(PALETTE[i].label), 9, selected ? WHITE : DIM, r.x + 50, 711);
+    }
+    if (eraser_) {
+        screen.fill(ERASER_BOX, Rect{WIDTH - 100, HEIGHT - PALETTE_H, 100, PALETTE_H});
+        text_font(screen, "ERASER", 12, WHITE, WIDTH - 50, HEIGHT - PALETTE_H / 2);
+    }
+}
+
+void LevelEditor::draw_top_bar(Surface& screen, Point pointer) {
+    screen.fill(TOP_BAR, topbar_rect());
+    if (name_.editing()) {
+        draw_rect(screen, name_rect(), NAME_BOX, 0, 4);
+        draw_rect(screen, name_rect(), ACCENT, 1, 4);
+    }
+    // The bitmap font has no bar: the caret shows as a blank advance.
+    text_font(screen, name_.shown(), 17, WHITE, 14, 18, Anchor::MidLeft);
+    text_font(screen, KEY_HELP, 12, DIM, 1230, 18, Anchor::MidRight);
+    pics_.play_button().draw(screen, play_btn_rect(), play_btn_rect().collidepoint(pointer));
+    pics_.settings_button().draw(screen, settings_btn_rect(), settings_btn_rect().collidepoint(pointer));
+}
+
+void LevelEditor::draw_status(Surface& screen) {
+    if (status_t_ <= 0) return;
+    Surface message = pics_.font_text(app_.res.font, status_msg_, 22, ACCENT);
+    message.set_alpha(std::min(255, 8 * status_t_));
+    blit_anchored(screen, message, WIDTH / 2, 570, Anchor::Center);
+}

@@ -1,0 +1,60 @@
+#pragma once
+
+#include <map>
+#include <string_view>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "app/app.hpp"
+#include "app/widgets.hpp"
+#include "media/surface.hpp"
+
+// The level editor's pictures, loaded when the editor is made, and every
+// scaled, turned or rendered copy a frame needs. What a frame shows depends
+// only on the pictures, the hover state and the texts, so each copy is made
+// once and kept instead of being made again in every frame.
+class EditorPictures {
+public:
+    EditorPictures() = default;
+    explicit EditorPictures(const App& app);
+
+    // The background scaled to the canvas, drawn at the canvas's corner over
+    // the screen as the frame loop cleared it.
+    void draw_background(Surface& screen, Rect canvas) const;
+    // The grey floor strip along the whole window, its top at y, with a tile
+    // starting at every x equal to -camera_x modulo the tile's width.
+    void draw_floor(Surface& screen, int y, int camera_x) const;
+
+    // The grid's lines over the canvas, the outlines of the cells of rows -1
+    // to 10 in the 22 columns from the one whose left edge is at x.
+    void draw_grid(Surface& screen, Rect canvas, int x) const;
+
+    // An object's sprite as the canvas draws it; nullptr for an id without one.
+    const Surface* object_sprite(std::string_view id) const;
+    int floor_tw() const { return floor_tw_; }
+    const HoverImage& play_button() const { return btn_play_; }
+    const HoverImage& settings_button() const { return btn_settings_; }
+    // Palette item i's sprite at 60 x 60; empty when the id has no sprite.
+    const Surface& palette_icon(std::size_t i) const;
+    // sprite turned clockwise by degrees, enlarged to hold it.
+    const Surface& turned(const std::string& id, const Surface& sprite, double degrees);
+    // Text in the system font or the bitmap font, rendered once.
+    const Surface& sys_text(SystemFont& font, const std::string& text, int size, Color colour);
+    const Surface& font_text(BitmapFont& font, const std::string& text, int size, Color colour);
+
+private:
+    Surface bg_;  // at the canvas's size, over the cleared screen
+    Surface floor_row_;       // as many tiles side by side as a frame draws
+    bool floor_opaque_ = false;
+    int floor_tw_ = 0;
+    Surface grid_;  // 22 columns of cells, the canvas's height
+    std::map<std::string, Surface, std::less<>> sprites_;
+    HoverImage btn_play_;
+    HoverImage btn_settings_;
+    std::vector<Surface> palette_icons_;
+    std::map<std::pair<std::string, double>, Surface> turned_;
+    using TextKey = std::tuple<std::string, int, std::uint32_t>;
+    std::map<TextKey, Surface> sys_texts_;
+    std::map<TextKey, Surface> font_texts_;
+};

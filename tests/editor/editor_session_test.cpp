@@ -1,0 +1,266 @@
+#include <gtest/gtest.h>
+
+#include "editor/level_settings.hpp"
+#include "editor_support.hpp"
+#include "menus/level_list.hpp"
+#include "playtest/playtest.hpp"
+
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+// Cell (gx, gy) at camera 0 has its top-left corner at screen (60 gx + 70, 60 gy - 54).
+std::string at_cell(int gx, int gy) {
+    return std::to_string(60 * gx + 70 + 30) + " " + std::to_string(60 * gy - 54 + 30);
+}
+
+TEST_F(EditorSession, ALeftDragPlacesInFreeCellsAndCtrlSWritesTheFileForm) {
+    open(R"({"name": "Run", "objects": [{"id": "spike", "gx": 2, "gy": 9}], "settings": {"speed": 1}})");
+    ASSERT_TRUE(run("1 move " + at_cell(1, 9) + "\n2 down left\n3 move " + at_cell(2, 9) + "\n4 move " +
+                    at_cell(3, 9) + "\n5 up left\n6 hold ctrl\n7 key s\n8 release ctrl\n"));
+    EXPECT_EQ(file_text(), "{\n  \"name\": \"Run\",\n  \"objects\": [\n"
+                           "    {\n      \"id\": \"spike\",\n      \"gx\": 2,\n      \"gy\": 9\n    },\n"
+                           "    {\n      \"id\": \"block\",\n      \"gx\": 1,\n      \"gy\": 9\n    },\n"
+                           "    {\n      \"id\": \"block\",\n      \"gx\": 3,\n      \"gy\": 9\n    }\n"
+                           "  ],\n  \"settings\": {\n    \"speed\": 1\n  }\n}");
+    EXPECT_EQ(editor->status_message(), "Saved!");
+    EXPECT_TRUE(editor->lookup_consistent());
+}
+
+TEST_F(EditorSession, SIsNothingWithoutCtrlAndPlacingWritesNothing) {
+    open(EMPTY_LEVEL);
+    const std::string before = file_text();
+    ASSERT_TRUE(run("1 move " + at_cell(4, 4) + "\n2 down left\n3 up left\n4 key s\n"));
+    EXPECT_EQ(file_text(), before);
+}
+
+TEST_F(EditorSession, PaletteChoiceRowsTenAndErasing) {
+    open(EMPTY_LEVEL);
+    // Palette item 1 (spike) at pal_scroll 0, then item 19 after scrolling to the end.
+    ASSERT_TRUE(run("1 move 220 670\n2 down left\n3 up left\n4 move " + at_cell(0, 10) +
+                    "\n5 down left\n6 up left\n"
+                    "7 move 600 670\n8 wheel -40\n9 move 1260 670\n10 down left\n11 up left\n12 move " +
+                    at_cell(5, 1) + "\n13 down left\n14 up left\n15 hold ctrl\n16 key s\n17 release ctrl\n"));
+    EXPECT_EQ(editor->pal_scroll(), 720);
+    Json want = Json::array({object_of("spike", 0, 10), object_of("gridblock7", 5, 1)});
+    EXPECT_EQ(file()["objects"], want);
+
+    // A right drag erases and its release ends erasing; E toggles it.
+    ASSERT_TRUE(run("1 move " + at_cell(0, 10) + "\n2 down right\n3 move " + at_cell(5, 1) +
+                    "\n4 up right\n5 key e\n6 key e\n7 hold ctrl\n8 key s\n9 release ctrl\n"));
+    EXPECT_FALSE(editor->eraser());
+    EXPECT_EQ(file()["objects"], Json::array());
+    ASSERT_TRUE(run("1 key e\n2 move " + at_cell(3, 3) + "\n3 down left\n4 up left\n5 down right\n6 up right\n"));
+    EXPECT_FALSE(editor->eraser());
+    EXPECT_TRUE(editor->lookup_consistent());
+}
+
+TEST_F(EditorSession, ErasingAmongDuplicatesRemovesTheFirstEqualAndKeepsOddEntries) {
+    open(R"({"name": "D", "objects": [{"gx": 1, "id": "block", "gy": 5}, 7, {"id": "spike", "gx": 1.5, "gy": 5},)"
+         R"( {"id": "block", "gx": 2, "gy": 5}, {"id": "block", "gx": 1, "gy": 5, "tag": "x"},)"
+         R"( {"id": "block", "gx": 1, "gy": 5}], "settings": {}})");
+    EXPECT_TRUE(editor->lookup_consistent());
+    ASSERT_TRUE(run("1 key e\n2 move " + at_cell(1, 5) + "\n3 down left\n4 up left\n5 hold ctrl\n6 key s\n"
+                    "7 release ctrl\n"));
+    const Json objects = file()["objects"];
+    ASSERT_EQ(objects.size(), 5u);
+    EXPECT_EQ(objects[0], 7);
+    EXPECT_EQ(objects[1], (Json{{"id", "spike"}, {"gx", 1.5}, {"gy", 5}}));
+    EXPECT_EQ(objects[4], object_of("block", 1, 5));
+    EXPECT_TRUE(editor->lookup_consistent());
+    // The cell is free now: placing there again adds one at the end.
+    ASSERT_TRUE(run("1 key e\n2 down left\n3 up left\n4 hold ctrl\n5 key s\n6 release ctrl\n"));
+    EXPECT_EQ(file()["objects"].size(), 6u);
+    EXPECT_TRUE(editor->lookup_consistent());
+}
+
+TEST_F(EditorSession, EditTabMovesRotatesAndDeletes) {
+    open(R"({"name": "E", "objects": [{"id": "block", "gx": 2, "gy": 5}, {"id": "yellowpad", "gx": 6, "gy": 9}],)"
+         R"( "settings": {}})");
+    const std::string rotate4 = "3 down left\n4 up left\n5 down left\n6 up left\n7 down left\n8 up left\n"
+                                "9 down left\n10 up left\n";
+    // Move: grab the block near its corner and drag it three cells right and one down.
+    ASSERT_TRUE(run("1 move 35 146\n2 down left\n3 up left\n4 move 195 251\n5 down left\n6 move 375 311\n"
+                    "7 up left\n8 move 290 670\n9 down left\n10 up left\n"));
+    ASSERT_TRUE(run("1 move " + at_cell(5, 6) + "\n2 move " + at_cell(5, 6) + "\n" + rotate4 +
+                    "11 move " + at_cell(6, 9) + "\n12 down left\n13 up left\n14 hold ctrl\n15 key s\n"
+                    "16 release ctrl\n"));
+    Json block = object_of("block", 5, 6);
+    block["rot"] = 0;
+    Json pad = object_of("yellowpad", 6, 9);
+    pad["rot"] = 90;
+    EXPECT_EQ(file()["objects"], Json::array({block, pad}));
+    // Delete.
+    ASSERT_TRUE(run("1 move 480 670\n2 down left\n3 up left\n4 move " + at_cell(5, 6) +
+                    "\n5 down left\n6 up left\n7 hold ctrl\n8 key s\n9 release ctrl\n"));
+    EXPECT_EQ(file()["objects"], Json::array({pad}));
+    // A right click in the edit tab does nothing.
+    ASSERT_TRUE(run("1 move " + at_cell(6, 9) + "\n2 down right\n3 up right\n4 hold ctrl\n5 key s\n6 release ctrl\n"));
+    EXPECT_EQ(file()["objects"], Json::array({pad}));
+    EXPECT_TRUE(editor->lookup_consistent());
+}
+
+TEST_F(EditorSession, AMovedObjectWaitsWhereTheTargetIsTaken) {
+    open(R"({"name": "M", "objects": [{"id": "block", "gx": 2, "gy": 5}, {"id": "spike", "gx": 3, "gy": 5}],)"
+         R"( "settings": {}})");
+    ASSERT_TRUE(run("1 move 35 146\n2 down left\n3 up left\n4 move " + at_cell(2, 5) + "\n5 down left\n6 move " +
+                    at_cell(3, 5) + "\n7 move 70 -200\n8 up left\n9 hold ctrl\n10 key s\n11 release ctrl\n"));
+    // Row 0 and beyond the canvas are reachable by dragging.
+    EXPECT_EQ(file()["objects"], Json::array({object_of("block", 0, -3), object_of("spike", 3, 5)}));
+    EXPECT_TRUE(editor->lookup_consistent());
+}
+
+TEST_F(EditorSession, TheNameBoxTypesUpToThirtyTwoCodePoints) {
+    open(R"({"name": 42, "objects": [], "settings": {}})");
+    EXPECT_EQ(editor->name_field().text(), "42");
+    ASSERT_TRUE(run("1 move 100 18\n2 down left\n3 up left\n4 text \xC3\xA9\n5 key Space\n5 text \\s\n"
+                    "6 key Return\n"));
+    EXPECT_EQ(file()["name"], "42\xC3\xA9 ");
+    EXPECT_NE(file_text().find("\"42\\u00e9 \""), std::string::npos);
+    EXPECT_FALSE(editor->name_field().editing());
+    EXPECT_EQ(program->app.scene, editor);
+
+    std::string typing = "1 down left\n";
+    for (int i = 0; i < 40; ++i) typing += "2 text \xE2\x82\xAC\n";
+    typing += "3 key Escape\n";
+    ASSERT_TRUE(run(typing));
+    EXPECT_EQ(code_point_count(file()["name"].get<std::string>()), 32u);
+    EXPECT_EQ(program->app.scene, editor);
+
+    std::string erase = "1 down left\n";
+    for (int i = 0; i < 40; ++i) erase += "2 key Backspace\n";
+    erase += "3 text ab\n4 move 600 300\n5 down left\n6 up left\n";
+    ASSERT_TRUE(run(erase));
+    // Ended by a click: only the box has the new name until the next save.
+    EXPECT_EQ(editor->name_field().text(), "ab");
+    EXPECT_EQ(code_point_count(file()["name"].get<std::string>()), 32u);
+    ASSERT_TRUE(run("1 hold ctrl\n2 key s\n3 release ctrl\n"));
+    EXPECT_EQ(file()["name"], "ab");
+}
+
+TEST_F(EditorSession, SpaceWhileNamingTypesASpace) {
+    open(EMPTY_LEVEL);
+    ASSERT_TRUE(run("1 move 100 18\n2 down left\n3 key Space\n3 text \\s\n"));
+    EXPECT_EQ(program->app.scene, editor);
+    EXPECT_EQ(editor->name_field().text(), "Unnamed ");
+}
+
+TEST_F(EditorSession, SpaceSavesAndPlaysAndEscapeComesBackToTheSameEditor) {
+    open(EMPTY_LEVEL);
+    ASSERT_TRUE(run("1 move " + at_cell(3, 9) + "\n2 down left\n3 up left\n4 key Space\n"));
+    EXPECT_TRUE(std::dynamic_pointer_cast<Playtest>(program->app.scene));
+    EXPECT_EQ(file()["objects"], Json::array({object_of("block", 3, 9)}));
+    ASSERT_TRUE(run("1 key Escape\n"));
+    EXPECT_EQ(program->app.scene, editor);
+    // The counters stood still while the play-test ran.
+    EXPECT_EQ(editor->status_frames(), 119);
+    // The play button does the same.
+    ASSERT_TRUE(run("1 move 1250 18\n2 down left\n"));
+    EXPECT_TRUE(std::dynamic_pointer_cast<Playtest>(program->app.scene));
+}
+
+TEST_F(EditorSession, EscapeSavesAndOpensTheLevelList) {
+    open(EMPTY_LEVEL);
+    ASSERT_TRUE(run("1 move " + at_cell(3, 9) + "\n2 down left\n3 up left\n4 key Escape\n"));
+    EXPECT_TRUE(std::dynamic_pointer_cast<LevelList>(program->app.scene));
+    EXPECT_EQ(file()["objects"], Json::array({object_of("block", 3, 9)}));
+}
+
+TEST_F(EditorSession, TheSettingsButtonSavesNothing) {
+    open(EMPTY_LEVEL);
+    const std::string before = file_text();
+    ASSERT_TRUE(run("1 move " + at_cell(3, 9) + "\n2 down left\n3 up left\n4 move 1218 18\n5 down left\n"));
+    EXPECT_TRUE(std::dynamic_pointer_cast<LevelSettings>(program->app.scene));
+    EXPECT_EQ(file_text(), before);
+}
+
+TEST_F(EditorSession, PansPassTheBarsEndAndTheBarClampsThem) {
+    open(EMPTY_LEVEL);
+    std::string wheel = "1 move 600 300\n";
+    for (int i = 0; i < 180; ++i) wheel += "2 wheel 1\n";
+    ASSERT_TRUE(run(wheel));
+    EXPECT_EQ(editor->camera_x(), 10800);
+    ASSERT_TRUE(run("1 down middle\n2 move 100 300\n3 up middle\n"));
+    EXPECT_EQ(editor->camera_x(), 11300);
+    // A press on the bar moves nothing; the first motion clamps.
+    ASSERT_TRUE(run("1 move 300 612\n2 down left\n"));
+    EXPECT_EQ(editor->camera_x(), 11300);
+    ASSERT_TRUE(run("1 move 299 612\n"));
+    EXPECT_EQ(editor->camera_x(), 10720);
+    ASSERT_TRUE(run("1 move 0 612\n2 up left\n3 move 600 300\n4 wheel -500\n"));
+    EXPECT_EQ(editor->camera_x(), 0);
+    // Over the palette the wheel scrolls it in the build tab, the camera in the edit tab.
+    ASSERT_TRUE(run("1 move 600 670\n2 wheel -3\n"));
+    EXPECT_EQ(editor->pal_scroll(), 60);
+    EXPECT_EQ(editor->camera_x(), 0);
+    ASSERT_TRUE(run("1 move 35 146\n2 down left\n3 up left\n4 move 600 670\n5 wheel 2\n"));
+    EXPECT_EQ(editor->pal_scroll(), 60);
+    EXPECT_EQ(editor->camera_x(), 120);
+    // Placing at the far end of the course.
+    ASSERT_TRUE(run("1 move 35 76\n2 down left\n3 up left\n4 move 600 300\n5 wheel 200\n6 down left\n7 up left\n"
+                    "8 hold ctrl\n9 key s\n10 release ctrl\n"));
+    EXPECT_EQ(file()["objects"], Json::array({object_of("block", 210, 5)}));
+}
+
+TEST_F(EditorSession, ClosingTheWindowWritesOnlyUnsavedChanges) {
+    open(EMPTY_LEVEL);
+    const ino_t opened = inode();
+    EXPECT_FALSE(run("1 move 600 300\n2 quit\n"));
+    EXPECT_EQ(inode(), opened);
+
+    open(EMPTY_LEVEL);
+    EXPECT_FALSE(run("1 move " + at_cell(3, 9) + "\n2 down left\n3 up left\n4 quit\n"));
+    EXPECT_EQ(file()["objects"], Json::array({object_of("block", 3, 9)}));
+}
+
+TEST_F(EditorSession, ClosingTheWindowDuringAPlaytestWritesWhatItsEditorHolds) {
+    open(EMPTY_LEVEL);
+    // The write at Space fails; the play-test runs the document in memory.
+    std::filesystem::remove_all(dir.path() / "levels");
+    ASSERT_TRUE(run("1 move 100 18\n2 down left\n3 text Zq\n4 move " + at_cell(3, 9) + "\n5 down left\n"
+                    "6 down left\n7 key Space\n"));
+    ASSERT_TRUE(std::dynamic_pointer_cast<Playtest>(program->app.scene));
+    std::filesystem::create_directories(dir.path() / "levels");
+    EXPECT_FALSE(run("1 quit\n"));
+    EXPECT_EQ(file()["name"], "UnnamedZq");
+    EXPECT_EQ(file()["objects"], Json::array({object_of("block", 3, 9)}));
+}
+
+TEST_F(EditorSession, AFailedWriteIsShownAndKeepsTheEditorOpen) {
+    open(EMPTY_LEVEL);
+    ASSERT_TRUE(run("1 move " + at_cell(3, 9) + "\n2 down left\n3 up left\n"));
+    std::filesystem::remove_all(dir.path() / "levels");
+    ASSERT_TRUE(run("1 hold ctrl\n2 key s\n3 release ctrl\n"));
+    EXPECT_EQ(editor->status_message(), "Save failed");
+    ASSERT_TRUE(run("1 key Escape\n"));
+    EXPECT_EQ(program->app.scene, editor);
+    EXPECT_EQ(editor->status_message(), "Save failed");
+    EXPECT_FALSE(std::filesystem::exists(level()));
+    // A second Escape while the message shows leaves without writing.
+    ASSERT_TRUE(run("1 key Escape\n"));
+    EXPECT_TRUE(std::dynamic_pointer_cast<LevelList>(program->app.scene));
+    EXPECT_FALSE(std::filesystem::exists(level()));
+}
+
+TEST_F(EditorSession, AnEscapeAfterTheFailureHasFadedTriesAgain) {
+    open(EMPTY_LEVEL);
+    std::filesystem::remove_all(dir.path() / "levels");
+    ASSERT_TRUE(run("1 key Escape\n121 key Escape\n"));
+    EXPECT_EQ(program->app.scene, editor);
+    std::filesystem::create_directories(dir.path() / "levels");
+    ASSERT_TRUE(run("121 key Escape\n"));
+    EXPECT_TRUE(std::dynamic_pointer_cast<LevelList>(program->app.scene));
+    EXPECT_TRUE(std::filesystem::exists(level()));
+}
+
+TEST_F(EditorSession, TabsClearTheSelectionAndToolsKeepIt) {
+    open(R"({"name": "T", "objects": [{"id": "block", "gx": 2, "gy": 5}], "settings": {}})");
+    // Select with Move, switch to Rotate (selection kept): a hint about rotating shows.
+    ASSERT_TRUE(run("1 move 35 146\n2 down left\n3 up left\n4 move " + at_cell(2, 5) +
+                    "\n5 down left\n6 up left\n7 move 320 670\n8 down left\n9 up left\n"));
+    EXPECT_EQ(program->screen.get_at(60 * 2 + 70, 60 * 5 - 54), (Color{100, 200, 255, program->screen.get_at(190, 246).a}));
+    ASSERT_TRUE(run("1 move 35 146\n2 down left\n3 up left\n"));
+    EXPECT_NE(program->screen.get_at(190, 246).r, 100);
+}
+
+}  // namespace
