@@ -149,7 +149,8 @@ void LevelEditor::draw_preview(Surface& screen, Point pointer) {
     }
     if (const Surface* sprite = find_sprite(app_.res.palette_imgs, selected_id_)) {
         // The preview never turns, and a portal hangs down from the cell's top.
-        Surface ghost = *sprite;
+        // The whole-image alpha belongs to this handle alone, not the sprite.
+        Surface ghost = sprite->share();
         ghost.set_alpha(PREVIEW_ALPHA);
         const int lift = selected_id_ == "yellowpad" ? 44 : selected_id_ == "pinkpad" ? 41 : 0;
         screen.blit(ghost, h.x, h.y + lift);
@@ -233,7 +234,7 @@ void LevelEditor::draw_top_bar(Surface& screen, Point pointer) {
 
 void LevelEditor::draw_status(Surface& screen) {
     if (status_t_ <= 0) return;
-    Surface message = pics_.font_text(app_.res.font, status_msg_, 22, ACCENT);
+    Surface message = pics_.font_text(app_.res.font, status_msg_, 22, ACCENT).share();
     message.set_alpha(std::min(255, 8 * status_t_));
     blit_anchored(screen, message, WIDTH / 2, 570, Anchor::Center);
 }

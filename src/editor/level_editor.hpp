@@ -34,6 +34,7 @@ public:
 
     // The cell lookup agrees with the object list (for checkers and tests).
     bool lookup_consistent() const;
+    bool invariants_hold() const override { return lookup_consistent(); }
 
     // What the tests read.
     int camera_x() const { return camera_x_; }

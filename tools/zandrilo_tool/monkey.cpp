@@ -239,9 +239,12 @@ private:
             event(out, "wheel " + std::to_string(pick(-4, 4)));
         } else if (roll < 600) {
             event(out, std::string("up ") + BUTTONS[pick(0, 4)]);
-        } else if (roll < 640) {
+        } else if (roll < 630) {
+            // The modifiers a frame's keys see are those held after its
+            // steps, as the window reports them: the release comes later.
             event(out, "hold ctrl");
             event(out, "key s");
+        } else if (roll < 640) {
             event(out, "release ctrl");
         } else if (roll < 820) {
             // Escape leaves most screens; keep it rare enough to get somewhere.
