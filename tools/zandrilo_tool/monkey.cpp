@@ -100,6 +100,19 @@ bool make_base(const fs::path& base, const std::string& kind, const fs::path& to
     return true;
 }
 
+const char* screen_name(const Scene* s) {
+    if (dynamic_cast<const MainMenu*>(s)) return "title";
+    if (dynamic_cast<const EditorMenu*>(s)) return "editor-menu";
+    if (dynamic_cast<const LevelList*>(s)) return "level-list";
+    if (dynamic_cast<const LevelContextMenu*>(s)) return "level-options";
+    if (dynamic_cast<const LevelEditor*>(s)) return "editor";
+    if (dynamic_cast<const LevelSettings*>(s)) return "level-settings";
+    if (dynamic_cast<const Settings*>(s)) return "settings";
+    if (dynamic_cast<const IconEditor*>(s)) return "icons";
+    if (dynamic_cast<const Playtest*>(s)) return "playtest";
+    return "other";
+}
+
 const std::vector<std::string> KINDS = {"shipped", "empty", "missing", "hostile", "readonly", "badsettings"};
 
 // ---- What the folder holds ----
@@ -274,6 +287,9 @@ public:
     Storm(fs::path base) : base_(std::move(base)) {}
 
     // Runs the frames of script on a fresh program; the first failure, if any.
+    // Frames spent on each screen, to see where a storm went.
+    std::map<std::string, long long> visits;
+
     std::optional<Failure> run(const std::vector<std::vector<ScriptStep>>* replay, Monkey* monkey, long long frames,
                                std::vector<std::vector<ScriptStep>>* played) {
         files_ = read_files(base_);
@@ -281,16 +297,20 @@ public:
         start();
         for (long long f = 1; f <= frames; ++f) {
             const Scene* before = program_->app.scene.get();
+            ++visits[screen_name(before)];
             const bool in_playtest = dynamic_cast<const Playtest*>(before) != nullptr;
             std::vector<ScriptStep> steps =
                 replay ? (*replay)[static_cast<std::size_t>(f - 1)] : monkey->frame_steps(before, in_playtest);
             if (played) played->push_back(steps);
             note_erasing(before, steps);
+            const bool was_options = dynamic_cast<const LevelContextMenu*>(before) != nullptr;
             if (!program_->frame(steps)) {
                 start();
                 erasing_ = false;
             }
-            if (auto what = check(before)) return Failure{f, *what};
+            // The screen before the frame may be gone now: only what was
+            // learnt of it before the frame is used.
+            if (auto what = check(was_options)) return Failure{f, *what};
         }
         return std::nullopt;
     }
@@ -314,7 +334,7 @@ private:
                 erasing_ = true;
     }
 
-    std::optional<std::string> check(const Scene* before) {
+    std::optional<std::string> check(bool was_options) {
         const Scene* now = program_->app.scene.get();
         if (!now) return "no screen is current";
         if (!now->invariants_hold()) return "the current screen's bookkeeping disagrees with itself";
@@ -344,7 +364,7 @@ private:
         }
         for (const auto& [p, text] : files_) {
             if (files.count(p)) continue;
-            if (p.begin()->string() != "levels" || !dynamic_cast<const LevelContextMenu*>(before))
+            if (p.begin()->string() != "levels" || !was_options)
                 return "a file was deleted: " + p.string();
         }
         files_ = std::move(files);
@@ -423,14 +443,22 @@ int cmd_monkey(const std::vector<std::string>& args) {
     Monkey monkey(static_cast<unsigned>(*seed));
     std::vector<std::vector<ScriptStep>> played;
     std::optional<Failure> failure;
+    std::map<std::string, long long> visits;
     if (base) {
-        failure = Storm(*base).run(nullptr, &monkey, frames, &played);
+        Storm storm(*base);
+        failure = storm.run(nullptr, &monkey, frames, &played);
+        visits = storm.visits;
     } else {
         TempBase folder(kind, tool_dir);
-        failure = Storm(folder.path).run(nullptr, &monkey, frames, &played);
+        Storm storm(folder.path);
+        failure = storm.run(nullptr, &monkey, frames, &played);
+        visits = storm.visits;
     }
+    std::string where;
+    for (const auto& [name, n] : visits) where += " " + name + " " + std::to_string(n);
     if (!failure) {
-        std::printf("monkey: seed %lld, %lld frames, every check held\n", *seed, frames);
+        std::printf("monkey: seed %lld, %lld frames, every check held; frames by screen:%s\n", *seed, frames,
+                    where.c_str());
         return 0;
     }
     played.resize(static_cast<std::size_t>(failure->frame));
