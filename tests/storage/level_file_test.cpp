@@ -158,26 +158,40 @@ std::string repeat_until(std::string head, const std::string& item, std::size_t 
 }
 
 // Hostile shapes load quickly and without crashing, as the defaults.
-TEST(LoadLevel, HostileFilesGiveTheDefaults) {
-    const std::size_t mb50 = 50u << 20;
-    const std::string deep = std::string(100000, '[') + std::string(100000, ']');
-    const std::pair<const char*, std::string> cases[] = {
-        {"50 MB array", repeat_until("[", "0,", mb50, "0]")},
-        {"50 MB array inside a level", repeat_until("{\"objects\": [", "0,", mb50, "0]}")},
-        {"50 MB of objects", repeat_until("{\"objects\": [", "{\"id\":\"block\",\"gx\":1,\"gy\":9},", mb50, "{}]}")},
-        {"name longer than 64 MiB", "{\"name\": \"" + std::string((64u << 20) + 1, 'x') + "\"}"},
-        {"deep brackets", deep},
-        {"deep brackets inside a level", "{\"objects\": " + deep + "}"},
-        {"unclosed braces", "{\"a\":" + std::string(100000, '{')},
-        {"invalid UTF-8 in a name", "{\"name\": \"\xc0\xaf\"}"},
-        {"a lone surrogate", "{\"name\": \"\\udc00\"}"},
-    };
+struct HostileFile {
+    const char* label;
+    std::string (*content)();
+};
+
+// Each file its own test, so that no one of them takes long.
+class HostileFiles : public testing::TestWithParam<HostileFile> {};
+
+const std::size_t MB50 = 50u << 20;
+std::string deep_brackets() { return std::string(100000, '[') + std::string(100000, ']'); }
+
+TEST_P(HostileFiles, GiveTheDefaults) {
     TempDir dir;
-    for (const auto& [label, content] : cases) {
-        write_bytes(dir / "level1.json", content);
-        EXPECT_EQ(load_level(dir / "level1.json")->dump(), DEFAULT_COMPACT) << label;
-    }
+    write_bytes(dir / "level1.json", GetParam().content());
+    EXPECT_EQ(load_level(dir / "level1.json")->dump(), DEFAULT_COMPACT) << GetParam().label;
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    LoadLevel, HostileFiles,
+    testing::Values(
+        HostileFile{"array_50mb", [] { return repeat_until("[", "0,", MB50, "0]"); }},
+        HostileFile{"array_50mb_inside_a_level", [] { return repeat_until("{\"objects\": [", "0,", MB50, "0]}"); }},
+        HostileFile{"objects_50mb",
+                    [] {
+                        return repeat_until("{\"objects\": [", "{\"id\":\"block\",\"gx\":1,\"gy\":9},", MB50,
+                                            "{}]}");
+                    }},
+        HostileFile{"name_over_64mib", [] { return "{\"name\": \"" + std::string((64u << 20) + 1, 'x') + "\"}"; }},
+        HostileFile{"deep_brackets", [] { return deep_brackets(); }},
+        HostileFile{"deep_brackets_inside_a_level", [] { return "{\"objects\": " + deep_brackets() + "}"; }},
+        HostileFile{"unclosed_braces", [] { return "{\"a\":" + std::string(100000, '{'); }},
+        HostileFile{"invalid_utf8_in_a_name", [] { return std::string("{\"name\": \"\xc0\xaf\"}"); }},
+        HostileFile{"a_lone_surrogate", [] { return std::string("{\"name\": \"\\udc00\"}"); }}),
+    [](const testing::TestParamInfo<HostileFile>& info) { return std::string(info.param.label); });
 
 // Far beyond anything the editor makes, yet still a level.
 TEST(LoadLevel, LargeLevelLoads) {
