@@ -14,19 +14,13 @@
 #include "storage/json_text.hpp"
 #include "storage/level_file.hpp"
 #include "storage/music_path.hpp"
+#include "support/file_helpers.hpp"
 #include "support/temp_dir.hpp"
 
 namespace fs = std::filesystem;
 using nlohmann::ordered_json;
 
 namespace {
-
-std::string read_bytes(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-void write_bytes(const fs::path& p, const std::string& text) { std::ofstream(p, std::ios::binary) << text; }
 
 std::set<std::string> names_in(const fs::path& dir) {
     std::set<std::string> names;
@@ -210,29 +204,6 @@ TEST(SaveLevel, UnreadableCopiesNeverOverwriteEachOther) {
     ASSERT_TRUE(save_level(dir / "level4.json", *new_default_level()));
     EXPECT_FALSE(fs::exists(dir / "level4.json.unreadable"));
 }
-
-// While alive, no file of this process may grow past `bytes`, as on a full
-// disk; this holds for the superuser too.
-class FileSizeLimit {
-public:
-    explicit FileSizeLimit(rlim_t bytes) {
-        old_handler_ = std::signal(SIGXFSZ, SIG_IGN);
-        getrlimit(RLIMIT_FSIZE, &old_);
-        rlimit lower = old_;
-        lower.rlim_cur = bytes;
-        setrlimit(RLIMIT_FSIZE, &lower);
-    }
-    ~FileSizeLimit() {
-        setrlimit(RLIMIT_FSIZE, &old_);
-        std::signal(SIGXFSZ, old_handler_);
-    }
-    FileSizeLimit(const FileSizeLimit&) = delete;
-    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
-
-private:
-    rlimit old_{};
-    void (*old_handler_)(int);
-};
 
 TEST(SaveLevel, FailsWhenTheUnreadableFileCannotBeKept) {
     TempDir dir;

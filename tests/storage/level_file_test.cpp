@@ -6,6 +6,7 @@
 
 #include "storage/json_text.hpp"
 #include "storage/level_file.hpp"
+#include "support/file_helpers.hpp"
 #include "support/temp_dir.hpp"
 
 #include "new_level_text.hpp"
@@ -13,15 +14,6 @@
 using nlohmann::ordered_json;
 
 namespace {
-
-std::string read_bytes(const std::filesystem::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-void write_bytes(const std::filesystem::path& p, const std::string& text) {
-    std::ofstream(p, std::ios::binary) << text;
-}
 
 TEST(DefaultLevel, HasTheThreeMembersInOrder) {
     EXPECT_EQ(DEFAULT_LEVEL().dump(), R"({"name":"Unnamed","objects":[],"settings":{"speed":1,"bg_color":[50,50,80]}})");

@@ -6,15 +6,9 @@
 
 #include "content/world.hpp"
 
-namespace {
-
-using Clock = std::chrono::steady_clock;
-
 double micros(Clock::time_point from, Clock::time_point to) {
     return std::chrono::duration<double, std::micro>(to - from).count();
 }
-
-}  // namespace
 
 double percentile(const std::vector<double>& sorted, double p) {
     if (sorted.empty()) return 0.0;

@@ -31,5 +31,9 @@ private:
     std::vector<double> blend_us_;
 };
 
+using Clock = std::chrono::steady_clock;
+// The microseconds from one moment to another.
+double micros(Clock::time_point from, Clock::time_point to);
+
 // The nearest-rank percentile of sorted samples.
 double percentile(const std::vector<double>& sorted, double p);

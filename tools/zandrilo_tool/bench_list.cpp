@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "app/headless_program.hpp"
+#include "bench_figures.hpp"
 #include "commands.hpp"
 #include "headless.hpp"
 #include "media/window.hpp"
@@ -36,18 +37,6 @@ const char* BENCH_LIST_HELP =
 int usage_error(const std::string& message) {
     std::fprintf(stderr, "zandrilo-tool bench-list: %s\n\n%s", message.c_str(), BENCH_LIST_HELP);
     return 2;
-}
-
-using Clock = std::chrono::steady_clock;
-
-double micros(Clock::time_point from, Clock::time_point to) {
-    return std::chrono::duration<double, std::micro>(to - from).count();
-}
-
-double percentile(const std::vector<double>& sorted, double p) {
-    if (sorted.empty()) return 0.0;
-    auto rank = static_cast<std::size_t>(std::ceil(p / 100.0 * static_cast<double>(sorted.size())));
-    return sorted[std::clamp<std::size_t>(rank, 1, sorted.size()) - 1];
 }
 
 }  // namespace
