@@ -41,10 +41,3 @@ int slider_fill_width(int value, int max_value, int track_w) {
     return static_cast<int>(static_cast<double>(track_w) * (static_cast<double>(value) / max_value));
 }
 
-Surface dimmed_backdrop(const Surface& bg, int alpha) {
-    Surface backdrop = Surface::create_opaque(WIDTH, HEIGHT);
-    backdrop.fill(DARK);
-    backdrop.blit(bg, 0, 0);
-    overlay(backdrop, alpha);
-    return backdrop;
-}

@@ -37,8 +37,3 @@ int max_list_scroll(int count, int item_h, int view_h);
 int slider_value(int x, Rect track, int max_value);
 // How wide a slider's fill is at value: width * value / max_value, truncated.
 int slider_fill_width(int value, int max_value, int track_w);
-
-// A menu's backdrop as it shows under the panel: bg drawn over a screen
-// cleared to DARK, then darkened by overlay at alpha. Made once, so that a
-// frame copies it (blit_replace) instead of blending a window-sized layer.
-Surface dimmed_backdrop(const Surface& bg, int alpha);

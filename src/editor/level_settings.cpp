@@ -75,9 +75,8 @@ LevelSettings::LevelSettings(App& app, std::filesystem::path path, LevelDataRef 
       path_(std::move(path)),
       data_(data ? std::move(data) : new_default_level()),
       return_editor_(std::move(return_editor)),
-      backdrop_(dimmed_backdrop(load_img(app_.res.paths.sprites / "editorandgame" / "other" / "bg.png",
-                                         Size{1280, 720}),
-                                120)),
+      backdrop_(load_img(app_.res.paths.sprites / "editorandgame" / "other" / "bg.png",
+                                         Size{1280, 720}), 120),
       music_files_(list_music_files(app_.res.paths.music_dir())) {
     const LevelData* settings = settings_of(*data_);
     auto read_color = [&](const char* key, Rgb fallback) {

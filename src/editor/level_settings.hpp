@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "app/app.hpp"
+#include "app/menu_backdrop.hpp"
 #include "storage/level_file.hpp"
 
 // A level's colours and music, chosen over the editor it returns to. The
@@ -57,7 +58,7 @@ private:
     std::filesystem::path path_;
     LevelDataRef data_;
     std::shared_ptr<Scene> return_editor_;
-    Surface backdrop_;
+    MenuBackdrop backdrop_;
     std::vector<std::string> music_files_;
 
     ChosenColor bg_color_;

@@ -38,7 +38,7 @@ void LevelSettings::draw(Surface& screen) {
     BitmapFont& font = app_.res.font;
     Point pointer = app_.res.platform.pointer();
 
-    screen.blit_replace(backdrop_, 0, 0);
+    backdrop_.draw(screen);
     draw_panel(screen, panel_rect(), PANEL_FILL, ACCENT, 2, 20);
     font.draw_text(screen, "Level Settings", 36, WHITE, 640, 182);
 

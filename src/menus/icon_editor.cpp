@@ -40,9 +40,8 @@ std::string& app_choice(App& app, int tab) {
 
 IconEditor::IconEditor(App& app)
     : app_(app),
-      backdrop_(dimmed_backdrop(load_img(app_.res.paths.sprites / "editorandgame" / "other" / "bg.png",
-                                         Size{1280, 720}),
-                                120)) {
+      backdrop_(load_img(app_.res.paths.sprites / "editorandgame" / "other" / "bg.png",
+                                         Size{1280, 720}), 120) {
     for (std::size_t i = 0; i < TABS.size(); ++i) {
         std::string name(TABS[i]);
         std::filesystem::path menu = app_.res.paths.sprites / "menu";
@@ -108,7 +107,7 @@ void IconEditor::draw(Surface& screen) {
     BitmapFont& font = app_.res.font;
     Point pointer = app_.res.platform.pointer();
 
-    screen.blit_replace(backdrop_, 0, 0);
+    backdrop_.draw(screen);
     font.draw_text(screen, "Icon Editor", 44, WHITE, (WIDTH - 200) / 2, 74);
     for (int i = 0; i < TAB_COUNT; ++i) {
         const auto& [on, off] = tab_imgs_[static_cast<std::size_t>(i)];

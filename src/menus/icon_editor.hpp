@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "app/app.hpp"
+#include "app/menu_backdrop.hpp"
 #include "content/catalogue.hpp"
 #include "content/sprites.hpp"
 
@@ -30,7 +31,7 @@ private:
     void draw_preview(Surface& screen);
 
     App& app_;
-    Surface backdrop_;
+    MenuBackdrop backdrop_;
     // Each tab's picture while it is the current tab, and otherwise.
     std::array<std::pair<Surface, Surface>, 4> tab_imgs_;
     // The icons at card and preview size, scaled once.

@@ -37,9 +37,8 @@ UserSettings read_settings_safely(const std::filesystem::path& file) {
 
 Settings::Settings(App& app)
     : app_(app),
-      backdrop_(dimmed_backdrop(load_img(app_.res.paths.sprites / "editorandgame" / "other" / "bg.png",
-                                         Size{1280, 720}),
-                                120)),
+      backdrop_(load_img(app_.res.paths.sprites / "editorandgame" / "other" / "bg.png",
+                                         Size{1280, 720}), 120),
       settings_(read_settings_safely(app_.res.paths.settings_file())) {}
 
 Rect Settings::panel_rect() { return Rect{WIDTH / 2 - 220, HEIGHT / 2 - 140, 440, 280}; }
@@ -164,7 +163,7 @@ void Settings::leave() {
 
 void Settings::draw(Surface& screen) {
     BitmapFont& font = app_.res.font;
-    screen.blit_replace(backdrop_, 0, 0);
+    backdrop_.draw(screen);
 
     Rect panel = panel_rect();
     draw_panel(screen, panel, PANEL_FILL, ACCENT, 2, 18);

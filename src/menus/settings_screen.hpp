@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/app.hpp"
+#include "app/menu_backdrop.hpp"
 #include "storage/settings.hpp"
 
 // The user settings: the wave trail and the music volume. Every change goes
@@ -31,7 +32,7 @@ private:
     void leave();
 
     App& app_;
-    Surface backdrop_;
+    MenuBackdrop backdrop_;
     // The whole record as read, every key kept; the two settings stay as
     // stored, whatever their type, until the user changes them.
     UserSettings settings_;

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "app/menu_backdrop.hpp"
+
 #include "app/widgets.hpp"
 #include "editor/level_settings_layout.hpp"
 #include "media/pictures.hpp"
@@ -153,16 +155,16 @@ TEST(IconEditorLayout, CaptionsNameTheModeInCapitals) {
     for (const Case& c : cases) EXPECT_EQ(icon_caption(c.id), c.caption) << c.id;
 }
 
-TEST(DimmedBackdrop, ShowsWhatTheBackdropAndOverlayDrawOverACleanScreen) {
+TEST(MenuBackdrop, ShowsWhatTheBackdropAndOverlayDrawOverACleanScreen) {
     // A translucent picture, as a missing backdrop's placeholder is.
     Surface bg = load_img("/nonexistent/bg.png", Size{1280, 720});
     Surface direct = Surface::create_opaque(1280, 720);
     direct.fill(DARK);
     direct.blit(bg, 0, 0);
     overlay(direct, 120);
-    Surface made = dimmed_backdrop(bg, 120);
-    ASSERT_EQ(made.width(), 1280);
-    ASSERT_EQ(made.height(), 720);
+    Surface made = Surface::create_opaque(1280, 720);
+    made.fill(DARK);
+    MenuBackdrop(bg, 120).draw(made);
     for (Point p : {Point{0, 0}, Point{640, 360}, Point{1279, 719}}) {
         Color a = made.get_at(p.x, p.y);
         Color b = direct.get_at(p.x, p.y);
