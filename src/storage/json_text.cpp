@@ -727,6 +727,16 @@ bool may_replace(const std::filesystem::path& file, const struct stat& st) {
     return ::access(file.c_str(), W_OK) == 0;
 }
 
+// A folder the user made read-only takes no new file. The superuser could
+// create one anyway, so for it the folder's write bits decide, as they do
+// for a file.
+bool folder_takes_files(const std::filesystem::path& dir) {
+    if (::geteuid() != 0) return true;  // the create itself is refused where it must be
+    struct stat st {};
+    if (::stat(dir.c_str(), &st) != 0) return true;
+    return (st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) != 0;
+}
+
 // A link is written through, as opening it for writing would: the link
 // stays and the file it names gets the new content.
 std::filesystem::path resolve_target(const std::filesystem::path& path) {
@@ -764,6 +774,7 @@ bool write_file_atomically(const std::filesystem::path& path, const std::string&
         struct stat old {};
         const bool had_old = ::stat(target.c_str(), &old) == 0;
         if (had_old && !may_replace(target, old)) return false;
+        if (!folder_takes_files(dir)) return false;
 
         remove_stale_temp_files(dir);
 

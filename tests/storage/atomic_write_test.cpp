@@ -80,6 +80,23 @@ TEST(WriteFileAtomically, FailureLeavesTheOldFileAndNoTemporaryFile) {
     EXPECT_EQ(names_in(dir / "folder.json"), std::set<std::string>{"inside"});
 }
 
+// Whoever runs the program, the superuser too: a folder made read-only takes
+// no new level and keeps its old ones as they are.
+TEST(WriteFileAtomically, AReadOnlyFolderIsLeftAsItIs) {
+    TempDir dir;
+    const fs::path levels = dir / "levels";
+    fs::create_directory(levels);
+    const std::string old_text = "{\n  \"name\": \"Keep me\"\n}";
+    write_bytes(levels / "level1.json", old_text);
+    fs::permissions(levels, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
+                                fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec);
+    EXPECT_FALSE(save_level(levels / "level1.json", *new_default_level()));
+    EXPECT_FALSE(save_level(levels / "level2.json", *new_default_level()));
+    fs::permissions(levels, fs::perms::owner_all, fs::perm_options::add);
+    EXPECT_EQ(read_bytes(levels / "level1.json"), old_text);
+    EXPECT_EQ(names_in(levels), std::set<std::string>{"level1.json"});
+}
+
 TEST(SaveLevel, ReportsFailureAndKeepsTheOldLevel) {
     TempDir dir;
     auto level = new_default_level();
