@@ -55,8 +55,10 @@ const char* MONKEY_HELP =
     "On a failure it prints the seed, the frame and what broke, writes a script\n"
     "for 'zandrilo-tool drive' that reproduces it from a fresh folder of the\n"
     "same kind (to FILE, default monkey-SEED.txt; it is shortened to the steps\n"
-    "the failure needs) and exits 1. Exit status: 0 when everything held, 1 on a\n"
-    "failure, 2 on a usage error.\n";
+    "the failure needs) and exits 1. While it runs, every frame's steps are\n"
+    "written to FILE.steps before the frame, so that a crash leaves the steps\n"
+    "that led to it; a run that ends removes it. Exit status: 0 when everything\n"
+    "held, 1 on a failure, 2 on a usage error.\n";
 
 int usage_error(const std::string& message) {
     std::fprintf(stderr, "zandrilo-tool monkey: %s\n\n%s", message.c_str(), MONKEY_HELP);
@@ -289,6 +291,8 @@ public:
     // Runs the frames of script on a fresh program; the first failure, if any.
     // Frames spent on each screen, to see where a storm went.
     std::map<std::string, long long> visits;
+    // Where every frame's steps go as they are played, if anywhere.
+    std::FILE* journal = nullptr;
 
     std::optional<Failure> run(const std::vector<std::vector<ScriptStep>>* replay, Monkey* monkey, long long frames,
                                std::vector<std::vector<ScriptStep>>* played) {
@@ -302,6 +306,12 @@ public:
             std::vector<ScriptStep> steps =
                 replay ? (*replay)[static_cast<std::size_t>(f - 1)] : monkey->frame_steps(before, in_playtest);
             if (played) played->push_back(steps);
+            if (journal) {
+                // Written before the frame runs, so that a crash leaves the
+                // steps that led to it.
+                for (const ScriptStep& s : steps) std::fprintf(journal, "%lld %s\n", f, step_words(s).c_str());
+                std::fflush(journal);
+            }
             note_erasing(before, steps);
             const bool was_options = dynamic_cast<const LevelContextMenu*>(before) != nullptr;
             if (!program_->frame(steps)) {
@@ -444,16 +454,27 @@ int cmd_monkey(const std::vector<std::string>& args) {
     std::vector<std::vector<ScriptStep>> played;
     std::optional<Failure> failure;
     std::map<std::string, long long> visits;
+    // A crash ends the process before anything is reported: the steps played
+    // so far are in the journal, which a run that ends well removes.
+    const std::string journal_file = out_file + ".steps";
+    std::FILE* journal = std::fopen(journal_file.c_str(), "w");
+    std::printf("monkey: seed %lld from a '%s' folder; the steps go to %s as they are played\n", *seed,
+                base ? "given" : kind.c_str(), journal_file.c_str());
+    std::fflush(stdout);
     if (base) {
         Storm storm(*base);
+        storm.journal = journal;
         failure = storm.run(nullptr, &monkey, frames, &played);
         visits = storm.visits;
     } else {
         TempBase folder(kind, tool_dir);
         Storm storm(folder.path);
+        storm.journal = journal;
         failure = storm.run(nullptr, &monkey, frames, &played);
         visits = storm.visits;
     }
+    if (journal) std::fclose(journal);
+    std::remove(journal_file.c_str());
     std::string where;
     for (const auto& [name, n] : visits) where += " " + name + " " + std::to_string(n);
     if (!failure) {
