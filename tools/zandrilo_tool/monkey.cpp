@@ -1,6 +1,7 @@
 // zandrilo-tool monkey: random input storms over the whole program, checking
 // after every frame what must always hold.
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <fstream>
 #include <iterator>
@@ -367,15 +368,19 @@ private:
             auto doc = parse_json_text(text);
             if (!doc || to_file_text(*doc) != text) return "a level file is not in the program's form: " + p.string();
             std::multiset<std::string> now_objects = objects_of(text);
-            for (const std::string& o : objects_[p])
-                if (!now_objects.count(o) && !erasing_)
-                    return "a level file lost an object without an erase: " + p.string() + " " + o;
+            // A file made anew (a new level where a deleted one was) owes
+            // nothing to the one before it.
+            if (old != files_.end())
+                for (const std::string& o : objects_[p])
+                    if (!now_objects.count(o) && !erasing_)
+                        return "a level file lost an object without an erase: " + p.string() + " " + o;
             objects_[p] = now_objects;
         }
         for (const auto& [p, text] : files_) {
             if (files.count(p)) continue;
             if (p.begin()->string() != "levels" || !was_options)
                 return "a file was deleted: " + p.string();
+            objects_.erase(p);
         }
         files_ = std::move(files);
         if (dynamic_cast<const LevelList*>(now) || dynamic_cast<const EditorMenu*>(now) ||
@@ -483,11 +488,16 @@ int cmd_monkey(const std::vector<std::string>& args) {
         return 0;
     }
     played.resize(static_cast<std::size_t>(failure->frame));
+    std::printf("monkey: seed %lld failed at frame %lld: %s; shortening the steps for at most a minute\n", *seed,
+                failure->frame, failure->what.c_str());
+    std::fflush(stdout);
     // Shorten: drop frames' steps while the same failure still shows, from a
-    // fresh folder of the same kind each time.
+    // fresh folder of the same kind each time, for as long as the budget lasts.
+    const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    auto in_budget = [&] { return std::chrono::steady_clock::now() < give_up; };
     if (!base) {
-        for (std::size_t chunk = played.size() / 2; chunk >= 1; chunk /= 2) {
-            for (std::size_t at = 0; at + chunk <= played.size();) {
+        for (std::size_t chunk = played.size() / 2; chunk >= 1 && in_budget(); chunk /= 2) {
+            for (std::size_t at = 0; at + chunk <= played.size() && in_budget();) {
                 std::vector<std::vector<ScriptStep>> trial = played;
                 bool dropped = false;
                 for (std::size_t k = at; k < at + chunk; ++k) {
