@@ -3,6 +3,8 @@
 // over the bars and panels around the canvas.
 #include <algorithm>
 
+#include <nlohmann/json.hpp>
+
 #include "content/catalogue.hpp"
 #include "content/sprites.hpp"
 #include "editor/level_editor.hpp"

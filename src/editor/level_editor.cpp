@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include <nlohmann/json.hpp>
+
 #include "content/catalogue.hpp"
 #include "app/widgets.hpp"
 #include "editor/level_settings.hpp"

@@ -4,6 +4,8 @@
 #include <optional>
 #include <system_error>
 
+#include <nlohmann/json.hpp>
+
 #include "app/widgets.hpp"
 #include "editor/level_settings_layout.hpp"
 #include "media/pictures.hpp"

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstdint>
 
+#include <nlohmann/json.hpp>
+
 #include "storage/level_document.hpp"
 
 std::optional<Cell> object_cell(const nlohmann::ordered_json& obj) {
@@ -29,6 +31,10 @@ bool same_fields(const nlohmann::ordered_json& a, const nlohmann::ordered_json& 
         return true;
     }
     return a == b;
+}
+
+bool ObjectLookup::in_step(const Json& objects) const {
+    return objects.is_array() && keys_.size() == objects.size();
 }
 
 void ObjectLookup::build(const Json& objects) {

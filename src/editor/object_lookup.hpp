@@ -7,7 +7,7 @@
 #include <unordered_set>
 #include <vector>
 
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 #include "editor/editor_layout.hpp"
 
@@ -29,7 +29,7 @@ public:
     void build(const Json& objects);
     // False when the list has another length than the index knows: something
     // else changed it, and it must be indexed again.
-    bool in_step(const Json& objects) const { return objects.is_array() && keys_.size() == objects.size(); }
+    bool in_step(const Json& objects) const;
 
     std::optional<Key> at(Cell c) const;
     bool has(Cell c) const { return cells_.count(c) != 0; }

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <system_error>
 
+#include <nlohmann/json.hpp>
+
 #include "content/world.hpp"
 #include "editor/level_editor.hpp"
 #include "media/color.hpp"

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include <nlohmann/json.hpp>
+
 #include "content/world.hpp"
 #include "media/color.hpp"
 #include "media/pictures.hpp"

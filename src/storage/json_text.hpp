@@ -4,7 +4,7 @@
 #include <optional>
 #include <string>
 
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 // A real in the shortest form that reads back as the same double, laid out
 // as the level files write it: 0.5, 1.0, 1e-05, 1e+16, 1000000000000000.0.

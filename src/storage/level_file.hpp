@@ -3,7 +3,7 @@
 #include <filesystem>
 #include <memory>
 
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 // A level document: the JSON object of a level file, members in the order
 // they were read or added, unknown members kept at every depth.

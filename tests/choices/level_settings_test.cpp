@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
 #include "choices/choices_support.hpp"
 #include "editor/level_settings.hpp"
 #include "storage/json_text.hpp"

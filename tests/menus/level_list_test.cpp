@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
 #include "editor/level_editor.hpp"
 #include "menu_run.hpp"
 #include "menus/editor_menu.hpp"

@@ -3,6 +3,8 @@
 #include <initializer_list>
 #include <string>
 
+#include <nlohmann/json.hpp>
+
 #include "playtest/sim/playtest_sim.hpp"
 
 // A level document holding the given objects, as the editor writes them.

@@ -9,6 +9,8 @@
 #include <set>
 #include <string>
 
+#include <nlohmann/json.hpp>
+
 #include "storage/json_text.hpp"
 #include "storage/level_file.hpp"
 #include "support/file_helpers.hpp"

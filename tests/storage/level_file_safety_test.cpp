@@ -11,6 +11,8 @@
 #include <set>
 #include <string>
 
+#include <nlohmann/json.hpp>
+
 #include "storage/json_text.hpp"
 #include "storage/level_file.hpp"
 #include "storage/music_path.hpp"

@@ -8,6 +8,8 @@
 #include <system_error>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "app/headless_program.hpp"
 #include "bench_figures.hpp"
 #include "commands.hpp"

@@ -7,6 +7,8 @@
 #include <utility>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "content/world.hpp"
 #include "media/color.hpp"
 #include "commands.hpp"

@@ -1,5 +1,7 @@
 #include "playtest/sim/play_world.hpp"
 
+#include <nlohmann/json.hpp>
+
 #include "content/world.hpp"
 #include "content/catalogue.hpp"
 
