@@ -50,7 +50,7 @@ endif()
 set(CPACK_PACKAGE_NAME zandrilo)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_VENDOR "The Zandrilo developers")
-set(CPACK_PACKAGE_CONTACT "The Zandrilo developers <zandrilo@localhost>")
+set(CPACK_PACKAGE_CONTACT "The Zandrilo developers")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "editor and play-tester for side-scrolling obstacle courses")
 string(CONCAT CPACK_PACKAGE_DESCRIPTION
   "Zandrilo builds and play-tests side-scrolling obstacle courses in one window.\n"
