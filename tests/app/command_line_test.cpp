@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -10,12 +11,15 @@ namespace {
 using Action = CommandLine::Action;
 
 struct ArgsCase {
+    const char* label;
     std::vector<std::string> args;
     Action action;
     const char* base;    // "" when not given
     const char* record;  // "" when not given
     const char* error;   // a part of the message, for Action::Error
 };
+
+void PrintTo(const ArgsCase& c, std::ostream* os) { *os << c.label; }
 
 class CommandLineTest : public ::testing::TestWithParam<ArgsCase> {};
 
@@ -35,19 +39,20 @@ TEST_P(CommandLineTest, ReadsWhatWasAsked) {
 INSTANTIATE_TEST_SUITE_P(
     Args, CommandLineTest,
     ::testing::Values(
-        ArgsCase{{}, Action::Run, "", "", ""},
-        ArgsCase{{"--base", "some dir"}, Action::Run, "some dir", "", ""},
-        ArgsCase{{"--record", "s.txt", "--base=/tmp/x"}, Action::Run, "/tmp/x", "s.txt", ""},
-        ArgsCase{{"--help"}, Action::Help, "", "", ""},
-        ArgsCase{{"-h"}, Action::Help, "", "", ""},
-        ArgsCase{{"--version"}, Action::Version, "", "", ""},
-        ArgsCase{{"--version", "--nonsense"}, Action::Version, "", "", ""},
-        ArgsCase{{"--nonsense", "--help"}, Action::Error, "", "", "unknown option '--nonsense'"},
-        ArgsCase{{"-x"}, Action::Error, "", "", "unknown option '-x'"},
-        ArgsCase{{"level1.json"}, Action::Error, "", "", "unexpected argument 'level1.json'"},
-        ArgsCase{{"--base"}, Action::Error, "", "", "--base needs a value"},
-        ArgsCase{{"--record="}, Action::Error, "", "", "--record needs a value"},
-        ArgsCase{{"--base", "a", "--base", "b"}, Action::Error, "a", "", "--base given twice"},
-        ArgsCase{{"--basement", "a"}, Action::Error, "", "", "unknown option '--basement'"}));
+        ArgsCase{"none", {}, Action::Run, "", "", ""},
+        ArgsCase{"base", {"--base", "some dir"}, Action::Run, "some dir", "", ""},
+        ArgsCase{"both_and_equals_form", {"--record", "s.txt", "--base=/tmp/x"}, Action::Run, "/tmp/x", "s.txt", ""},
+        ArgsCase{"help", {"--help"}, Action::Help, "", "", ""},
+        ArgsCase{"short_help", {"-h"}, Action::Help, "", "", ""},
+        ArgsCase{"version", {"--version"}, Action::Version, "", "", ""},
+        ArgsCase{"version_wins_over_what_follows", {"--version", "--nonsense"}, Action::Version, "", "", ""},
+        ArgsCase{"unknown_option_before_help", {"--nonsense", "--help"}, Action::Error, "", "", "unknown option '--nonsense'"},
+        ArgsCase{"unknown_short_option", {"-x"}, Action::Error, "", "", "unknown option '-x'"},
+        ArgsCase{"argument", {"level1.json"}, Action::Error, "", "", "unexpected argument 'level1.json'"},
+        ArgsCase{"base_without_value", {"--base"}, Action::Error, "", "", "--base needs a value"},
+        ArgsCase{"empty_value", {"--record="}, Action::Error, "", "", "--record needs a value"},
+        ArgsCase{"base_twice", {"--base", "a", "--base", "b"}, Action::Error, "a", "", "--base given twice"},
+        ArgsCase{"longer_name", {"--basement", "a"}, Action::Error, "", "", "unknown option '--basement'"}),
+    [](const ::testing::TestParamInfo<ArgsCase>& info) { return std::string(info.param.label); });
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -28,6 +29,8 @@ struct LayoutCase {
     bool in_user_folder;
     bool error;
 };
+
+void PrintTo(const LayoutCase& c, std::ostream* os) { *os << c.label; }
 
 fs::path at(const fs::path& root, const std::string& p) {
     if (p.empty()) return {};
