@@ -48,8 +48,8 @@ trap 'rm -rf "$unpacked"' EXIT
 dpkg-deb -x "$deb" "$unpacked/root"
 usr=$unpacked/root/usr
 desktop-file-validate "$usr/share/applications/zandrilo.desktop" || fail "the desktop entry is not valid"
-appstreamcli validate --no-net "$usr/share/metainfo/org.zandrilo.Zandrilo.metainfo.xml" >/dev/null ||
-  fail "the metainfo is not valid"
+# The metainfo, and that its desktop entry and icon are there beside it.
+appstreamcli validate-tree --no-net "$unpacked/root" >/dev/null || fail "the metainfo is not valid"
 for page in man6/zandrilo.6 man1/zandrilo-tool.1; do
   warnings=$(man --warnings -l "$usr/share/man/$page" 2>&1 >/dev/null)
   [ -z "$warnings" ] || fail "$page renders with warnings: $warnings"
