@@ -14,7 +14,6 @@
 #include "editor/editor_layout.hpp"
 #include "editor/level_editor.hpp"
 #include "headless.hpp"
-#include "media/window.hpp"
 #include "storage/level_document.hpp"
 
 namespace {

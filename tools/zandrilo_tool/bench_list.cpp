@@ -13,7 +13,6 @@
 #include "bench_figures.hpp"
 #include "commands.hpp"
 #include "headless.hpp"
-#include "media/window.hpp"
 #include "menus/level_list.hpp"
 
 namespace {

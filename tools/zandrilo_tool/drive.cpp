@@ -13,7 +13,6 @@
 #include "editor/open_level.hpp"
 #include "headless.hpp"
 #include "media/image.hpp"
-#include "media/window.hpp"
 
 namespace {
 

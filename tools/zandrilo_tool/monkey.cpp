@@ -19,7 +19,6 @@
 #include "editor/level_editor.hpp"
 #include "editor/level_settings.hpp"
 #include "headless.hpp"
-#include "media/window.hpp"
 #include "menus/editor_menu.hpp"
 #include "menus/icon_editor.hpp"
 #include "menus/level_context_menu.hpp"
