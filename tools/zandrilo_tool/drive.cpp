@@ -15,7 +15,6 @@
 #include "editor/open_level.hpp"
 #include "headless.hpp"
 #include "media/image.hpp"
-#include "media/window.hpp"
 
 namespace {
 
@@ -25,7 +24,10 @@ const char* DRIVE_HELP =
     "\n"
     "Runs the program as a user would, with no window and no sound card, handing\n"
     "it the events of SCRIPT. DIR is the folder the program treats as its own:\n"
-    "its assets/, levels/ and settings.json (default: the folder of this tool).\n"
+    "its assets/, levels/ and settings.json. Without --base it is found as the\n"
+    "program finds its own: the folder of this tool in a build; once installed,\n"
+    "the installed assets and the user's data folder, made as the program's first\n"
+    "start makes it.\n"
     "The run starts on the program's first screen or, with --open, in the editor\n"
     "of LEVEL, opened as the level options screen's Edit opens it.\n"
     "\n"
@@ -54,8 +56,9 @@ const char* DRIVE_HELP =
     "frame F.\n"
     "\n"
     "Exit status: 0 as the program's own, 1 when a picture could not be written\n"
-    "or its frame was not reached, 2 on a usage error, an unreadable script or a\n"
-    "malformed line (reported with its number).\n";
+    "or its frame was not reached, or when no folder can be found for the levels;\n"
+    "2 on a usage error, an unreadable script or a malformed line (reported with\n"
+    "its number).\n";
 
 int usage_error(const std::string& message) {
     std::fprintf(stderr, "zandrilo-tool drive: %s\n\n%s", message.c_str(), DRIVE_HELP);
@@ -71,7 +74,7 @@ struct Shot {
 
 int cmd_drive(const std::vector<std::string>& args) {
     std::string script_file;
-    std::filesystem::path base = executable_dir();
+    std::optional<std::filesystem::path> base;
     std::optional<std::filesystem::path> open;
     std::optional<long long> frames;
     std::vector<Shot> shots;
@@ -122,7 +125,14 @@ int cmd_drive(const std::vector<std::string>& args) {
         return 2;
     }
 
-    auto program = std::make_unique<HeadlessProgram>(base);
+    const ProgramFolders folders = base ? folders_in(*base) : tool_folders();
+    if (!folders.error.empty()) {
+        std::fprintf(stderr, "zandrilo-tool drive: %s\n", folders.error.c_str());
+        return 1;
+    }
+    if (std::string problem = prepare_user_folder(folders); !problem.empty())
+        std::fprintf(stderr, "zandrilo-tool drive: %s\n", problem.c_str());
+    auto program = std::make_unique<HeadlessProgram>(folders.paths);
     if (open) {
         std::shared_ptr<Scene> editor = open_level_in_editor(program->app, *open);
         if (!editor) {
@@ -144,7 +154,7 @@ int cmd_drive(const std::vector<std::string>& args) {
             // The old program is gone before the new one starts, as it is
             // when a user starts the program again.
             program.reset();
-            if (f < last) program = std::make_unique<HeadlessProgram>(base);
+            if (f < last) program = std::make_unique<HeadlessProgram>(folders.paths);
             continue;
         }
         for (const Shot& shot : shots) {

@@ -19,7 +19,6 @@
 #include "editor/level_editor.hpp"
 #include "editor/level_settings.hpp"
 #include "headless.hpp"
-#include "media/window.hpp"
 #include "menus/editor_menu.hpp"
 #include "menus/icon_editor.hpp"
 #include "menus/level_context_menu.hpp"
@@ -73,15 +72,15 @@ int usage_error(const std::string& message) {
 
 void write_file(const fs::path& p, const std::string& text) { std::ofstream(p, std::ios::binary) << text; }
 
-bool make_base(const fs::path& base, const std::string& kind, const fs::path& tool_dir) {
+bool make_base(const fs::path& base, const std::string& kind, const ProgramFolders& shipped) {
     std::error_code ec;
     fs::create_directories(base, ec);
-    fs::create_directory_symlink(fs::absolute(tool_dir / "assets"), base / "assets", ec);
+    fs::create_directory_symlink(fs::absolute(shipped.paths.assets), base / "assets", ec);
     const fs::path levels = base / "levels";
     if (kind == "missing") return true;
     fs::create_directories(levels, ec);
     if (kind == "shipped" || kind == "readonly" || kind == "badsettings") {
-        for (const auto& e : fs::directory_iterator(tool_dir / "levels", ec))
+        for (const auto& e : fs::directory_iterator(shipped.samples, ec))
             if (e.path().extension() == ".json") fs::copy_file(e.path(), levels / e.path().filename(), ec);
     }
     if (kind == "hostile") {
@@ -424,10 +423,10 @@ private:
 };
 
 struct TempBase {
-    explicit TempBase(const std::string& kind, const fs::path& tool_dir) {
+    explicit TempBase(const std::string& kind, const ProgramFolders& shipped) {
         std::random_device rd;
         path = fs::temp_directory_path() / ("zandrilo-monkey-" + std::to_string(rd()) + std::to_string(rd()));
-        make_base(path, kind, tool_dir);
+        make_base(path, kind, shipped);
     }
     ~TempBase() {
         std::error_code ec;
@@ -479,7 +478,7 @@ int cmd_monkey(const std::vector<std::string>& args) {
     if (!seed || !events) return usage_error("--seed and --events are needed");
     if (out_file.empty()) out_file = "monkey-" + std::to_string(*seed) + ".txt";
 
-    const fs::path tool_dir = executable_dir();
+    const ProgramFolders shipped = tool_folders();
     // About two events a frame.
     const long long frames = (*events + 1) / 2 + 1;
     Monkey monkey(static_cast<unsigned>(*seed));
@@ -499,7 +498,7 @@ int cmd_monkey(const std::vector<std::string>& args) {
         failure = storm.run(nullptr, &monkey, frames, &played);
         visits = storm.visits;
     } else {
-        TempBase folder(kind, tool_dir);
+        TempBase folder(kind, shipped);
         Storm storm(folder.path);
         storm.journal = journal;
         failure = storm.run(nullptr, &monkey, frames, &played);
@@ -533,7 +532,7 @@ int cmd_monkey(const std::vector<std::string>& args) {
                 }
                 bool same = false;
                 if (dropped) {
-                    TempBase folder(kind, tool_dir);
+                    TempBase folder(kind, shipped);
                     auto again = Storm(folder.path).run(&trial, nullptr, static_cast<long long>(trial.size()), nullptr);
                     same = again && again->what == failure->what;
                     if (same) {
