@@ -142,7 +142,10 @@ void Settings::write_pending() {
     if (durability == Durability::Unsynced) needs_sync_ = true;
     // A file that cannot be written keeps its old content; the screen goes on
     // showing the new values.
-    if (::save_settings(settings_, durability) && durability == Durability::Synced) needs_sync_ = false;
+    const bool written = ::save_settings(settings_, durability);
+    if (written && durability == Durability::Synced) needs_sync_ = false;
+    // Never silent: the screen says so until a later change is written.
+    write_failed_ = !written;
 }
 
 void Settings::update() { write_pending(); }
@@ -198,4 +201,8 @@ void Settings::draw(Surface& screen) {
     font.draw_text(screen, "Back", 16, WHITE, back.centerx(), back.centery());
 
     font.draw_text(screen, "ESC \u2014 cancel", 14, DIM, panel.centerx(), panel.bottom() + 20);
+    if (write_failed_) {
+        draw_text_sys(app_.res.system_font, screen, "Could not write settings.json; the change is not saved", 14, RED,
+                      panel.centerx(), panel.bottom() + 48);
+    }
 }

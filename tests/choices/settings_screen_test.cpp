@@ -2,6 +2,7 @@
 
 #include <poll.h>
 #include <sys/inotify.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "choices/choices_support.hpp"
@@ -212,6 +213,53 @@ TEST_F(SettingsScreen, StoredValuesOfAnotherKindShowAsPlayedAndStayUntilChanged)
         frame(click(TOGGLE.x, TOGGLE.y));
         EXPECT_EQ(read_file(file), settings_text(c.shown_on ? "false" : "true", c.stored_volume));
     }
+}
+
+// settings.json as a link is written as a careful editor writes it: the
+// file the link leads to is replaced when it is a regular file; a link to
+// a FIFO, to nothing or to itself is left as it is, and the screen says
+// that the change was not saved.
+TEST_F(SettingsScreen, ALinkIsWrittenThroughOnlyToARegularFileAndAFailureShows) {
+    namespace fs = std::filesystem;
+    const fs::path elsewhere = dir / "elsewhere";
+    fs::create_directories(elsewhere);
+    ASSERT_EQ(::mkfifo((elsewhere / "pipe").c_str(), 0644), 0);
+    struct Case {
+        const char* what;
+        fs::path target;
+        bool written;
+    } cases[] = {
+        {"a FIFO", elsewhere / "pipe", false},
+        {"nothing", elsewhere / "gone.json", false},
+        {"itself", file, false},
+        {"a regular file", elsewhere / "real.json", true},
+    };
+    const char* message = "Could not write settings.json; the change is not saved";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove(file);
+        fs::create_symlink(c.target, file);
+        if (c.written) write_file(c.target, "{}");
+        open();
+        frame(click(TOGGLE.x, TOGGLE.y) + Steps{move(0, 0)});
+        EXPECT_TRUE(fs::is_symlink(file));
+        EXPECT_EQ(static_cast<bool>(shows_sys_text(*program, message, 14, RED, 640, 548)), !c.written);
+        if (c.written) {
+            EXPECT_EQ(read_file(c.target), settings_text("false", "0.5"));
+        }
+    }
+    EXPECT_TRUE(fs::is_fifo(elsewhere / "pipe"));
+    EXPECT_FALSE(fs::exists(elsewhere / "gone.json"));
+    // The message stays until a change is written.
+    fs::remove(file);
+    fs::create_symlink(elsewhere / "gone.json", file);
+    open();
+    frame(click(TOGGLE.x, TOGGLE.y) + Steps{move(0, 0)});
+    ASSERT_TRUE(shows_sys_text(*program, message, 14, RED, 640, 548));
+    write_file(elsewhere / "gone.json", "{}");
+    frame(click(TOGGLE.x, TOGGLE.y) + Steps{move(0, 0)});
+    EXPECT_FALSE(shows_sys_text(*program, message, 14, RED, 640, 548));
+    EXPECT_EQ(read_file(elsewhere / "gone.json"), settings_text("true", "0.5"));
 }
 
 }  // namespace
