@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <system_error>
 
+#include "app/navigation.hpp"
 #include "content/world.hpp"
-#include "editor/level_editor.hpp"
 #include "media/color.hpp"
 #include "media/draw.hpp"
 #include "media/pictures.hpp"
@@ -78,11 +78,7 @@ void LevelList::create_new_level() {
     // A missing folder is made first, so the button always gives a level.
     ensure_levels_dir(dir);
     const std::filesystem::path path = next_level_path(dir);
-    LevelDataRef data = new_default_level();
-    const bool saved = save_level(path, *data);
-    auto editor = std::make_shared<LevelEditor>(app_, path, data);
-    if (!saved) editor->show_status("Save failed");
-    app_.scene = editor;
+    app_.scene = app_.screens->editor(app_, path, new_default_level());
 }
 
 void LevelList::handle_event(const Event& e) {
