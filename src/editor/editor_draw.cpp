@@ -2,6 +2,7 @@
 // earlier ones, so that objects, previews and overhanging sprites never show
 // over the bars and panels around the canvas.
 #include <algorithm>
+#include <cmath>
 
 #include "content/catalogue.hpp"
 #include "content/sprites.hpp"
@@ -57,11 +58,14 @@ const char* tool_hint(EditTool t) {
     return "";
 }
 
-// A placed object's turn in degrees: a number other than 0, else none.
+// A placed object's turn in degrees: a number other than 0, else none. An
+// angle that is no finite number (a hand-written 1e400 reads as infinity)
+// is drawn upright and left in the document as it is.
 double rotation_of(const nlohmann::ordered_json& obj) {
     const auto it = obj.find("rot");
     if (it == obj.end() || !it->is_number()) return 0.0;
-    return it->get<double>();
+    const double degrees = it->get<double>();
+    return std::isfinite(degrees) ? degrees : 0.0;
 }
 
 }  // namespace

@@ -90,7 +90,7 @@ void LevelContextMenu::store_name() { set_level_name(*lv_->data, name_.text()); 
 
 void LevelContextMenu::go_editor() {
     store_name();
-    app_.scene = app_.screens->editor(app_, lv_->path, lv_->data);
+    app_.scene = app_.screens->editor(app_, lv_->path, lv_->data, LevelFileWrite::Now);
 }
 
 void LevelContextMenu::delete_level() {

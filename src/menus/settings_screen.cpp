@@ -9,8 +9,8 @@
 #include "media/draw.hpp"
 #include "media/pictures.hpp"
 #include "menus/main_menu.hpp"
+#include "storage/atomic_file.hpp"
 #include "storage/level_document.hpp"
-#include "storage/json_text.hpp"
 #include "text/bitmap_font.hpp"
 
 namespace {

@@ -1,8 +1,10 @@
 // zandrilo-tool drive: runs the whole program headless from a script of
 // input events, for tests and for reproducing what a user did.
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <iterator>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -44,9 +46,14 @@ const char* DRIVE_HELP =
     "Blank lines and lines starting with '#' are ignored. 'zandrilo --record FILE'\n"
     "writes a session in this form.\n"
     "\n"
-    "The run ends at 'quit', after the last scripted frame, or after N frames\n"
-    "when --frames is given. --shot F:FILE.png (repeatable) writes the screen as\n"
-    "drawn at the end of frame F.\n"
+    "The run ends after the last scripted frame, or after N frames when --frames\n"
+    "is given. A 'quit' closes the program as the window's close button does\n"
+    "(the rest of that frame's events are dropped and the frame draws nothing);\n"
+    "when frames are left, a new program then starts on the same folder, on its\n"
+    "first screen, as a user starting it again would, and gets them. So a\n"
+    "script that 'zandrilo-tool monkey' prints replays as the storm ran it.\n"
+    "--shot F:FILE.png (repeatable) writes the screen as drawn at the end of\n"
+    "frame F.\n"
     "\n"
     "Exit status: 0 as the program's own, 1 when a picture could not be written\n"
     "or its frame was not reached, or when no folder can be found for the levels;\n"
@@ -125,36 +132,43 @@ int cmd_drive(const std::vector<std::string>& args) {
     }
     if (std::string problem = prepare_user_folder(folders); !problem.empty())
         std::fprintf(stderr, "zandrilo-tool drive: %s\n", problem.c_str());
-    HeadlessProgram program(folders.paths);
+    auto program = std::make_unique<HeadlessProgram>(folders.paths);
     if (open) {
-        std::shared_ptr<Scene> editor = open_level_in_editor(program.app, *open, load_level(*open));
+        std::shared_ptr<Scene> editor = open_level_in_editor(program->app, *open, load_level(*open));
         if (!editor) {
             std::fprintf(stderr, "zandrilo-tool drive: cannot open %s in the editor\n", open->c_str());
             return 2;
         }
-        program.app.scene = editor;
+        program->app.scene = editor;
     }
 
     const long long last = frames.value_or(script->last_frame());
     static const std::vector<ScriptStep> NO_STEPS;
     int status = 0;
-    long long f = 1;
-    for (; f <= last; ++f) {
+    // Frames whose drawing a quit prevented.
+    std::vector<long long> undrawn;
+    for (long long f = 1; f <= last; ++f) {
         auto steps = script->frames.find(f);
-        if (!program.frame(steps == script->frames.end() ? NO_STEPS : steps->second)) break;
+        if (!program->frame(steps == script->frames.end() ? NO_STEPS : steps->second)) {
+            undrawn.push_back(f);
+            // The old program is gone before the new one starts, as it is
+            // when a user starts the program again.
+            program.reset();
+            if (f < last) program = std::make_unique<HeadlessProgram>(folders.paths);
+            continue;
+        }
         for (const Shot& shot : shots) {
             if (shot.frame != f) continue;
-            if (!save_png(program.screen, shot.file)) {
+            if (!save_png(program->screen, shot.file)) {
                 std::fprintf(stderr, "zandrilo-tool drive: cannot write %s\n", shot.file.c_str());
                 status = 1;
             }
         }
     }
     for (const Shot& shot : shots) {
-        // Frames before f were drawn; a quit in frame f draws nothing.
-        if (shot.frame < f) continue;
-        std::fprintf(stderr, "zandrilo-tool drive: no picture of frame %lld for %s: the run ended first\n", shot.frame,
-                     shot.file.c_str());
+        if (shot.frame <= last && std::find(undrawn.begin(), undrawn.end(), shot.frame) == undrawn.end()) continue;
+        std::fprintf(stderr, "zandrilo-tool drive: no picture of frame %lld for %s: %s\n", shot.frame,
+                     shot.file.c_str(), shot.frame <= last ? "the program was closed in it" : "the run ended first");
         status = 1;
     }
     return status;

@@ -42,7 +42,9 @@ const char* MONKEY_HELP =
     "what must always hold:\n"
     "  - the program is on some screen, whose own bookkeeping agrees with itself;\n"
     "  - every level file is unchanged or exactly what the program writes;\n"
-    "  - nothing outside levels/ and settings.json was written, made or deleted;\n"
+    "  - nothing outside levels/ and settings.json was written, made or deleted,\n"
+    "    but a new copy of a level that a close could not save (*.recovered),\n"
+    "    which is never replaced;\n"
     "  - no level file lost an object it held, but by erasing or deleting;\n"
     "  - no temporary file is left behind.\n"
     "\n"
@@ -55,7 +57,8 @@ const char* MONKEY_HELP =
     "On a failure it prints the seed, the frame and what broke, writes a script\n"
     "for 'zandrilo-tool drive' that reproduces it from a fresh folder of the\n"
     "same kind (to FILE, default monkey-SEED.txt; it is shortened to the steps\n"
-    "the failure needs) and exits 1. While it runs, every frame's steps are\n"
+    "the failure needs; drive, as the storm, starts a new program after a\n"
+    "close) and exits 1. While it runs, every frame's steps are\n"
     "written to FILE.steps before the frame, so that a crash leaves the steps\n"
     "that led to it; a run that ends removes it. Exit status: 0 when everything\n"
     "held, 1 on a failure, 2 on a usage error.\n";
@@ -136,6 +139,19 @@ Files read_files(const fs::path& base) {
         out[fs::relative(it->path(), base)] = std::string(std::istreambuf_iterator<char>(in), {});
     }
     return out;
+}
+
+// "levels/NAME.recovered" or "NAME.recovered" (".recovered.N" too): where a
+// close whose save failed keeps the level.
+bool is_recovered_copy(const fs::path& p) {
+    const std::string top = p.begin()->string();
+    const bool where = std::distance(p.begin(), p.end()) == 1 || (top == "levels" && std::distance(p.begin(), p.end()) == 2);
+    if (!where) return false;
+    const std::string name = p.filename().string();
+    const auto at = name.rfind(".recovered");
+    if (at == std::string::npos) return false;
+    const std::string rest = name.substr(at + 10);
+    return rest.empty() || (rest.size() > 1 && rest[0] == '.' && rest.find_first_not_of("0123456789", 1) == std::string::npos);
 }
 
 std::multiset<std::string> objects_of(const std::string& text) {
@@ -314,13 +330,15 @@ public:
             }
             note_erasing(before, steps);
             const bool was_options = dynamic_cast<const LevelContextMenu*>(before) != nullptr;
-            if (!program_->frame(steps)) {
+            const bool still_running = program_->frame(steps);
+            // The screen before the frame may be gone now: only what was
+            // learnt of it before the frame is used. The files a close
+            // wrote are checked against what the edits before it allowed.
+            if (auto what = check(was_options)) return Failure{f, *what};
+            if (!still_running) {
                 start();
                 erasing_ = false;
             }
-            // The screen before the frame may be gone now: only what was
-            // learnt of it before the frame is used.
-            if (auto what = check(was_options)) return Failure{f, *what};
         }
         return std::nullopt;
     }
@@ -360,6 +378,15 @@ private:
             if (p == "settings.json") {
                 auto doc = parse_json_text(text);
                 if (!doc || to_file_text(*doc) != text) return "settings.json is not in the program's form";
+                continue;
+            }
+            if (is_recovered_copy(p)) {
+                // A close whose save failed keeps the level in a new copy,
+                // beside the level or in the settings' folder; an older
+                // copy is never replaced.
+                if (old != files_.end()) return "a recovered copy was replaced: " + p.string();
+                auto doc = parse_json_text(text);
+                if (!doc || to_file_text(*doc) != text) return "a recovered copy is not in the program's form: " + p.string();
                 continue;
             }
             if (top != "levels") return "a file outside levels/ was written: " + p.string();
