@@ -3,8 +3,8 @@
 #include <system_error>
 #include <utility>
 
+#include "app/navigation.hpp"
 #include "content/world.hpp"
-#include "editor/level_editor.hpp"
 #include "media/color.hpp"
 #include "media/draw.hpp"
 #include "media/pictures.hpp"
@@ -90,11 +90,7 @@ void LevelContextMenu::store_name() { set_level_name(*lv_->data, name_.text()); 
 
 void LevelContextMenu::go_editor() {
     store_name();
-    const bool saved = save_level(lv_->path, *lv_->data);
-    // The editor works on this very document; a failed write is told there.
-    auto editor = std::make_shared<LevelEditor>(app_, lv_->path, lv_->data);
-    if (!saved) editor->show_status("Save failed");
-    app_.scene = editor;
+    app_.scene = app_.screens->editor(app_, lv_->path, lv_->data, LevelFileWrite::Now);
 }
 
 void LevelContextMenu::delete_level() {

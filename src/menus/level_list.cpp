@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <system_error>
 
+#include "app/navigation.hpp"
 #include "content/world.hpp"
-#include "editor/level_editor.hpp"
 #include "media/color.hpp"
 #include "media/draw.hpp"
 #include "media/pictures.hpp"
@@ -98,9 +98,8 @@ void LevelList::create_new_level() {
         app_.scene = std::make_shared<LevelList>(app_);
         return;
     }
-    auto editor = std::make_shared<LevelEditor>(app_, path, data);
-    if (made == CreateResult::Failed) editor->show_status("Save failed");
-    app_.scene = editor;
+    app_.scene = app_.screens->editor(app_, path, data,
+                                      made == CreateResult::Failed ? LevelFileWrite::Failed : LevelFileWrite::Done);
 }
 
 void LevelList::handle_event(const Event& e) {

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "app/headless_program.hpp"
+#include "program/headless_program.hpp"
 #include "media/system_font.hpp"
 #include "support/temp_dir.hpp"
 #include "text/bitmap_font.hpp"

@@ -11,7 +11,7 @@
 #include <string>
 
 #include "app/event_script.hpp"
-#include "app/headless_program.hpp"
+#include "program/headless_program.hpp"
 #include "editor/level_editor.hpp"
 #include "editor/open_level.hpp"
 #include "support/temp_dir.hpp"
@@ -27,7 +27,7 @@ protected:
         std::filesystem::create_directories(dir.path() / "levels");
         std::ofstream(level(), std::ios::binary) << file_text;
         program = std::make_unique<HeadlessProgram>(dir.path());
-        editor = std::dynamic_pointer_cast<LevelEditor>(open_level_in_editor(program->app, level()));
+        editor = std::dynamic_pointer_cast<LevelEditor>(open_level_in_editor(program->app, level(), load_level(level())));
         ASSERT_TRUE(editor);
         program->app.scene = editor;
     }

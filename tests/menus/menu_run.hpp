@@ -10,7 +10,7 @@
 
 #include <gtest/gtest.h>
 
-#include "app/headless_program.hpp"
+#include "program/headless_program.hpp"
 #include "media/color.hpp"
 #include "media/rect.hpp"
 #include "support/temp_dir.hpp"

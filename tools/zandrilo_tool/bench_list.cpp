@@ -9,7 +9,7 @@
 #include <system_error>
 #include <vector>
 
-#include "app/headless_program.hpp"
+#include "program/headless_program.hpp"
 #include "bench_figures.hpp"
 #include "commands.hpp"
 #include "headless.hpp"

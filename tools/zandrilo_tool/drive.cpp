@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "app/event_script.hpp"
-#include "app/headless_program.hpp"
+#include "program/headless_program.hpp"
 #include "commands.hpp"
 #include "editor/open_level.hpp"
 #include "headless.hpp"
@@ -134,7 +134,7 @@ int cmd_drive(const std::vector<std::string>& args) {
         std::fprintf(stderr, "zandrilo-tool drive: %s\n", problem.c_str());
     auto program = std::make_unique<HeadlessProgram>(folders.paths);
     if (open) {
-        std::shared_ptr<Scene> editor = open_level_in_editor(program->app, *open);
+        std::shared_ptr<Scene> editor = open_level_in_editor(program->app, *open, load_level(*open));
         if (!editor) {
             std::fprintf(stderr, "zandrilo-tool drive: cannot open %s in the editor\n", open->c_str());
             return 2;

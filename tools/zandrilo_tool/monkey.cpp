@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "app/event_script.hpp"
-#include "app/headless_program.hpp"
+#include "program/headless_program.hpp"
 #include "commands.hpp"
 #include "editor/level_editor.hpp"
 #include "editor/level_settings.hpp"
