@@ -183,8 +183,10 @@ TEST(Fmt, SaysWhyAFileIsLeftAlone) {
     const std::string grows = (dir / "grows.json").string();
     const std::string locked = (dir / "locked.json").string();
     write_bytes(nul, std::string("{}\0{}", 5));
+    // Each zero goes on a line indented by about a thousand spaces: more
+    // than the 128 MiB the program reads.
     std::string deep = "{\"a\": " + std::string(499, '[');
-    for (int i = 0; i < 70000; ++i) deep += "0,";
+    for (int i = 0; i < 140000; ++i) deep += "0,";
     deep += "0" + std::string(499, ']') + "}";
     write_bytes(grows, deep);
     write_bytes(locked, "{}");
