@@ -18,7 +18,6 @@ public:
     LevelSettings(App& app, std::filesystem::path path, LevelDataRef data, std::shared_ptr<Scene> return_editor);
 
     void handle_event(const Event& e) override;
-    void update() override;
     void draw(Surface& screen) override;
     // The editor underneath keeps what it must not lose.
     void on_quit() override;
