@@ -116,14 +116,7 @@ int cmd_drive(const std::vector<std::string>& args) {
     }
 
     HeadlessProgram program(base);
-    if (open) {
-        std::shared_ptr<Scene> editor = open_level_in_editor(program.app, *open);
-        if (!editor) {
-            std::fprintf(stderr, "zandrilo-tool drive: cannot open %s in the editor\n", open->c_str());
-            return 2;
-        }
-        program.app.scene = editor;
-    }
+    if (open) program.app.scene = open_level_in_editor(program.app, *open);
 
     const long long last = frames.value_or(script->last_frame());
     static const std::vector<ScriptStep> NO_STEPS;
