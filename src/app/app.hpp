@@ -27,6 +27,9 @@ struct Resources {
     SystemFont& system_font;
     SpriteMap palette_imgs;    // PALETTE_IMGS
     SpriteMap icon_imgs;       // ICON_IMGS
+    // The menus' background at the window's size: empty until the first menu
+    // reads it through menu_background(), then shared by every menu.
+    Surface menu_bg = {};
 };
 
 class App;

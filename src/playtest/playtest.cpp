@@ -22,14 +22,9 @@ Playtest::Playtest(App& app, const std::filesystem::path&, LevelDataRef data, st
     // The player pictures, then the background and the floor tile, before
     // the settings are read.
     view_ = PlaytestView(app_, *data_);
-    try {
-        UserSettings settings = read_settings(app_.res.paths.settings_file());
-        wave_trail_enabled_ = settings.trail_on();
-        music_volume_ = music_volume_setting(settings.music_volume);
-    } catch (const std::exception&) {
-        wave_trail_enabled_ = true;
-        music_volume_ = 0.5;
-    }
+    const UserSettings settings = read_settings(app_.res.paths.settings_file());
+    wave_trail_enabled_ = settings.trail_on();
+    music_volume_ = music_volume_setting(settings.music_volume);
     // Last: the music starts once the scene is complete.
     start_music();
 }
@@ -77,27 +72,15 @@ void Playtest::start_music() {
     // name of a regular file inside the music folder plays, for opening a
     // FIFO or a device would block the program for good. Every failure is
     // silence.
-    try {
-        const auto file = playable_music_path(app_.res.paths.music_dir(), music_file_);
-        if (!file) return;
-        app_.res.platform.music_load(*file);
-        app_.res.platform.music_set_volume(music_volume_);
-        app_.res.platform.music_play_looping();
-    } catch (const std::exception&) {
-        // Music that cannot be played is silence.
-    }
-}
-
-void Playtest::stop_music() {
-    try {
-        app_.res.platform.music_stop();
-    } catch (const std::exception&) {
-        // Stopping never fails the hand-back.
-    }
+    const auto file = playable_music_path(app_.res.paths.music_dir(), music_file_);
+    if (!file) return;
+    app_.res.platform.music_load(*file);
+    app_.res.platform.music_set_volume(music_volume_);
+    app_.res.platform.music_play_looping();
 }
 
 void Playtest::hand_back() {
-    stop_music();
+    app_.res.platform.music_stop();
     // The caller holds this scene until its call returns.
     app_.scene = return_editor_;
 }

@@ -1,12 +1,11 @@
 #include <cstdio>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
 #include "app/event_script.hpp"
+#include "support/file_helpers.hpp"
 #include "support/temp_dir.hpp"
 
 namespace {
@@ -97,8 +96,7 @@ TEST(EventScript, ARecordedSessionReplaysToTheSameBatches) {
             recorder.record(static_cast<long long>(f + 1), frames[f], Modifiers{false, f == 3, false});
         std::fclose(out);
     }
-    std::ifstream in(file);
-    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::string text = read_bytes(file);
     std::string error;
     auto script = parse_event_script(text, error);
     ASSERT_TRUE(script) << error << "\n" << text;

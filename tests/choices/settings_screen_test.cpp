@@ -92,10 +92,10 @@ TEST_F(SettingsScreen, WithoutAFileTheTrailIsOnAtHalfVolumeAndNothingIsWritten) 
 TEST_F(SettingsScreen, EachToggleWritesTheFile) {
     open();
     frame(click(TOGGLE.x, TOGGLE.y));
-    EXPECT_EQ(read_file(file), settings_text("false", "0.5"));
+    EXPECT_EQ(read_bytes(file), settings_text("false", "0.5"));
     expect_shown(false, 190, "50%");
     frame(click(TOGGLE.x, TOGGLE.y));
-    EXPECT_EQ(read_file(file), settings_text("true", "0.5"));
+    EXPECT_EQ(read_bytes(file), settings_text("true", "0.5"));
 }
 
 TEST_F(SettingsScreen, TheVolumeFollowsADragPastBothEndsWithWholeNumbersAtTheEnds) {
@@ -119,7 +119,7 @@ TEST_F(SettingsScreen, TheVolumeFollowsADragPastBothEndsWithWholeNumbersAtTheEnd
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         frame(c.steps);
-        EXPECT_EQ(read_file(file), settings_text("true", c.stored));
+        EXPECT_EQ(read_bytes(file), settings_text("true", c.stored));
         expect_shown(true, c.fill_w, c.percent);
     }
     EXPECT_TRUE(same_rgb(pixel(640, 371), Color{60, 60, 95})) << "the outline is plain once the drag ends";
@@ -140,7 +140,7 @@ TEST_F(SettingsScreen, ADragOfManyMotionsInOneFrameWritesOnceWithTheLastValue) {
     for (int x = 500; x <= 700; x += 5) drag.push_back(move(x, SLIDER_Y));
     frame(drag);
     EXPECT_EQ(writes.take(), 1);
-    EXPECT_EQ(read_file(file), settings_text("true", "0.6578947368421053"));
+    EXPECT_EQ(read_bytes(file), settings_text("true", "0.6578947368421053"));
     frame({});
     EXPECT_EQ(writes.take(), 0) << "a frame without changes writes nothing";
     frame(Steps{move(900, SLIDER_Y)});
@@ -149,7 +149,7 @@ TEST_F(SettingsScreen, ADragOfManyMotionsInOneFrameWritesOnceWithTheLastValue) {
     for (int x : {950, 1000, 1100}) frame(Steps{move(x, 200)});
     frame(Steps{release()});
     EXPECT_EQ(writes.take(), 0);
-    EXPECT_EQ(read_file(file), settings_text("true", "1"));
+    EXPECT_EQ(read_bytes(file), settings_text("true", "1"));
 }
 
 TEST_F(SettingsScreen, LeavingOrClosingInTheMiddleOfABatchKeepsTheLastChange) {
@@ -172,7 +172,7 @@ TEST_F(SettingsScreen, LeavingOrClosingInTheMiddleOfABatchKeepsTheLastChange) {
         if (c.title) {
             EXPECT_TRUE(on_title_screen());
         }
-        EXPECT_EQ(read_file(file), settings_text("true", "0.6578947368421053"));
+        EXPECT_EQ(read_bytes(file), settings_text("true", "0.6578947368421053"));
     }
 }
 
@@ -181,7 +181,7 @@ TEST_F(SettingsScreen, OtherKeysKeepTheirPlaces) {
     open();
     expect_shown(true, 76, "20%");
     frame(click(TOGGLE.x, TOGGLE.y));
-    EXPECT_EQ(read_file(file),
+    EXPECT_EQ(read_bytes(file),
               "{\n  \"theme\": \"dark\",\n  \"music_volume\": 0.2,\n  \"extra\": [\n    1\n  ],\n"
               "  \"wave_trail\": false\n}");
 }
@@ -209,9 +209,9 @@ TEST_F(SettingsScreen, StoredValuesOfAnotherKindShowAsPlayedAndStayUntilChanged)
         expect_shown(c.shown_on, c.fill_w, c.percent);
         // A press inside the panel on no control changes nothing.
         frame(click(430, 240));
-        EXPECT_EQ(read_file(file), stored);
+        EXPECT_EQ(read_bytes(file), stored);
         frame(click(TOGGLE.x, TOGGLE.y));
-        EXPECT_EQ(read_file(file), settings_text(c.shown_on ? "false" : "true", c.stored_volume));
+        EXPECT_EQ(read_bytes(file), settings_text(c.shown_on ? "false" : "true", c.stored_volume));
     }
 }
 

@@ -6,7 +6,6 @@
 
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <memory>
 #include <string>
 
@@ -14,6 +13,7 @@
 #include "program/headless_program.hpp"
 #include "editor/level_editor.hpp"
 #include "editor/open_level.hpp"
+#include "support/file_helpers.hpp"
 #include "support/temp_dir.hpp"
 
 // The whole program on a temporary folder, with one level open in the editor
@@ -46,10 +46,7 @@ protected:
         return true;
     }
 
-    std::string file_text() const {
-        std::ifstream in(level(), std::ios::binary);
-        return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    }
+    std::string file_text() const { return read_bytes(level()); }
 
     nlohmann::ordered_json file() const { return nlohmann::ordered_json::parse(file_text()); }
 

@@ -138,7 +138,7 @@ TEST_F(List, TheNewLevelButtonWritesTheNextNumberedFileAndOpensTheEditor) {
     open_list();
     click(1194, 30);
     ASSERT_NE(scene_as<LevelEditor>(), nullptr);
-    EXPECT_EQ(read(levels / "level11.json"), NEW_LEVEL_TEXT);
+    EXPECT_EQ(read_bytes(levels / "level11.json"), NEW_LEVEL_TEXT);
 
     LevelList& list = open_list();
     ASSERT_EQ(list.levels().size(), 3u);
@@ -152,7 +152,7 @@ TEST_F(List, ANewLevelMakesTheMissingFolderFirst) {
     open_list();
     click(1222, 58);
     ASSERT_NE(scene_as<LevelEditor>(), nullptr);
-    EXPECT_EQ(read(levels / "level1.json"), NEW_LEVEL_TEXT);
+    EXPECT_EQ(read_bytes(levels / "level1.json"), NEW_LEVEL_TEXT);
 }
 
 TEST_F(List, ANewLevelThatCannotBeWrittenStillOpensTheEditor) {

@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "content/world.hpp"
-#include "media/color.hpp"
 #include "commands.hpp"
 #include "content/catalogue.hpp"
 #include "storage/json_text.hpp"

@@ -133,14 +133,7 @@ int cmd_drive(const std::vector<std::string>& args) {
     if (std::string problem = prepare_user_folder(folders); !problem.empty())
         std::fprintf(stderr, "zandrilo-tool drive: %s\n", problem.c_str());
     auto program = std::make_unique<HeadlessProgram>(folders.paths);
-    if (open) {
-        std::shared_ptr<Scene> editor = open_level_in_editor(program->app, *open, load_level(*open));
-        if (!editor) {
-            std::fprintf(stderr, "zandrilo-tool drive: cannot open %s in the editor\n", open->c_str());
-            return 2;
-        }
-        program->app.scene = editor;
-    }
+    if (open) program->app.scene = open_level_in_editor(program->app, *open, load_level(*open));
 
     const long long last = frames.value_or(script->last_frame());
     static const std::vector<ScriptStep> NO_STEPS;

@@ -6,7 +6,6 @@
 #include <sstream>
 
 #include "content/world.hpp"
-#include "media/color.hpp"
 #include "content/sprites.hpp"
 #include "media/window.hpp"
 

@@ -9,7 +9,6 @@
 #include <vector>
 
 #include "content/world.hpp"
-#include "media/color.hpp"
 #include "commands.hpp"
 #include "headless.hpp"
 #include "media/image.hpp"
