@@ -1,5 +1,6 @@
 #include "playtest/playtest.hpp"
 
+#include "playtest/sim/play_control.hpp"
 #include "storage/level_document.hpp"
 #include "storage/music_path.hpp"
 #include "storage/settings.hpp"
@@ -8,8 +9,6 @@ namespace {
 
 // A missing document (which no screen hands over) plays as an empty level.
 LevelDataRef or_empty(LevelDataRef data) { return data ? data : std::make_shared<LevelData>(LevelData::object()); }
-
-bool is_jump_key(Keycode k) { return k == keys::SPACE || k == keys::UP; }
 
 }  // namespace
 
@@ -30,28 +29,15 @@ Playtest::Playtest(App& app, const std::filesystem::path&, LevelDataRef data, st
 }
 
 void Playtest::handle_event(const Event& e) {
-    switch (e.type) {
-    case EventType::KeyDown:
-        if (e.key == keys::ESCAPE) {
-            // In every state; nothing is saved.
-            hand_back();
-        } else if (is_jump_key(e.key)) {
-            // Every key-down counts as a press, repeats included.
-            sim_.press();
-        }
+    const auto control = play_control(e);
+    if (!control) return;
+    switch (*control) {
+    case PlayControl::Leave:
+        // In every state; nothing is saved.
+        hand_back();
         break;
-    case EventType::KeyUp:
-        if (is_jump_key(e.key)) sim_.release();
-        break;
-    case EventType::MouseDown:
-        if (e.button == 1) sim_.press();
-        break;
-    case EventType::MouseUp:
-        // The three controls share one flag: releasing one releases all.
-        if (e.button == 1) sim_.release();
-        break;
-    default:
-        break;
+    case PlayControl::Press: sim_.press(); break;
+    case PlayControl::Release: sim_.release(); break;
     }
 }
 

@@ -1,5 +1,6 @@
 #include <cstdio>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -48,6 +49,20 @@ TEST(EventScript, TextJoinsItsKeyAndModifiersFollowTheScript) {
     EXPECT_EQ(batch[2].text, " ");
     EXPECT_TRUE(state.mods.ctrl);
     EXPECT_FALSE(state.mods.shift);
+}
+
+TEST(EventScript, TheOlderPlayTestWordsReadAsTheLinesTheyStandFor) {
+    const std::vector<std::pair<const char*, const char*>> cases = {
+        {"space_down", "key Space"}, {"space_up", "keyup Space"}, {"up_down", "key Up"}, {"up_up", "keyup Up"},
+        {"mouse_down", "down left"}, {"mouse_up", "up left"},     {"escape", "key Escape"},
+    };
+    for (const auto& [old, now] : cases) {
+        std::string why;
+        auto step = parse_script_step(old, why);
+        ASSERT_TRUE(step) << old << ": " << why;
+        EXPECT_EQ(step_words(*step), now);
+        EXPECT_FALSE(parse_script_step(std::string(old) + " 1", why)) << old;
+    }
 }
 
 struct BadLine {

@@ -92,12 +92,12 @@ int cmd_drive(const std::vector<std::string>& args) {
             } else if (a == "--open") {
                 open = value;
             } else if (a == "--frames") {
-                auto n = parse_count(value);
+                auto n = parse_whole_number(value);
                 if (!n || *n < 0) return usage_error("--frames needs a whole number of frames, not '" + value + "'");
                 frames = *n;
             } else {
                 auto colon = value.find(':');
-                auto f = colon == std::string::npos ? std::nullopt : parse_count(value.substr(0, colon));
+                auto f = colon == std::string::npos ? std::nullopt : parse_whole_number(value.substr(0, colon));
                 if (!f || *f < 1 || colon + 1 >= value.size())
                     return usage_error("--shot needs FRAME:FILE with a frame from 1, not '" + value + "'");
                 shots.push_back({*f, value.substr(colon + 1)});
