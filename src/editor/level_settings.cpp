@@ -8,7 +8,7 @@
 
 #include "app/widgets.hpp"
 #include "editor/level_settings_layout.hpp"
-#include "media/pictures.hpp"
+#include "storage/music_path.hpp"
 
 using namespace level_settings_layout;
 
@@ -55,14 +55,17 @@ std::optional<std::array<int, 3>> as_rgb(const LevelData& v) {
 }
 
 // The names in the music folder that end in ".mp3" or ".ogg", case and all,
-// in the order of their character codes; none when the folder is missing.
+// and that the play-test would play (a folder, a FIFO or a link to nothing
+// of such a name is not offered), in the order of their character codes;
+// none when the folder is missing.
 std::vector<std::string> list_music_files(const std::filesystem::path& dir) {
     std::vector<std::string> names;
     std::error_code ec;
     std::filesystem::directory_iterator it(dir, ec);
     for (; !ec && it != std::filesystem::directory_iterator(); it.increment(ec)) {
         std::string name = it->path().filename().string();
-        if (name.ends_with(".mp3") || name.ends_with(".ogg")) names.push_back(std::move(name));
+        if (!name.ends_with(".mp3") && !name.ends_with(".ogg")) continue;
+        if (playable_music_path(dir, name)) names.push_back(std::move(name));
     }
     // Byte order of UTF-8 text is the order of its code points.
     std::sort(names.begin(), names.end());
@@ -72,13 +75,13 @@ std::vector<std::string> list_music_files(const std::filesystem::path& dir) {
 }  // namespace
 
 LevelSettings::LevelSettings(App& app, std::filesystem::path path, LevelDataRef data,
-                             std::shared_ptr<Scene> return_editor)
+                             std::shared_ptr<Scene> return_editor, std::function<void()> on_written)
     : app_(app),
       path_(std::move(path)),
       data_(data ? std::move(data) : new_default_level()),
       return_editor_(std::move(return_editor)),
-      backdrop_(load_img(app_.res.paths.sprites / "editorandgame" / "other" / "bg.png",
-                                         Size{1280, 720}), 120),
+      on_written_(std::move(on_written)),
+      backdrop_(menu_background(app_.res), 120),
       music_files_(list_music_files(app_.res.paths.music_dir())) {
     const LevelData* settings = settings_of(*data_);
     auto read_color = [&](const char* key, Rgb fallback) {
@@ -268,15 +271,15 @@ void LevelSettings::save() {
         }
     }
     save_failed_ = !written;
-    if (written) leave();
+    if (!written) return;
+    if (on_written_) on_written_();
+    leave();
 }
 
 void LevelSettings::leave() {
     // The caller holds this scene until its call returns.
     app_.scene = return_editor_;
 }
-
-void LevelSettings::update() {}
 
 void LevelSettings::on_quit() {
     if (return_editor_) return_editor_->on_quit();

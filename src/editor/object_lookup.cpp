@@ -128,7 +128,8 @@ void ObjectLookup::rotate(Json& objects, Key k) {
     if (!index) return;
     Json& obj = objects[*index];
     const auto it = obj.find("rot");
-    if (it != obj.end() && it->is_number_float()) {
+    // An angle that is no finite number is drawn upright, so it turns from 0.
+    if (it != obj.end() && it->is_number_float() && std::isfinite(it->get<double>())) {
         double r = std::fmod(it->get<double>() + 90.0, 360.0);
         if (r < 0) r += 360.0;
         *it = r;

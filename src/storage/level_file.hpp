@@ -2,8 +2,11 @@
 
 #include <filesystem>
 #include <memory>
+#include <optional>
 
 #include <nlohmann/json_fwd.hpp>
+
+#include "storage/atomic_file.hpp"
 
 // A level document: the JSON object of a level file, members in the order
 // they were read or added, unknown members kept at every depth.
@@ -30,8 +33,22 @@ LevelDataRef load_level(const std::filesystem::path& path);
 // in a form too large or too deep to load again, the file may not be written
 // (its mode says read-only), or the disk refused. Before the first save over
 // a file that could not be read as a level, its content is kept beside it as
-// "<name>.unreadable" (".unreadable.1" and on when that holds other content).
+// "<name>.unreadable" (".unreadable.1" and on when that holds other content);
+// a file refused for its size alone (too_large_to_read) is not replaced.
 bool save_level(const std::filesystem::path& path, const LevelData& data);
+
+// Writes a new level file as save_level does, but only while the name is
+// free: Exists, with nothing written, when anything already has it, also a
+// level another instance of the program made a moment before.
+CreateResult create_level(const std::filesystem::path& path, const LevelData& data);
+
+// Keeps a document whose save to path failed: writes it, whole and in the
+// program's form, to a new file "<name>.recovered" beside path or, when that
+// folder takes no new file, in fallback_dir; ".recovered.1" and on when
+// such a copy exists already, for none is ever replaced. The copy's path,
+// or nullopt when it could be written nowhere.
+std::optional<std::filesystem::path> write_recovered_copy(const std::filesystem::path& path, const LevelData& data,
+                                                          const std::filesystem::path& fallback_dir);
 
 // The file for a new level: one more than the largest number among the
 // "level<N>.json" names in levels_dir; level1.json when there is none or the

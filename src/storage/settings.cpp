@@ -30,7 +30,7 @@ bool json_truthy(const nlohmann::ordered_json& v) {
 
 bool UserSettings::trail_on() const { return json_truthy(wave_trail_enabled); }
 
-UserSettings read_settings(const std::filesystem::path& settings_file) {
+UserSettings read_settings(const std::filesystem::path& settings_file) noexcept {
     UserSettings s;
     s.settings_file = settings_file;
     auto value = read_json_object_file(settings_file);

@@ -4,6 +4,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "storage/atomic_file.hpp"
 #include "storage/json_text.hpp"
 
 // The user settings as read from "settings.json".
@@ -23,7 +24,7 @@ struct UserSettings {
 bool json_truthy(const nlohmann::ordered_json& v);
 
 // Never fails: a missing or broken file gives the defaults.
-UserSettings read_settings(const std::filesystem::path& settings_file);
+UserSettings read_settings(const std::filesystem::path& settings_file) noexcept;
 
 // Sets "wave_trail" and "music_volume" in s.settings (in place, or appended in
 // that order) and rewrites the file safely. False when the write failed.

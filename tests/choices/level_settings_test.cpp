@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <nlohmann/json.hpp>
 
 #include "choices/choices_support.hpp"
@@ -65,7 +67,7 @@ TEST_F(LevelSettingsScreen, ANewLevelShowsTheDefaultsAndSaveWritesAllThreeKeys) 
     EXPECT_TRUE(same_rgb(pixel(GROUND_SWATCH.x, GROUND_SWATCH.y), Color{60, 80, 140}));
     frame(at(SAVE));
     EXPECT_TRUE(back_in_editor());
-    EXPECT_EQ(read_file(level),
+    EXPECT_EQ(read_bytes(level),
               "{\n  \"name\": \"Unnamed\",\n  \"objects\": [],\n  \"settings\": {\n    \"speed\": 1,\n"
               "    \"bg_color\": [\n      50,\n      50,\n      80\n    ],\n    \"theme\": \"night\",\n"
               "    \"ground_color\": [\n      60,\n      80,\n      140\n    ],\n    \"music\": \"\"\n  }\n}");
@@ -130,7 +132,7 @@ TEST_F(LevelSettingsScreen, EscapeOrAPressOutsideLeavesTheDocumentAndTheFileAsTh
               c.leave);
         EXPECT_TRUE(back_in_editor());
         EXPECT_EQ(*data, before);
-        EXPECT_EQ(read_file(level), NEW_LEVEL);
+        EXPECT_EQ(read_bytes(level), NEW_LEVEL);
     }
 }
 
@@ -154,6 +156,38 @@ TEST_F(LevelSettingsScreen, MusicIsListedByCharacterCodeWithExactEndings) {
         ASSERT_TRUE(back_in_editor());
         EXPECT_EQ(saved_settings()["music"], c.music);
     }
+}
+
+// The list offers only what the play-test would play: a folder, a FIFO or a
+// link to nothing named like music is left out; a link to a file is music.
+TEST_F(LevelSettingsScreen, OnlyMusicThePlaytestWouldPlayIsListed) {
+    const std::filesystem::path music = dir / "assets/music";
+    std::filesystem::create_directories(music / "b.ogg");
+    ASSERT_EQ(::mkfifo((music / "c.ogg").c_str(), 0644), 0);
+    std::filesystem::create_symlink("nothing.ogg", music / "d.mp3");
+    std::filesystem::create_symlink("c.ogg", music / "e.ogg");
+    struct Case {
+        const char* what;
+        Steps steps;
+        const char* music;
+    } cases[] = {
+        {"Down selects the first file", Steps{key(keys::DOWN)}, "f.ogg"},
+        {"Down stops at the last file", Steps(5, key(keys::DOWN)), "g.mp3"},
+    };
+    write_file(music / "f.ogg", "");
+    std::filesystem::create_symlink("f.ogg", music / "g.mp3");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        open();
+        frame(at(MUSIC_TAB) + c.steps + Steps{key(keys::RETURN)});
+        ASSERT_TRUE(back_in_editor());
+        EXPECT_EQ(saved_settings()["music"], c.music);
+    }
+    // Nothing playable at all.
+    std::filesystem::remove(music / "f.ogg");
+    open();
+    frame(at(MUSIC_TAB) + Steps{move(0, 0)});
+    EXPECT_TRUE(shows_sys_text(*program, "No music files found", 14, DIM, 640, 400));
 }
 
 TEST_F(LevelSettingsScreen, TheListScrollsByWheelAndToTheSelectedItem) {
@@ -263,7 +297,7 @@ TEST_F(LevelSettingsScreen, StoredValuesThatAreNoColourShowTheDefaultAndStayUnti
     EXPECT_TRUE(same_rgb(pixel(BG_SWATCH.x, BG_SWATCH.y), Color{50, 50, 80}));
     EXPECT_TRUE(same_rgb(pixel(GROUND_SWATCH.x, GROUND_SWATCH.y), Color{60, 80, 140}));
     frame(at(SAVE));
-    EXPECT_EQ(read_file(level), odd) << "Save without a choice keeps what was stored";
+    EXPECT_EQ(read_bytes(level), odd) << "Save without a choice keeps what was stored";
 
     open(odd);
     frame(at(GROUND_SWATCH) + Steps{key(keys::RIGHT), key(keys::RETURN)});
@@ -300,7 +334,7 @@ TEST_F(LevelSettingsScreen, ClosingTheWindowLetsTheEditorKeepItsWork) {
     open();
     EXPECT_FALSE(program->frame(std::vector<Event>{Event::quit()}));
     EXPECT_EQ(editor->quits, 1);
-    EXPECT_EQ(read_file(level), NEW_LEVEL);
+    EXPECT_EQ(read_bytes(level), NEW_LEVEL);
 }
 
 }  // namespace

@@ -124,7 +124,7 @@ TEST_P(SampleLevels, ScriptAsksForSeveralPresses) {
     ASSERT_TRUE(in);
     int presses = 0;
     for (std::string line; std::getline(in, line);) {
-        if (line.find("_down") != std::string::npos && line.rfind("#", 0) != 0) ++presses;
+        if (line.ends_with(" key Space") && line.rfind("#", 0) != 0) ++presses;
     }
     EXPECT_GE(presses, 4);
 }

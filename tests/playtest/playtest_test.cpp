@@ -1,7 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,7 @@
 #include "media/system_font.hpp"
 #include "playtest/playtest.hpp"
 #include "support/fake_platform.hpp"
+#include "support/file_helpers.hpp"
 #include "support/temp_dir.hpp"
 #include "text/bitmap_font.hpp"
 
@@ -140,6 +142,29 @@ TEST_F(PlaytestScene, MusicThatMayNotOrCannotPlayIsSilence) {
         start(level_with({}, name));
         EXPECT_TRUE(platform.music_log.empty());
     }
+    // Only a regular file plays: opening a FIFO would block the program for
+    // good, and a folder or a link to nothing is no music either.
+    std::filesystem::create_directories(paths.music_dir() / "folder.ogg");
+    ASSERT_EQ(::mkfifo((paths.music_dir() / "pipe.ogg").c_str(), 0644), 0);
+    std::filesystem::create_symlink("pipe.ogg", paths.music_dir() / "pipelink.ogg");
+    std::filesystem::create_symlink("gone.ogg", paths.music_dir() / "dangling.ogg");
+    for (const char* name : {"folder.ogg", "pipe.ogg", "pipelink.ogg", "dangling.ogg"}) {
+        SCOPED_TRACE(name);
+        platform.music_log.clear();
+        auto pt = start(level_with({obj("block", 6, 9), obj("block", 1000, -5)}, name));
+        // Nor at a restart after a death.
+        for (int f = 0; f < 80; ++f) frame();
+        EXPECT_EQ(app.scene, pt);
+        pt->handle_event(Event::key_down(keys::ESCAPE));
+        EXPECT_EQ(app.scene, editor);
+        EXPECT_EQ(platform.music_log, std::vector<std::string>{"stop"});
+    }
+    // A link to a regular file in the folder plays it.
+    std::filesystem::create_symlink("../outside.ogg", paths.music_dir() / "linked.ogg");
+    platform.music_log.clear();
+    start(level_with({}, "linked.ogg"));
+    EXPECT_EQ(platform.music_log, play_log("linked.ogg"));
+
     // Settings of the wrong type and no settings at all.
     for (const char* doc : {R"({"settings": {"music": 5}})", R"({"settings": "song.ogg"})", R"({"objects": 3})"}) {
         platform.music_log.clear();
@@ -176,9 +201,7 @@ TEST_F(PlaytestScene, UserSettingsGiveTrailAndVolume) {
         EXPECT_EQ(platform.music_log[1], c.volume);
     }
     // The play-test never writes the settings file, not even a broken one.
-    std::ifstream in(paths.settings_file());
-    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    EXPECT_EQ(text, "not json");
+    EXPECT_EQ(read_bytes(paths.settings_file()), "not json");
 }
 
 TEST_F(PlaytestScene, EscapeHandsBackInEveryState) {
@@ -219,17 +242,36 @@ TEST_F(PlaytestScene, CompletionHandsBackAfterNinetyFrames) {
 }
 
 TEST_F(PlaytestScene, HostileDocumentsPlay) {
-    const char* documents[] = {
-        R"({"objects": [{"id": "block", "gx": 1e300, "gy": 9}, {"id": ["x"]}, 7, null, {"id": "spike", "gx": 4, "gy": 9.5}]})",
-        R"({"objects": [{"id": "block", "gx": -1000000, "gy": 1000000}, {"id": "yelloworb", "gx": 2, "gy": 9}]})",
-        R"([])",
-        R"("level")",
+    // What cannot be placed takes no part, and a document that is no level
+    // plays as an empty one: each runs as its plain counterpart does, to the
+    // end wall without a death, and hands back to the editor untouched.
+    struct Case {
+        const char* document;
+        const char* plain;
     };
-    for (const char* doc : documents) {
-        SCOPED_TRACE(doc);
-        auto pt = start(LevelData::parse(doc));
+    const Case cases[] = {
+        {R"({"objects": [{"id": "block", "gx": 1e300, "gy": 9}, {"id": ["x"]}, 7, null, {"id": "spike", "gx": 4, "gy": 9.5}]})",
+         R"({"objects": []})"},
+        {R"({"objects": [{"id": "block", "gx": -1000000, "gy": 1000000}, {"id": "yelloworb", "gx": 2, "gy": 9}]})",
+         R"({"objects": [{"id": "yelloworb", "gx": 2, "gy": 9}]})"},
+        {R"([])", R"({"objects": []})"},
+        {R"("level")", R"({"objects": []})"},
+    };
+    // The frames until the play-test hands back, at most 200.
+    auto play = [&](const char* text) {
+        auto pt = start(LevelData::parse(text));
         frame({Event::key_down(keys::SPACE)});
-        for (int f = 0; f < 200 && app.scene == pt; ++f) frame();
+        int frames = 1;
+        for (; frames < 200 && app.scene == pt; ++frames) frame();
+        EXPECT_EQ(app.scene, editor);
+        EXPECT_TRUE(pt->sim().player.completed);
+        EXPECT_FALSE(pt->sim().player.dead);
+        EXPECT_EQ(*document, LevelData::parse(text));
+        return frames;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.document);
+        EXPECT_EQ(play(c.document), play(c.plain));
     }
 }
 

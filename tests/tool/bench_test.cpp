@@ -43,7 +43,7 @@ TEST_F(BenchTool, EndsWithOneLineOfFiguresThatAgreeWithEachOther) {
 
 TEST_F(BenchTool, StopsWhenThePlayTestHandsBackAndFollowsTheScript) {
     // Escape in frame 7 hands back: seven frames are timed.
-    Result r = run("bench-play", {write("far.json", FAR), "--input", write("esc.txt", "3 space_down\n7 escape\n")});
+    Result r = run("bench-play", {write("far.json", FAR), "--input", write("esc.txt", "3 key Space\n7 key Escape\n")});
     ASSERT_EQ(r.status, 0) << r.err;
     ASSERT_FALSE(r.lines.empty());
     EXPECT_NE(r.lines.front().find("7 frames, 0 deaths, then the play-test handed back"), std::string::npos)

@@ -86,7 +86,7 @@ const char* BUSY = R"({"objects": [
 const char* FAR = R"({"objects": [{"id": "block", "gx": 2000, "gy": 2}]})";
 
 TEST_F(ShotTool, AShotIsTheProgramsOwnDrawingOfThatFrame) {
-    const std::string script = "3 space_down\n9 space_up\n";
+    const std::string script = "3 key Space\n9 keyup Space\n";
     const std::vector<long long> frames = {1, 12, 30, 45};
     std::vector<std::string> args = {write("busy.json", BUSY), "--input", write("in.txt", script), "--frames", "45"};
     for (long long f : frames) {

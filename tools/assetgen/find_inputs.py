@@ -75,8 +75,8 @@ class Sim:
 def script_text(presses, header=""):
     lines = [header] if header else []
     for a, b in sorted(presses):
-        lines.append("%d space_down" % a)
-        lines.append("%d space_up" % b)
+        lines.append("%d key Space" % a)
+        lines.append("%d keyup Space" % b)
     return "\n".join(lines) + "\n"
 
 
@@ -87,7 +87,7 @@ def read_script(path):
         if not words or words[0].startswith("#"):
             continue
         f, ev = int(words[0]), words[1]
-        if ev.endswith("_down"):
+        if ev in ("key", "down") or ev.endswith("_down"):
             down = f
         elif down is not None:
             presses.append((down, f))

@@ -19,12 +19,12 @@ const char* BENCH_HELP =
     "usage: zandrilo-tool bench-play LEVEL [--input SCRIPT] [--frames N]\n"
     "                                [--settings FILE]\n"
     "\n"
-    "Plays LEVEL as the play-test does, with the program's assets (found\n"
-    "beside this tool), and draws every frame onto an offscreen 1280 x 720\n"
-    "screen like the window's; no window or display is needed. It times each\n"
-    "whole frame (the events, the update, the clear and the drawing) and, after\n"
-    "each frame, one blend of a full-screen translucent layer (alpha 128\n"
-    "everywhere) onto that screen, the yardstick of a frame's cost.\n"
+    "Plays LEVEL as the play-test does, with the program's assets (found as\n"
+    "the program finds them), and draws every frame onto an offscreen\n"
+    "1280 x 720 screen like the window's; no window or display is needed. It\n"
+    "times each whole frame (the events, the update, the clear and the drawing)\n"
+    "and, after each frame, one blend of a full-screen translucent layer\n"
+    "(alpha 128 everywhere) onto that screen, the yardstick of a frame's cost.\n"
     "\n"
     "The run stops after N frames (default 3600) or when the play-test hands\n"
     "control back. SCRIPT is an input script as for 'zandrilo-tool sim'.\n"
@@ -63,7 +63,7 @@ int cmd_bench_play(const std::vector<std::string>& args) {
             } else if (a == "--settings") {
                 settings_file = value;
             } else {
-                auto n = parse_count(value);
+                auto n = parse_whole_number(value);
                 if (!n || *n < 1) return usage_error("--frames needs a whole number of frames from 1, not '" + value + "'");
                 frames = *n;
             }

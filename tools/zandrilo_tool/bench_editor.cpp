@@ -10,13 +10,12 @@
 
 #include <nlohmann/json.hpp>
 
-#include "app/headless_program.hpp"
+#include "program/headless_program.hpp"
 #include "bench_figures.hpp"
 #include "commands.hpp"
 #include "editor/editor_layout.hpp"
 #include "editor/level_editor.hpp"
 #include "headless.hpp"
-#include "media/window.hpp"
 #include "storage/level_document.hpp"
 
 namespace {
@@ -24,13 +23,14 @@ namespace {
 const char* BENCH_EDITOR_HELP =
     "usage: zandrilo-tool bench-editor LEVEL [--frames N]\n"
     "\n"
-    "Opens LEVEL in the level editor, with the program's assets (found beside\n"
-    "this tool), and runs a scripted session on it: middle-button pans along the\n"
-    "whole course, wheel turns back, scroll-bar drags, palette scrolling, the\n"
-    "pointer over every button, and objects placed and erased by dragging. Each\n"
-    "frame (its events, the update, the clear and the drawing onto an offscreen\n"
-    "1280 x 720 screen like the window's) is timed, and after each frame one\n"
-    "blend of a full-screen translucent layer, the yardstick of a frame's cost.\n"
+    "Opens LEVEL in the level editor, with the program's assets (found as the\n"
+    "program finds them), and runs a scripted session on it: middle-button\n"
+    "pans along the whole course, wheel turns back, scroll-bar drags, palette\n"
+    "scrolling, the pointer over every button, and objects placed and erased\n"
+    "by dragging. Each frame (its events, the update, the clear and the drawing\n"
+    "onto an offscreen 1280 x 720 screen like the window's) is timed, and after\n"
+    "each frame one blend of a full-screen translucent layer, the yardstick of a\n"
+    "frame's cost.\n"
     "The level file is never written.\n"
     "\n"
     "The run stops after the session or after N frames.\n"
@@ -146,7 +146,7 @@ int cmd_bench_editor(const std::vector<std::string>& args) {
         }
         if (a == "--frames") {
             if (i + 1 >= args.size()) return usage_error(a + " needs a value");
-            auto n = parse_count(args[++i]);
+            auto n = parse_whole_number(args[++i]);
             if (!n || *n < 1) return usage_error("--frames needs a whole number of frames from 1, not '" + args[i] + "'");
             max_frames = *n;
         } else if (a.size() > 1 && a[0] == '-') {
@@ -164,7 +164,7 @@ int cmd_bench_editor(const std::vector<std::string>& args) {
         return 2;
     }
 
-    HeadlessProgram program(executable_dir());
+    HeadlessProgram program(tool_folders().paths);
     LevelDataRef level = load_level(level_file);
     // The course ends a screen past its last column.
     int last_col = 0;

@@ -229,7 +229,7 @@ void PlaytestSim::create_death_particles() {
         d.x = p.px + floor_div(PLAYER_W, 2);
         d.y = p.py + floor_div(PLAYER_H, 2);
         d.life = 30;
-        d.color = Color{255, 100, 100};
+        d.color = PLAY_DEATH_PARTICLE;
         p.death_particles.push_back(d);
     }
 }

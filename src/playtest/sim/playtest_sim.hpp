@@ -40,7 +40,7 @@ struct DeathParticle {
     double vx = 0.0;
     double vy = 0.0;
     int life = 30;
-    Color color{255, 100, 100};
+    Color color = PLAY_DEATH_PARTICLE;
 };
 
 struct TrailPoint {
