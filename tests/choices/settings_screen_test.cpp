@@ -245,7 +245,7 @@ TEST_F(SettingsScreen, ALinkIsWrittenThroughOnlyToARegularFileAndAFailureShows) 
         EXPECT_TRUE(fs::is_symlink(file));
         EXPECT_EQ(static_cast<bool>(shows_sys_text(*program, message, 14, RED, 640, 548)), !c.written);
         if (c.written) {
-            EXPECT_EQ(read_file(c.target), settings_text("false", "0.5"));
+            EXPECT_EQ(read_bytes(c.target), settings_text("false", "0.5"));
         }
     }
     EXPECT_TRUE(fs::is_fifo(elsewhere / "pipe"));
@@ -259,7 +259,7 @@ TEST_F(SettingsScreen, ALinkIsWrittenThroughOnlyToARegularFileAndAFailureShows) 
     write_file(elsewhere / "gone.json", "{}");
     frame(click(TOGGLE.x, TOGGLE.y) + Steps{move(0, 0)});
     EXPECT_FALSE(shows_sys_text(*program, message, 14, RED, 640, 548));
-    EXPECT_EQ(read_file(elsewhere / "gone.json"), settings_text("true", "0.5"));
+    EXPECT_EQ(read_bytes(elsewhere / "gone.json"), settings_text("true", "0.5"));
 }
 
 }  // namespace

@@ -192,7 +192,7 @@ TEST_F(List, TwoInstancesMakingLevelsAtOnceLoseNone) {
     for (const auto& e : std::filesystem::directory_iterator(levels)) {
         const std::string name = e.path().filename().string();
         if (name == "seed.json") continue;
-        EXPECT_EQ(read(e.path()), NEW_LEVEL_TEXT) << name;
+        EXPECT_EQ(read_bytes(e.path()), NEW_LEVEL_TEXT) << name;
         made.insert(name);
     }
     EXPECT_EQ(made.size(), 2u * PER_INSTANCE);
