@@ -27,12 +27,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::set<std::string> names_in(const fs::path& dir) {
-    std::set<std::string> names;
-    for (const auto& e : fs::directory_iterator(dir)) names.insert(e.path().filename().string());
-    return names;
-}
-
 TEST(WriteFileAtomically, ReplacesTheFileAndLeavesNothingElse) {
     TempDir dir;
     write_bytes(dir / "level1.json", "old content that is longer than the new one");
