@@ -3,6 +3,7 @@
 #include <sys/resource.h>
 
 #include <chrono>
+#include <ctime>
 #include <cstdio>
 #include <optional>
 #include <string>
@@ -41,7 +42,8 @@ const char* SOLVE_HELP =
     "--settings FILE the user settings of the replay, as for 'sim' (the wave\n"
     "                trail and the volume change nothing in a run)\n"
     "--stats         prints a line of figures: frames, states stepped, the\n"
-    "                widest frontier, thinned frames, seconds, peak memory\n"
+    "                widest frontier, thinned frames, seconds (wall and\n"
+    "                processor), peak memory\n"
     "\n"
     "Exit status: 0 when a run completes the level, 1 when none does (no way\n"
     "through, or still going after N frames), 2 on a usage error, an unreadable\n"
@@ -129,8 +131,10 @@ int cmd_solve(const std::vector<std::string>& args) {
     // As the play-test reads it.
     const LevelDataRef level = load_level(level_file);
     const auto start = std::chrono::steady_clock::now();
+    const std::clock_t cpu_start = std::clock();
     const SolveResult result = solve_level(*level, limits);
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    const double cpu_seconds = static_cast<double>(std::clock() - cpu_start) / CLOCKS_PER_SEC;
 
     int status = result.outcome == SolveOutcome::Completed ? 0 : 1;
     if (result.outcome == SolveOutcome::Completed) {
@@ -150,9 +154,10 @@ int cmd_solve(const std::vector<std::string>& args) {
         std::printf("%s\n", solve_outcome_text(result).c_str());
     }
     if (stats) {
-        std::printf("frames=%lld states=%lld widest_frontier=%zu thinned_frames=%lld seconds=%.3f peak_mib=%.1f\n",
+        std::printf("frames=%lld states=%lld widest_frontier=%zu thinned_frames=%lld seconds=%.3f cpu_seconds=%.3f "
+                    "peak_mib=%.1f\n",
                     result.frame, result.runs_stepped, result.widest_frontier, result.thinned_frames, seconds,
-                    static_cast<double>(peak_memory_kib()) / 1024.0);
+                    cpu_seconds, static_cast<double>(peak_memory_kib()) / 1024.0);
     }
     if (std::fflush(stdout) != 0) return 2;
     return status;

@@ -122,12 +122,12 @@ constexpr int BEHIND = 2 * CELL;
 // equal and copy without allocating: the orbs and portals left behind from
 // the used sets, and the trail and the death burst, which are only drawn.
 // The run reported is replayed afresh, with all of them.
-void forget_the_past(PlaytestSim& sim, const PlayWorld& whole) {
+void forget_the_past(PlaytestSim& sim) {
     PlayerState& p = sim.player;
+    const PlayWorld& w = sim.world();
     const int behind = trunc_int(p.px) - BEHIND;
-    std::erase_if(p.orb_used, [&](int i) { return whole.orbs[static_cast<std::size_t>(i)].rect.right() <= behind; });
-    std::erase_if(p.portal_used,
-                  [&](int i) { return whole.portals[static_cast<std::size_t>(i)].rect.right() <= behind; });
+    std::erase_if(p.orb_used, [&](int i) { return w.orbs[static_cast<std::size_t>(i)].rect.right() <= behind; });
+    std::erase_if(p.portal_used, [&](int i) { return w.portals[static_cast<std::size_t>(i)].rect.right() <= behind; });
     p.trail.clear();
     p.death_particles.clear();
 }
@@ -194,53 +194,117 @@ private:
     std::vector<RunKey> keys_;
 };
 
-// The shapes near the player, for the frame's update. Every box a frame tests
-// lies within a cell of where the player stood before it (the orbs' reach
-// 5 px behind, the box after its 10.4 px advance 65 px ahead), so a world
-// holding only the shapes within two cells behind and four ahead plays
-// exactly as the whole level. Orbs and portals elsewhere stay in their lists
-// as empty shapes, which meet nothing, so that the runs' used sets keep
-// their meaning.
+// The shapes of one list by their left edge, to find those within a stretch
+// of the course without walking the whole list. No shape is wider than a
+// cell.
+class ByLeftEdge {
+public:
+    template <class Shapes, class RectOf>
+    ByLeftEdge(const Shapes& shapes, std::size_t count, RectOf rect_of) {
+        for (std::size_t i = 0; i < count; ++i) edges_.push_back({rect_of(shapes[i]).x, i});
+        std::sort(edges_.begin(), edges_.end());
+    }
+
+    // The places in the list, in list order, of the shapes that may reach
+    // into [left, right).
+    std::vector<std::size_t> within(int left, int right) const {
+        std::vector<std::size_t> found;
+        auto it = std::lower_bound(edges_.begin(), edges_.end(), std::pair<int, std::size_t>{left - CELL, 0});
+        for (; it != edges_.end() && it->first < right; ++it) found.push_back(it->second);
+        std::sort(found.begin(), found.end());
+        return found;
+    }
+
+private:
+    std::vector<std::pair<int, std::size_t>> edges_;
+};
+
+// The shapes near the player, for one stretch of the course: a world of its
+// own, and for its orbs and portals their places in the whole level's lists.
+struct NearbyWorld {
+    std::shared_ptr<const PlayWorld> world;
+    std::vector<std::size_t> orbs;
+    std::vector<std::size_t> portals;
+};
+
+// Cuts the level into nearby worlds as the runs move on. Every box a frame
+// tests lies within a cell of where the player stood before it (the orbs'
+// reach 5 px behind, the box after its 10.4 px advance 65 px ahead), so a
+// world holding the shapes from two cells behind to four ahead plays exactly
+// as the whole level there. The floor, the ceiling and the end wall are in
+// every one.
 class NearbyWorlds {
 public:
-    explicit NearbyWorlds(std::shared_ptr<const PlayWorld> whole) : whole_(std::move(whole)) {}
+    explicit NearbyWorlds(std::shared_ptr<const PlayWorld> whole)
+        : whole_(std::move(whole)),
+          solids_(whole_->solids, whole_->floor_index(), [](const Rect& r) { return r; }),
+          hazards_(whole_->hazards, whole_->hazards.size(), [](const Rect& r) { return r; }),
+          pads_(whole_->pads, whole_->pads.size(), [](const TaggedRect& t) { return t.rect; }),
+          orbs_(whole_->orbs, whole_->orbs.size(), [](const TaggedRect& t) { return t.rect; }),
+          portals_(whole_->portals, whole_->portals.size(), [](const TaggedRect& t) { return t.rect; }) {}
 
-    const std::shared_ptr<const PlayWorld>& around(double px) {
+    // The world for a frame that starts with the player at px; true in
+    // `moved` when it is another than the last frame's.
+    const NearbyWorld& around(double px, bool& moved) {
         const int column = floor_div(trunc_int(px), CELL);
-        if (!near_ || column != column_) {
+        moved = !near_.world || column != column_;
+        if (moved) {
             column_ = column;
-            near_ = std::make_shared<const PlayWorld>(cut(column * CELL - 2 * CELL, column * CELL + 4 * CELL));
+            near_ = cut(column * CELL - 2 * CELL, column * CELL + 4 * CELL);
         }
         return near_;
     }
 
 private:
-    PlayWorld cut(int left, int right) const {
+    NearbyWorld cut(int left, int right) const {
         const PlayWorld& w = *whole_;
         auto near = [&](const Rect& r) { return r.x < right && r.right() > left; };
         PlayWorld n;
-        for (std::size_t i = 0; i < w.floor_index(); ++i)
+        NearbyWorld out;
+        for (std::size_t i : solids_.within(left, right))
             if (near(w.solids[i])) n.solids.push_back(w.solids[i]);
         n.solids.push_back(w.floor_rect());
         n.solids.push_back(w.ceil_as_built());
-        for (const Rect& h : w.hazards)
-            if (near(h)) n.hazards.push_back(h);
-        for (const TaggedRect& p : w.pads)
-            if (near(p.rect)) n.pads.push_back(p);
-        for (const TaggedRect& o : w.orbs) n.orbs.push_back(near(o.rect) ? o : TaggedRect{});
-        for (const TaggedRect& p : w.portals) n.portals.push_back(near(p.rect) ? p : TaggedRect{});
+        for (std::size_t i : hazards_.within(left, right))
+            if (near(w.hazards[i])) n.hazards.push_back(w.hazards[i]);
+        for (std::size_t i : pads_.within(left, right))
+            if (near(w.pads[i].rect)) n.pads.push_back(w.pads[i]);
+        for (std::size_t i : orbs_.within(left, right)) {
+            if (!near(w.orbs[i].rect)) continue;
+            n.orbs.push_back(w.orbs[i]);
+            out.orbs.push_back(i);
+        }
+        for (std::size_t i : portals_.within(left, right)) {
+            if (!near(w.portals[i].rect)) continue;
+            n.portals.push_back(w.portals[i]);
+            out.portals.push_back(i);
+        }
         n.start_x = w.start_x;
         n.start_y = w.start_y;
         n.furthest_x = w.furthest_x;
         n.end_wall_x = w.end_wall_x;
         n.end_wall_rect = w.end_wall_rect;
-        return n;
+        out.world = std::make_shared<const PlayWorld>(std::move(n));
+        return out;
     }
 
     std::shared_ptr<const PlayWorld> whole_;
-    std::shared_ptr<const PlayWorld> near_;
+    ByLeftEdge solids_, hazards_, pads_, orbs_, portals_;
+    NearbyWorld near_;
     int column_ = 0;
 };
+
+// Renumbers a run's used orbs or portals from one nearby world's lists to the
+// next one's. One that is not in the next world has been left behind for good.
+void renumber(std::set<int>& used, const std::vector<std::size_t>& from, const std::vector<std::size_t>& to) {
+    std::set<int> now;
+    for (int i : used) {
+        const std::size_t whole = from[static_cast<std::size_t>(i)];
+        const auto it = std::lower_bound(to.begin(), to.end(), whole);
+        if (it != to.end() && *it == whole) now.insert(static_cast<int>(it - to.begin()));
+    }
+    used = std::move(now);
+}
 
 // The level's objects by cell, to name what ended a run.
 class ObjectNames {
@@ -376,9 +440,11 @@ SolveResult solve_level(const LevelData& level, const SolveLimits& limits) {
 
     SolveResult result;
     NearbyWorlds nearby(world);
+    bool moved = false;
+    NearbyWorld near = nearby.around(world->start_x, moved);
     std::vector<PathNode> nodes;
     std::vector<Run> frontier;
-    frontier.push_back(Run{PlaytestSim(world)});
+    frontier.push_back(Run{PlaytestSim(near.world)});
     int thin_from = 1;
     std::size_t compact_at = PATH_NODES_BEFORE_COMPACTING;
     int death_column = 0;
@@ -391,9 +457,16 @@ SolveResult solve_level(const LevelData& level, const SolveLimits& limits) {
         std::vector<Run> completed;
         Merger merger(Grid{}, next, frontier.size() * 2);
         // Every live run stands where the first does.
-        const auto& near = nearby.around(frontier.front().sim.player.px);
+        const NearbyWorld& now = nearby.around(frontier.front().sim.player.px, moved);
+        if (moved) {
+            for (Run& run : frontier) {
+                renumber(run.sim.player.orb_used, near.orbs, now.orbs);
+                renumber(run.sim.player.portal_used, near.portals, now.portals);
+                run.sim.move_to_world(now.world);
+            }
+            near = now;
+        }
         for (Run& run : frontier) {
-            run.sim.move_to_world(near);
             const int parent = run.path;
             const std::span<const Action> actions = run.sim.jump_held ? std::span<const Action>(WHEN_HELD)
                                                                       : std::span<const Action>(WHEN_RELEASED);
@@ -413,7 +486,7 @@ SolveResult solve_level(const LevelData& level, const SolveLimits& limits) {
                         for (Killer& k : killers_of(step.sim, names)) killers.insert(std::move(k));
                     continue;
                 }
-                forget_the_past(step.sim, *world);
+                forget_the_past(step.sim);
                 step.presses += action_presses(a);
                 step.held += step.sim.jump_held ? 1 : 0;
                 if (a != Action::None) {
@@ -453,6 +526,7 @@ SolveResult solve_level(const LevelData& level, const SolveLimits& limits) {
     if (!frontier.empty()) {
         result.outcome = SolveOutcome::OutOfFrames;
         result.furthest_column = box_column(frontier.front().sim);
+        result.passed_end_wall = frontier.front().sim.player_rect().x >= world->end_wall_rect.right();
         return result;
     }
     result.outcome = SolveOutcome::NoWayThrough;

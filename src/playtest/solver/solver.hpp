@@ -54,6 +54,9 @@ struct SolveResult {
     // ended the runs there. OutOfFrames: the column of the runs still going.
     int furthest_column = 0;
     std::vector<Killer> killers;
+    // OutOfFrames: the runs still going have passed the end wall without
+    // touching it (above it, out of sight), so none of them ever will.
+    bool passed_end_wall = false;
 
     // Figures of the search.
     long long runs_stepped = 0;
