@@ -5,7 +5,8 @@
 #
 #   media  <-  text, content, storage  <-  app  <-  playtest, editor, menus  <-  program  <-  tools
 #
-# The play-test simulation (playtest/sim) is plain C++: no shell, no screens.
+# The play-test simulation (playtest/sim) and its solver (playtest/solver) are
+# plain C++: no shell, no screens.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -15,18 +16,20 @@ declare -A MAY_INCLUDE=(
   [text]="media"
   [content]="media storage"
   [playtest/sim]="media content storage"
+  [playtest/solver]="media content storage playtest/sim"
   [app]="media text content storage"
   [playtest]="media text content storage app playtest/sim"
   [editor]="media text content storage app"
   [menus]="media text content storage app"
-  [program]="media text content storage app playtest/sim playtest editor menus"
-  [tools]="media text content storage app playtest/sim playtest editor menus program"
+  [program]="media text content storage app playtest/sim playtest/solver playtest editor menus"
+  [tools]="media text content storage app playtest/sim playtest/solver playtest editor menus program"
 )
 
 # The layer a source file or an included path belongs to.
 layer_of() {
   case "$1" in
     playtest/sim/*) echo playtest/sim ;;
+    playtest/solver/*) echo playtest/solver ;;
     */*) echo "${1%%/*}" ;;
     *) echo "" ;;
   esac

@@ -196,7 +196,7 @@ void PlaytestView::draw_floor(Surface& screen, const PlaytestSim& sim) const {
     // The flying and rolling modes show the ceiling's upper half: the strip
     // is one row of tiles, the ceiling twice as high.
     if (sim.player.gamemode == GameMode::Cube) return;
-    const Rect& ceiling = sim.world().ceil_rect();
+    const Rect& ceiling = sim.ceil_rect();
     const double cy = wy_to_sy(ceiling.bottom());
     const int ch = trunc_int(ceiling.h * ZOOM);
     if (ch > 0 && cy < HEIGHT) row(ceiling_row_, trunc_int(cy - ch));

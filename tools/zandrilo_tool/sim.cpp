@@ -98,7 +98,7 @@ std::string bool_text(bool b) { return b ? "true" : "false"; }
 std::string frame_line(long long f, const Playtest& pt, bool returned) {
     const PlaytestSim& sim = pt.sim();
     const PlayerState& p = sim.player;
-    const Rect& ceil = sim.world().ceil_rect();
+    const Rect& ceil = sim.ceil_rect();
     std::string s;
     s += "{\"f\":" + std::to_string(f);
     s += ",\"state\":\"" + std::string(state_name(pt, returned)) + "\"";

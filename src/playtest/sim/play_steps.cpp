@@ -34,7 +34,7 @@ void PlaytestSim::step_physics() {
 bool PlaytestSim::advance_and_test_end_wall() {
     player.px += PLAYER_SPEED;
     // Before any other test: reaching the wall and a block together completes.
-    if (player_rect().colliderect(world_.end_wall_rect)) {
+    if (player_rect().colliderect(world_->end_wall_rect)) {
         complete();
         return true;
     }
@@ -44,10 +44,10 @@ bool PlaytestSim::advance_and_test_end_wall() {
 bool PlaytestSim::side_crash(bool skip_ceiling) {
     Rect box = player_rect();
     int centre = box.centery();
-    for (std::size_t i = 0; i < world_.solids.size(); ++i) {
-        if (i == world_.floor_index()) continue;
-        if (skip_ceiling && i == world_.ceil_index()) continue;
-        const Rect& s = world_.solids[i];
+    for (std::size_t i = 0; i < world_->solids.size(); ++i) {
+        if (i == world_->floor_index()) continue;
+        if (skip_ceiling && i == world_->ceil_index()) continue;
+        const Rect& s = solid(i);
         // A crash needs the centre line strictly inside the solid's height;
         // on or beyond an edge the landing pass decides instead.
         if (box.colliderect(s) && s.top() < centre && centre < s.bottom()) {
@@ -60,7 +60,7 @@ bool PlaytestSim::side_crash(bool skip_ceiling) {
 
 bool PlaytestSim::hazard_hit() {
     Rect box = kill_box();
-    for (const Rect& h : world_.hazards) {
+    for (const Rect& h : world_->hazards) {
         if (box.colliderect(h)) {
             die(false);
             return true;
@@ -74,8 +74,9 @@ void PlaytestSim::ground_probe(bool over_head) {
     int y = over_head ? trunc_int(player.py) - 2 : trunc_int(player.py) + PLAYER_H;
     Rect probe{x, y, 46, 2};
     // The floor and the ceiling count as ground too.
-    player.on_ground = std::any_of(world_.solids.begin(), world_.solids.end(),
-                                   [&](const Rect& s) { return probe.colliderect(s); });
+    bool ground = false;
+    for (std::size_t i = 0; i < world_->solids.size() && !ground; ++i) ground = probe.colliderect(solid(i));
+    player.on_ground = ground;
 }
 
 void PlaytestSim::follow_camera() { cam_x += (player.px - CAMERA_LEAD - cam_x) * 0.15; }
@@ -95,14 +96,14 @@ void PlaytestSim::step_cube() {
         const double prev_py = p.py;
         p.py += p.vy;
         Rect box = player_rect();
-        for (std::size_t i = 0; i < world_.solids.size(); ++i) {
-            const Rect& s = world_.solids[i];
+        for (std::size_t i = 0; i < world_->solids.size(); ++i) {
+            const Rect& s = solid(i);
             if (!box.colliderect(s)) continue;
-            if (i == world_.floor_index()) {
+            if (i == world_->floor_index()) {
                 if (p.gravity_flipped) return die(false);
                 p.py = s.top() - PLAYER_H;
                 p.vy = 0.0;
-            } else if (i == world_.ceil_index()) {
+            } else if (i == world_->ceil_index()) {
                 if (!p.gravity_flipped) return die(false);
                 p.py = s.bottom();
                 p.vy = 0.0;
@@ -127,7 +128,7 @@ void PlaytestSim::step_cube() {
     // The launch test uses the position and velocity after the landing pass:
     // a cube that runs onto a pad lying on its own surface is not launched.
     const Rect box = player_rect();
-    for (const TaggedRect& pad : world_.pads) {
+    for (const TaggedRect& pad : world_->pads) {
         if (!box.colliderect(pad.rect)) continue;
         const double vel = pad.id == "yellowpad" ? PAD_VEL_Y : PAD_VEL_PINK;
         if (!p.gravity_flipped && p.vy >= 0) {
@@ -176,16 +177,16 @@ void PlaytestSim::step_ship() {
     const double prev_py = p.py;
     p.py += p.vy;
     Rect box = player_rect();
-    for (std::size_t i = 0; i < world_.solids.size(); ++i) {
-        const Rect& s = world_.solids[i];
+    for (std::size_t i = 0; i < world_->solids.size(); ++i) {
+        const Rect& s = solid(i);
         if (!box.colliderect(s)) continue;
         // The floor and the ceiling only stop the ship; a block kills it
         // unless it comes down onto it.
-        if (i == world_.floor_index()) {
+        if (i == world_->floor_index()) {
             p.py = s.top() - PLAYER_H;
             p.vy = 0.0;
             p.on_ground = true;
-        } else if (i == world_.ceil_index()) {
+        } else if (i == world_->ceil_index()) {
             p.py = s.bottom();
             p.vy = 0.0;
         } else {
@@ -215,17 +216,17 @@ void PlaytestSim::step_ball() {
     const double prev_py = p.py;
     p.py += p.vy;
     Rect box = player_rect();
-    for (std::size_t i = 0; i < world_.solids.size(); ++i) {
-        const Rect& s = world_.solids[i];
+    for (std::size_t i = 0; i < world_->solids.size(); ++i) {
+        const Rect& s = solid(i);
         if (!box.colliderect(s)) continue;
-        if (i == world_.floor_index()) {
+        if (i == world_->floor_index()) {
             if (p.vy >= 0 && !p.gravity_flipped) {
                 p.py = s.top() - PLAYER_H;
                 p.vy = 0.0;
             } else if (p.gravity_flipped) {
                 return die(false);
             }
-        } else if (i == world_.ceil_index()) {
+        } else if (i == world_->ceil_index()) {
             if (p.gravity_flipped && p.vy <= 0) {
                 p.py = s.bottom();
                 p.vy = 0.0;
@@ -263,15 +264,15 @@ void PlaytestSim::step_wave() {
     p.vy = up ? -WAVE_SPEED_Y : WAVE_SPEED_Y;
     p.py += p.vy;
     // The real position against the integer edge.
-    if (p.py < world_.ceil_rect().bottom()) return die(false);
-    if (p.py + PLAYER_H > world_.floor_rect().top()) {
-        p.py = world_.floor_rect().top() - PLAYER_H;
+    if (p.py < ceil_.bottom()) return die(false);
+    if (p.py + PLAYER_H > world_->floor_rect().top()) {
+        p.py = world_->floor_rect().top() - PLAYER_H;
         p.vy = 0.0;
     }
     const Rect box = player_rect();
-    for (std::size_t i = 0; i < world_.solids.size(); ++i) {
-        if (i == world_.floor_index()) continue;
-        if (box.colliderect(world_.solids[i])) return die(false);
+    for (std::size_t i = 0; i < world_->solids.size(); ++i) {
+        if (i == world_->floor_index()) continue;
+        if (box.colliderect(solid(i))) return die(false);
     }
     p.on_ground = false;
     p.jump_used = false;

@@ -16,10 +16,12 @@ struct TaggedRect {
     std::string id;
 };
 
-// The collision shapes of one level, built once when the play-test starts.
-// The floor and the ceiling are the last two entries of `solids`; the steps
-// know them by their index, never by their coordinates, and the ceiling is
-// moved in place so every walk over `solids` sees where it stands now.
+// The collision shapes of one level, built once when the play-test starts and
+// never changed after: runs of the same level can share them. The floor and
+// the ceiling are the last two entries of `solids`; the steps know them by
+// their index, never by their coordinates. The ceiling moves while a run
+// plays, so each run keeps where it stands now and puts it in place of this
+// entry, which holds the ceiling as built.
 struct PlayWorld {
     std::vector<Rect> solids;
     std::vector<Rect> hazards;
@@ -35,8 +37,7 @@ struct PlayWorld {
     std::size_t floor_index() const { return solids.size() - 2; }
     std::size_t ceil_index() const { return solids.size() - 1; }
     const Rect& floor_rect() const { return solids[floor_index()]; }
-    const Rect& ceil_rect() const { return solids[ceil_index()]; }
-    Rect& ceil_rect() { return solids[ceil_index()]; }
+    const Rect& ceil_as_built() const { return solids[ceil_index()]; }
 };
 
 // The parts of a level object the play-test reads. An object that
