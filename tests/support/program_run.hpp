@@ -158,23 +158,23 @@ protected:
     }
 
     // One frame of whole events, with the pointer put at (x, y) first: for
-    // events no pointer could send in one frame, such as buttons pressed
-    // at two places.
+    // input no pointer could give, such as buttons pressed at two places in
+    // one frame.
     void frame_at(int x, int y, std::vector<Event> batch) {
         program().input.pointer = Point{x, y};
         program().platform.pointer_pos = Point{x, y};
         program().frame(batch);
     }
-    Point pointer() { return program().platform.pointer_pos; }
+    Point pointer() { return program().input.pointer; }
 
-    // Frames of one action each.
-    void move_to(int x, int y) { frame_at(x, y, {Event::motion(x, y)}); }
-    void click_at(int x, int y) { frame_at(x, y, {Event::mouse_down(x, y), Event::mouse_up(x, y)}); }
+    // Frames of one action each, as steps.
+    void move_to(int x, int y) { frame({program_run::move(x, y)}); }
+    void click_at(int x, int y) { frame(program_run::click(x, y)); }
     void press_key(Keycode k, std::string text = {}) {
-        frame_at(pointer().x, pointer().y, {Event::key_down(k, std::move(text)), Event::key_up(k)});
+        frame({program_run::event(Event::key_down(k, std::move(text))), program_run::event(Event::key_up(k))});
     }
-    void type_text(const std::string& text) { frame_at(pointer().x, pointer().y, {Event::key_down(keys::UNKNOWN, text)}); }
-    void turn_wheel(int y) { frame_at(pointer().x, pointer().y, {Event::wheel(y)}); }
+    void type_text(const std::string& text) { frame({program_run::event(Event::key_down(keys::UNKNOWN, text))}); }
+    void turn_wheel(int y) { frame({program_run::wheel(y)}); }
 
     // Pixels in r within tolerance of c on every channel.
     int count_near(Rect r, Color c, int tolerance = 12) {
