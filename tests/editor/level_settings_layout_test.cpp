@@ -1,30 +1,12 @@
-#include <vector>
-
 #include <gtest/gtest.h>
 
 #include "app/widgets.hpp"
 #include "editor/level_settings_layout.hpp"
-
-namespace {
-
-struct SettingsRectCase {
-    const char* what;
-    Rect got;
-    Rect want;
-};
-
-void expect_settings_rects(const std::vector<SettingsRectCase>& cases) {
-    for (const SettingsRectCase& c : cases) {
-        EXPECT_EQ(c.got, c.want) << c.what << ": got (" << c.got.x << ", " << c.got.y << ", " << c.got.w << ", "
-                                 << c.got.h << ")";
-    }
-}
-
-}  // namespace
+#include "support/rect_cases.hpp"
 
 TEST(LevelSettingsLayout, RegionsLieWhereTheScreenShowsThem) {
     using namespace level_settings_layout;
-    expect_settings_rects({
+    expect_rects({
         {"panel", panel_rect(), {360, 140, 560, 440}},
         {"colors tab", tab_colors_rect(), {390, 210, 240, 40}},
         {"music tab", tab_music_rect(), {650, 210, 240, 40}},

@@ -1,29 +1,11 @@
-#include <vector>
-
 #include <gtest/gtest.h>
 
 #include "menus/icon_editor_layout.hpp"
-
-namespace {
-
-struct IconRectCase {
-    const char* what;
-    Rect got;
-    Rect want;
-};
-
-void expect_icon_rects(const std::vector<IconRectCase>& cases) {
-    for (const IconRectCase& c : cases) {
-        EXPECT_EQ(c.got, c.want) << c.what << ": got (" << c.got.x << ", " << c.got.y << ", " << c.got.w << ", "
-                                 << c.got.h << ")";
-    }
-}
-
-}  // namespace
+#include "support/rect_cases.hpp"
 
 TEST(IconEditorLayout, TabsCardsAreaAndPreview) {
     using namespace icon_editor_layout;
-    std::vector<IconRectCase> cases;
+    std::vector<RectCase> cases;
     for (int i = 0; i < 4; ++i) cases.push_back({"tab", tab_rect(i), {375 + 134 * i, 130, 128, 134}});
     for (int i = 0; i < 10; ++i) {
         int row = i / 5;
@@ -33,7 +15,7 @@ TEST(IconEditorLayout, TabsCardsAreaAndPreview) {
     }
     cases.push_back({"card area", card_area(), {0, 282, 1080, 398}});
     cases.push_back({"preview", preview_rect(), {1086, 130, 184, 560}});
-    expect_icon_rects(cases);
+    expect_rects(cases);
 }
 
 TEST(IconEditorLayout, ACardIsSkippedOnlyWhenWhollyOutsideTheArea) {
