@@ -57,13 +57,6 @@ const char* tool_hint(EditTool t) {
     return "";
 }
 
-// A placed object's turn in degrees: a number other than 0, else none.
-double rotation_of(const nlohmann::ordered_json& obj) {
-    const auto it = obj.find("rot");
-    if (it == obj.end() || !it->is_number()) return 0.0;
-    return it->get<double>();
-}
-
 }  // namespace
 
 void LevelEditor::text_sys(Surface& screen, const std::string& text, int size, Color colour, int cx, int cy,
@@ -101,10 +94,10 @@ void LevelEditor::draw_objects(Surface& screen) {
     // Only the columns that can show on screen; drawn in list order.
     const int first_col = floor_div(camera_x_ - LEFT_TAB_W - CELL, CELL);
     const int last_col = floor_div(camera_x_ + 1340 - LEFT_TAB_W, CELL);
-    const auto& list = objects();
+    const ObjectList& list = objects();
     lookup_.in_columns(first_col, last_col, visible_);
     for (std::size_t i : visible_) {
-        const auto fields = read_level_object(list[i]);
+        const auto fields = list.fields(i);
         if (!fields || !fields->id) continue;
         const Point s = world_to_screen({fields->gx * CELL, fields->gy * CELL});
         if (!(-60 < s.x && s.x < 1340 && -24 < s.y && s.y < 680)) continue;
@@ -117,7 +110,7 @@ void LevelEditor::draw_objects(Surface& screen) {
             screen.blit(*sprite, s.x, s.y + 41);
         } else if (is_portal_id(id)) {
             screen.blit(*sprite, s.x, s.y - 49);
-        } else if (const double rot = rotation_of(list[i]); rot != 0.0) {
+        } else if (const double rot = list.turn_degrees(i); rot != 0.0) {
             blit_anchored(screen, pics_.turned(id, *sprite, rot), s.x + 30, s.y + 30, Anchor::Center);
         } else {
             screen.blit(*sprite, s.x, s.y);
@@ -129,7 +122,7 @@ void LevelEditor::draw_selection(Surface& screen) {
     if (editor_tab_ != EditorTab::Edit || !selected_obj_) return;
     const auto index = lookup_.index_of(*selected_obj_);
     if (!index) return;
-    const auto cell = object_cell(objects()[*index]);
+    const auto cell = object_cell(objects(), *index);
     if (!cell) return;
     const Point s = world_to_screen({cell->gx * CELL, cell->gy * CELL});
     const Rect r{s.x, s.y, CELL, CELL};

@@ -7,7 +7,6 @@
 #include "editor/level_settings.hpp"
 #include "menus/level_list.hpp"
 #include "playtest/playtest.hpp"
-#include "storage/json_text.hpp"
 #include "storage/level_document.hpp"
 
 using namespace editor_layout;
@@ -29,7 +28,7 @@ LevelEditor::LevelEditor(App& app, std::filesystem::path path, LevelDataRef data
     build_obj_lookup();
 }
 
-nlohmann::ordered_json& LevelEditor::objects() { return editable_objects(*data_); }
+ObjectList& LevelEditor::objects() { return data_->editable_objects(); }
 
 void LevelEditor::build_obj_lookup() { lookup_.build(objects()); }
 
@@ -41,7 +40,7 @@ void LevelEditor::keep_lookup_in_step() {
 }
 
 bool LevelEditor::lookup_consistent() const {
-    const nlohmann::ordered_json* list = level_objects(*data_);
+    const ObjectList* list = data_->objects();
     return list && lookup_.consistent(*list);
 }
 
@@ -62,9 +61,7 @@ void LevelEditor::on_quit() {
     set_level_name(*data_, name_.text());
     // Only what differs from the file is written: closing an unchanged level
     // leaves its file alone.
-    const auto on_disk = read_text_file(path_);
-    if (on_disk && *on_disk == to_file_text(*data_)) return;
-    save_level(path_, *data_);
+    save_level_if_changed(path_, *data_);
 }
 
 void LevelEditor::leave_to_level_list() { app_.scene = std::make_shared<LevelList>(app_); }
@@ -288,7 +285,7 @@ void LevelEditor::edit_drag(Point p) {
     if (!drag_obj_) return;
     const auto index = lookup_.index_of(*drag_obj_);
     if (!index) return;
-    const auto own = object_cell(objects()[*index]);
+    const auto own = object_cell(objects(), *index);
     if (!own) return;
     // Where the grabbed cell's corner would be now, then the cell nearest to
     // it: the object jumps cell by cell rather than following the pointer.

@@ -22,7 +22,7 @@ constexpr Color BOX_OUTLINE{80, 80, 120};
 }  // namespace
 
 LevelContextMenu::LevelContextMenu(App& app, std::shared_ptr<LevelEntry> entry)
-    : app_(app), lv_(std::move(entry)), name_(level_name_text(*lv_->data)) {
+    : app_(app), lv_(std::move(entry)), name_(lv_->name()) {
     const auto menu = app.res.paths.sprites / "menu";
     bg_ = MenuBackdrop(load_img(app.res.paths.sprites / "editorandgame" / "other" / "bg.png", Size{WIDTH, HEIGHT}), 160);
     btn_editor_ = HoverImage(load_img(menu / "make.png", Size{BTN_SIZE, BTN_SIZE}), 1.06);
@@ -59,7 +59,7 @@ void LevelContextMenu::key_down(const Event& e) {
             store_name();
             // A failed write keeps the typed name in the box and the
             // document, and says so under the box.
-            save_failed_ = !save_level(lv_->path, *lv_->data);
+            save_failed_ = !save_level(lv_->path, *lv_->data());
         }
         return;
     }
@@ -86,13 +86,13 @@ void LevelContextMenu::click(Point p) {
     }
 }
 
-void LevelContextMenu::store_name() { set_level_name(*lv_->data, name_.text()); }
+void LevelContextMenu::store_name() { set_level_name(*lv_->data(), name_.text()); }
 
 void LevelContextMenu::go_editor() {
     store_name();
-    const bool saved = save_level(lv_->path, *lv_->data);
+    const bool saved = save_level(lv_->path, *lv_->data());
     // The editor works on this very document; a failed write is told there.
-    auto editor = std::make_shared<LevelEditor>(app_, lv_->path, lv_->data);
+    auto editor = std::make_shared<LevelEditor>(app_, lv_->path, lv_->data());
     if (!saved) editor->show_status("Save failed");
     app_.scene = editor;
 }

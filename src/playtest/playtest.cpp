@@ -3,12 +3,13 @@
 #include <system_error>
 
 #include "storage/level_document.hpp"
+#include "storage/music_path.hpp"
 #include "storage/settings.hpp"
 
 namespace {
 
 // A missing document (which no screen hands over) plays as an empty level.
-LevelDataRef or_empty(LevelDataRef data) { return data ? data : std::make_shared<LevelData>(LevelData::object()); }
+LevelDataRef or_empty(LevelDataRef data) { return data ? data : std::make_shared<LevelData>(); }
 
 bool is_jump_key(Keycode k) { return k == keys::SPACE || k == keys::UP; }
 

@@ -36,9 +36,9 @@ protected:
     }
 
     LevelData level_with(std::vector<nlohmann::ordered_json> objects, std::string music = "") {
-        LevelData level = {{"name", "T"}, {"objects", nlohmann::ordered_json::array()}, {"settings", {{"speed", 1}}}};
-        for (auto& o : objects) level["objects"].push_back(o);
-        if (!music.empty()) level["settings"]["music"] = music;
+        LevelData level = LevelData::from_json({{"name", "T"}, {"objects", nlohmann::ordered_json::array()}, {"settings", {{"speed", 1}}}});
+        for (auto& o : objects) level.editable_objects().push_back(o);
+        if (!music.empty()) apply_level_settings(level, LevelSettingsChange{std::nullopt, std::nullopt, music});
         return level;
     }
 
@@ -141,7 +141,7 @@ TEST_F(PlaytestScene, MusicThatMayNotOrCannotPlayIsSilence) {
     // Settings of the wrong type and no settings at all.
     for (const char* doc : {R"({"settings": {"music": 5}})", R"({"settings": "song.ogg"})", R"({"objects": 3})"}) {
         platform.music_log.clear();
-        start(LevelData::parse(doc));
+        start(LevelData::from_json(nlohmann::ordered_json::parse(doc)));
         EXPECT_TRUE(platform.music_log.empty()) << doc;
     }
 }
@@ -202,9 +202,9 @@ TEST_F(PlaytestScene, EscapeHandsBackInEveryState) {
 
 TEST_F(PlaytestScene, CompletionHandsBackAfterNinetyFrames) {
     LevelData level = level_with({});
-    level["unknown"] = {1, 2.5, "x"};
+    level.set_member("unknown", {1, 2.5, "x"});
     auto pt = start(level);
-    const LevelData before = *document;
+    const nlohmann::ordered_json before = document->to_json();
     for (int f = 0; f < 24 + 89; ++f) frame();
     EXPECT_EQ(app.scene, pt);
     EXPECT_TRUE(platform.music_log.empty());
@@ -212,7 +212,7 @@ TEST_F(PlaytestScene, CompletionHandsBackAfterNinetyFrames) {
     EXPECT_EQ(app.scene, editor);
     EXPECT_EQ(platform.music_log, std::vector<std::string>{"stop"});
     // Only read, never written.
-    EXPECT_EQ(*document, before);
+    EXPECT_EQ(document->to_json(), before);
     EXPECT_FALSE(std::filesystem::exists(paths.levels_dir / "level1.json"));
 }
 
@@ -225,7 +225,7 @@ TEST_F(PlaytestScene, HostileDocumentsPlay) {
     };
     for (const char* doc : documents) {
         SCOPED_TRACE(doc);
-        auto pt = start(LevelData::parse(doc));
+        auto pt = start(LevelData::from_json(nlohmann::ordered_json::parse(doc)));
         frame({Event::key_down(keys::SPACE)});
         for (int f = 0; f < 200 && app.scene == pt; ++f) frame();
     }

@@ -144,12 +144,12 @@ TEST(PlayWorld, UnusableObjectsAreLeftOut) {
     for (const auto& bad : bad_objects) {
         SCOPED_TRACE(bad.dump());
         LevelData level = level_of({{"block", 3, 9}});
-        level["objects"].push_back(bad);
-        const LevelData before = level;
+        level.editable_objects().push_back(bad);
+        const json before = level.to_json();
         PlayWorld w = build_play_world(level);
         EXPECT_EQ(w.solids.size(), 3u);
         EXPECT_EQ(w.end_wall_x, 600);
-        EXPECT_EQ(level, before);
+        EXPECT_EQ(level.to_json(), before);
     }
 }
 
@@ -174,7 +174,7 @@ TEST(PlayWorld, MembersOfTheWrongTypeCountAsAbsent) {
     };
     for (const auto& doc : documents) {
         SCOPED_TRACE(doc.dump());
-        PlayWorld w = build_play_world(doc);
+        PlayWorld w = build_play_world(LevelData::from_json(doc));
         EXPECT_EQ(w.solids.size(), 2u);
         EXPECT_EQ(w.end_wall_x, 420);
     }

@@ -64,21 +64,20 @@ TEST(SaveLevel, RefusesATextThatWouldNotLoadAgainAndKeepsTheOldFile) {
     ASSERT_LT(compact.size(), 1u << 20);
     ASSERT_TRUE(parse_json_text(compact).has_value());
     EXPECT_EQ(loadable_file_text(deep), std::nullopt);
-    EXPECT_FALSE(save_level(file, deep));
+    EXPECT_FALSE(save_level(file, LevelData::from_json(deep)));
 
-    // Deeper than the reader goes (513 levels with the top object), and a
-    // document that is no object.
-    EXPECT_FALSE(save_level(file, deep_document(512, 1)));
-    EXPECT_FALSE(save_level(file, ordered_json::array({1, 2})));
+    // Deeper than the reader goes (513 levels with the top object).
+    EXPECT_FALSE(save_level(file, LevelData::from_json(deep_document(512, 1))));
 
     EXPECT_EQ(read_bytes(file), old_text);
     EXPECT_EQ(names_in(dir.path()), std::set<std::string>{"level1.json"});
 
     // The same shape a little shallower is written, and loads back whole.
     const ordered_json fits = deep_document(511, 1000);
-    ASSERT_TRUE(save_level(file, fits));
+    ASSERT_TRUE(save_level(file, LevelData::from_json(fits)));
     const LevelDataRef loaded = load_level(file);
-    EXPECT_TRUE((*loaded)["deep"] == fits["deep"]);
+    ASSERT_NE(loaded->member("deep"), nullptr);
+    EXPECT_TRUE(*loaded->member("deep") == fits["deep"]);
 }
 
 // The reader and the writer count values and keys alike: a document right
@@ -102,10 +101,10 @@ TEST(LoadableFileText, AgreesWithTheReaderAtTheValueLimit) {
 TEST(SaveLevel, AHundredAndFiftyThousandObjectsSaveAndLoad) {
     TempDir dir;
     LevelData level = *new_default_level();
-    auto& objects = level["objects"];
-    for (int i = 0; i < 150'000; ++i) objects.push_back({{"id", "block"}, {"gx", i}, {"gy", i % 10}});
+    ObjectList& objects = level.editable_objects();
+    for (int i = 0; i < 150'000; ++i) objects.push_back("block", i, i % 10);
     ASSERT_TRUE(save_level(dir / "big.json", level));
-    EXPECT_TRUE(*load_level(dir / "big.json") == level);
+    EXPECT_TRUE(load_level(dir / "big.json")->to_json() == level.to_json());
 }
 
 TEST(SaveLevel, DoesNotReplaceAFileTheUserMayNotWrite) {
@@ -175,7 +174,7 @@ TEST(SaveLevel, KeepsTheBytesOfAnUnreadableFileBesideIt) {
         const fs::path file = dir / "level3.json";
         write_bytes(file, content);
         const LevelDataRef loaded = load_level(file);
-        EXPECT_TRUE(*loaded == DEFAULT_LEVEL());
+        EXPECT_TRUE(loaded->to_json() == DEFAULT_LEVEL().to_json());
         ASSERT_TRUE(save_level(file, *loaded));
         EXPECT_EQ(read_bytes(dir / "level3.json.unreadable"), content);
         // Later saves write over a readable file: no further copies.
@@ -203,6 +202,32 @@ TEST(SaveLevel, UnreadableCopiesNeverOverwriteEachOther) {
     ASSERT_TRUE(save_level(dir / "level4.json", *new_default_level()));
     ASSERT_TRUE(save_level(dir / "level4.json", *new_default_level()));
     EXPECT_FALSE(fs::exists(dir / "level4.json.unreadable"));
+}
+
+// The load learnt whether the file held a level: a save over the file the
+// document was read from trusts that and does not read the file again.
+TEST(SaveLevel, TrustsWhatTheLoadFoundInTheFile) {
+    TempDir dir;
+    const fs::path file = dir / "level3.json";
+    write_bytes(file, "{\"name\": \"fine\"}");
+    const LevelDataRef readable = load_level(file);
+    write_bytes(file, "changed behind the program's back");
+    ASSERT_TRUE(save_level(file, *readable));
+    EXPECT_EQ(names_in(dir.path()), std::set<std::string>{"level3.json"});
+
+    // Read as damaged: the copy is made, once, whatever the file holds by now.
+    write_bytes(file, "damage");
+    const LevelDataRef damaged = load_level(file);
+    write_bytes(file, "{\"name\": \"repaired\"}");
+    ASSERT_TRUE(save_level(file, *damaged));
+    EXPECT_EQ(read_bytes(dir / "level3.json.unreadable"), "{\"name\": \"repaired\"}");
+    ASSERT_TRUE(save_level(file, *damaged));
+    EXPECT_EQ(names_in(dir.path()), (std::set<std::string>{"level3.json", "level3.json.unreadable"}));
+
+    // Another document, or this one saved elsewhere, knows nothing of a file.
+    write_bytes(dir / "level4.json", "damage");
+    ASSERT_TRUE(save_level(dir / "level4.json", *readable));
+    EXPECT_EQ(read_bytes(dir / "level4.json.unreadable"), "damage");
 }
 
 TEST(SaveLevel, FailsWhenTheUnreadableFileCannotBeKept) {

@@ -24,7 +24,8 @@ const char* BENCH_EDITOR_HELP =
     "\n"
     "Opens LEVEL in the level editor, with the program's assets (found beside\n"
     "this tool), and runs a scripted session on it: middle-button pans along the\n"
-    "whole course, wheel turns back, scroll-bar drags, palette scrolling, the\n"
+    "whole course (its first 1100 columns on a longer level), wheel turns back,\n"
+    "scroll-bar drags, palette scrolling, the\n"
     "pointer over every button, and objects placed and erased by dragging. Each\n"
     "frame (its events, the update, the clear and the drawing onto an offscreen\n"
     "1280 x 720 screen like the window's) is timed, and after each frame one\n"
@@ -37,6 +38,9 @@ const char* BENCH_EDITOR_HELP =
     "line: median_us=M p99_us=P blend_us=B ratio=M/B p99_ratio=P/B\n"
     "\n"
     "Exit status: 0 after a run, 2 on a usage error or an unreadable file.\n";
+
+// The most columns the session pans along.
+constexpr int SESSION_COLUMNS = 1100;
 
 int usage_error(const std::string& message) {
     std::fprintf(stderr, "zandrilo-tool bench-editor: %s\n\n%s", message.c_str(), BENCH_EDITOR_HELP);
@@ -164,16 +168,18 @@ int cmd_bench_editor(const std::vector<std::string>& args) {
 
     HeadlessProgram program(executable_dir());
     LevelDataRef level = load_level(level_file);
-    // The course ends a screen past its last column.
+    // The course ends a screen past its last column; on a longer level the
+    // session stays as long as on a thousand columns, since a frame costs
+    // what is on screen, not what lies beyond it.
     int last_col = 0;
     std::size_t count = 0;
-    if (const auto* list = level_objects(*level)) {
+    if (const ObjectList* list = level->objects()) {
         count = list->size();
-        for (const auto& obj : *list) {
-            if (auto f = read_level_object(obj)) last_col = std::max(last_col, f->gx);
+        for (std::size_t i = 0; i < list->size(); ++i) {
+            if (auto f = list->fields(i)) last_col = std::max(last_col, f->gx);
         }
     }
-    const int course_w = std::min(last_col, 1'000'000) * CELL + WIDTH;
+    const int course_w = std::min(last_col, SESSION_COLUMNS) * CELL + WIDTH;
     // The level's own file is never written: the session does not save.
     auto editor = std::make_shared<LevelEditor>(program.app, level_file, level);
     program.app.scene = editor;

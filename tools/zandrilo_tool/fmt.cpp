@@ -5,6 +5,7 @@
 #include "commands.hpp"
 #include "storage/json_text.hpp"
 #include "storage/level_file.hpp"
+#include "storage/level_text.hpp"
 
 namespace {
 
@@ -36,17 +37,18 @@ Outcome format_file(const std::string& name) {
         std::printf("%s: skipped, cannot be read as a file\n", name.c_str());
         return Outcome::Skipped;
     }
-    auto doc = parse_json_text(*text);
+    auto doc = parse_level_text(*text);
     if (!doc) {
-        std::printf("%s: skipped, not valid JSON (or nested too deep or too large)\n", name.c_str());
-        return Outcome::Skipped;
-    }
-    if (!doc->is_object()) {
-        std::printf("%s: skipped, not a JSON object\n", name.c_str());
+        // Only to tell why: JSON of another kind, or no JSON at all.
+        if (parse_json_text(*text)) {
+            std::printf("%s: skipped, not a JSON object\n", name.c_str());
+        } else {
+            std::printf("%s: skipped, not valid JSON (or nested too deep or too large)\n", name.c_str());
+        }
         return Outcome::Skipped;
     }
     add_missing_level_members(*doc);
-    const auto loadable = loadable_file_text(*doc);
+    const auto loadable = level_file_text(*doc);
     if (!loadable) {
         std::printf("%s: skipped, its formatted text would be too large or too deep to load again (left as it was)\n",
                     name.c_str());

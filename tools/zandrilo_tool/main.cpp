@@ -17,6 +17,7 @@ const char* USAGE =
     "  bench-play LEVEL [...]  time play-test frames against a full-screen blend\n"
     "  bench-list DIR [...] time opening and scrolling the level list on a folder\n"
     "  bench-editor LEVEL [...]  time level-editor frames against a full-screen blend\n"
+    "  bench-save LEVEL [...]  time opening a level in the editor and saving it\n"
     "  drive SCRIPT [...]   run the whole program headless from a script of events\n"
     "  monkey --seed S --events N [...]  random input storms, checked every frame\n"
     "\n"
@@ -41,6 +42,7 @@ int main(int argc, char** argv) {
     if (command == "bench-play") return cmd_bench_play(args);
     if (command == "bench-list") return cmd_bench_list(args);
     if (command == "bench-editor") return cmd_bench_editor(args);
+    if (command == "bench-save") return cmd_bench_save(args);
     if (command == "drive") return cmd_drive(args);
     if (command == "monkey") return cmd_monkey(args);
     std::fprintf(stderr, "zandrilo-tool: unknown command '%s'\n\n%s", command.c_str(), USAGE);

@@ -44,7 +44,8 @@ bool PlaytestSim::advance_and_test_end_wall() {
 bool PlaytestSim::side_crash(bool skip_ceiling) {
     Rect box = player_rect();
     int centre = box.centery();
-    for (std::size_t i = 0; i < world_.solids.size(); ++i) {
+    world_.solids_near(box, near_);
+    for (std::size_t i : near_) {
         if (i == world_.floor_index()) continue;
         if (skip_ceiling && i == world_.ceil_index()) continue;
         const Rect& s = world_.solids[i];
@@ -60,8 +61,9 @@ bool PlaytestSim::side_crash(bool skip_ceiling) {
 
 bool PlaytestSim::hazard_hit() {
     Rect box = kill_box();
-    for (const Rect& h : world_.hazards) {
-        if (box.colliderect(h)) {
+    world_.near(world_.hazard_columns, box, near_);
+    for (std::size_t i : near_) {
+        if (box.colliderect(world_.hazards[i])) {
             die(false);
             return true;
         }
@@ -74,8 +76,9 @@ void PlaytestSim::ground_probe(bool over_head) {
     int y = over_head ? trunc_int(player.py) - 2 : trunc_int(player.py) + PLAYER_H;
     Rect probe{x, y, 46, 2};
     // The floor and the ceiling count as ground too.
-    player.on_ground = std::any_of(world_.solids.begin(), world_.solids.end(),
-                                   [&](const Rect& s) { return probe.colliderect(s); });
+    world_.solids_near(probe, near_);
+    player.on_ground = std::any_of(near_.begin(), near_.end(),
+                                   [&](std::size_t i) { return probe.colliderect(world_.solids[i]); });
 }
 
 void PlaytestSim::follow_camera() { cam_x += (player.px - CAMERA_LEAD - cam_x) * 0.15; }
@@ -95,7 +98,9 @@ void PlaytestSim::step_cube() {
         const double prev_py = p.py;
         p.py += p.vy;
         Rect box = player_rect();
-        for (std::size_t i = 0; i < world_.solids.size(); ++i) {
+        // A landing moves the box up or down, never sideways.
+        world_.solids_near(box, near_);
+        for (std::size_t i : near_) {
             const Rect& s = world_.solids[i];
             if (!box.colliderect(s)) continue;
             if (i == world_.floor_index()) {
@@ -127,7 +132,9 @@ void PlaytestSim::step_cube() {
     // The launch test uses the position and velocity after the landing pass:
     // a cube that runs onto a pad lying on its own surface is not launched.
     const Rect box = player_rect();
-    for (const TaggedRect& pad : world_.pads) {
+    world_.near(world_.pad_columns, box, near_);
+    for (std::size_t i : near_) {
+        const TaggedRect& pad = world_.pads[i];
         if (!box.colliderect(pad.rect)) continue;
         const double vel = pad.id == "yellowpad" ? PAD_VEL_Y : PAD_VEL_PINK;
         if (!p.gravity_flipped && p.vy >= 0) {
@@ -176,7 +183,8 @@ void PlaytestSim::step_ship() {
     const double prev_py = p.py;
     p.py += p.vy;
     Rect box = player_rect();
-    for (std::size_t i = 0; i < world_.solids.size(); ++i) {
+    world_.solids_near(box, near_);
+    for (std::size_t i : near_) {
         const Rect& s = world_.solids[i];
         if (!box.colliderect(s)) continue;
         // The floor and the ceiling only stop the ship; a block kills it
@@ -215,7 +223,8 @@ void PlaytestSim::step_ball() {
     const double prev_py = p.py;
     p.py += p.vy;
     Rect box = player_rect();
-    for (std::size_t i = 0; i < world_.solids.size(); ++i) {
+    world_.solids_near(box, near_);
+    for (std::size_t i : near_) {
         const Rect& s = world_.solids[i];
         if (!box.colliderect(s)) continue;
         if (i == world_.floor_index()) {
@@ -269,7 +278,8 @@ void PlaytestSim::step_wave() {
         p.vy = 0.0;
     }
     const Rect box = player_rect();
-    for (std::size_t i = 0; i < world_.solids.size(); ++i) {
+    world_.solids_near(box, near_);
+    for (std::size_t i : near_) {
         if (i == world_.floor_index()) continue;
         if (box.colliderect(world_.solids[i])) return die(false);
     }

@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "media/rect.hpp"
@@ -14,6 +15,22 @@
 struct TaggedRect {
     Rect rect;
     std::string id;
+};
+
+// Which shapes of one list stand in which grid column. Every shape an
+// object becomes lies within its cell's column, so the shapes a rectangle
+// can meet are found among the columns it spans, however long the level.
+class ColumnIndex {
+public:
+    // Shape index of the list stands in column; any order.
+    void add(int column, std::size_t index) { entries_.emplace_back(column, index); }
+    // Call once every shape is added.
+    void finish();
+    // The indexes of the shapes in columns first to last, in list order.
+    void in_columns(int first, int last, std::vector<std::size_t>& out) const;
+
+private:
+    std::vector<std::pair<int, std::size_t>> entries_;  // by column, then index
 };
 
 // The collision shapes of one level, built once when the play-test starts.
@@ -37,17 +54,31 @@ struct PlayWorld {
     const Rect& floor_rect() const { return solids[floor_index()]; }
     const Rect& ceil_rect() const { return solids[ceil_index()]; }
     Rect& ceil_rect() { return solids[ceil_index()]; }
+
+    // The shapes of each list by column, filled with the lists.
+    ColumnIndex solid_columns;  // the objects' solids, not the floor and ceiling
+    ColumnIndex hazard_columns;
+    ColumnIndex pad_columns;
+    ColumnIndex orb_columns;
+    ColumnIndex portal_columns;
+
+    // The indexes, in list order, of every shape of a list that can overlap
+    // r: a walk over them meets, in the same order, every shape that a walk
+    // over the whole list would find overlapping r. For the solids the
+    // floor and the ceiling follow, last as in the list.
+    void solids_near(const Rect& r, std::vector<std::size_t>& out) const;
+    void near(const ColumnIndex& list, const Rect& r, std::vector<std::size_t>& out) const;
 };
 
-// The parts of a level object the play-test reads. An object that
-// read_level_object refuses, or whose "id" is not text, gives nullopt: it
-// takes no part in play, not even for the end wall.
+// The parts of a level object the play-test reads. An entry without usable
+// fields (see read_level_object), or whose "id" is not text, gives nullopt:
+// it takes no part in play, not even for the end wall.
 struct PlayObject {
-    std::string id;
+    const std::string* id;
     int gx = 0;
     int gy = 0;
 };
-std::optional<PlayObject> read_play_object(const nlohmann::ordered_json& obj);
+std::optional<PlayObject> read_play_object(const ObjectList& objects, std::size_t i);
 
 // Builds the shapes, in object order, then the floor and the ceiling, the
 // start position and the end wall seven cells beyond the furthest object.

@@ -137,4 +137,6 @@ private:
     void create_death_particles();
 
     PlayWorld world_;
+    // The shapes near the player, found again for each walk.
+    std::vector<std::size_t> near_;
 };
