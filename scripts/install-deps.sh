@@ -4,7 +4,9 @@
 # root is needed. Otherwise the missing Debian packages are installed with
 # apt-get (through sudo when not root); on a system without apt-get it says
 # what to install. --screenshots adds what it takes to look at the program
-# under a virtual display (Xvfb, xdotool, imagemagick).
+# under a virtual display (Xvfb, xdotool, imagemagick); --package what it
+# takes to build the Debian package and check its desktop entry, metainfo and
+# manual pages (scripts/package.sh).
 set -euo pipefail
 
 PACKAGES=(
@@ -14,9 +16,13 @@ PACKAGES=(
   nlohmann-json3-dev libgtest-dev googletest
 )
 screenshots=0
+package=0
 if [ "${1:-}" = "--screenshots" ]; then
   screenshots=1
   PACKAGES+=(xvfb xdotool imagemagick)
+elif [ "${1:-}" = "--package" ]; then
+  package=1
+  PACKAGES+=(dpkg-dev file desktop-file-utils appstream man-db)
 fi
 
 everything_there() {
@@ -28,6 +34,11 @@ everything_there() {
   fc-list 2>/dev/null | grep -q . || return 1
   if [ $screenshots -eq 1 ]; then
     for cmd in Xvfb xdotool import; do
+      command -v "$cmd" >/dev/null 2>&1 || return 1
+    done
+  fi
+  if [ $package -eq 1 ]; then
+    for cmd in dpkg-shlibdeps dpkg-deb file desktop-file-validate appstreamcli man; do
       command -v "$cmd" >/dev/null 2>&1 || return 1
     done
   fi

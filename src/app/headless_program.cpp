@@ -3,8 +3,10 @@
 #include "app/first_scene.hpp"
 #include "content/world.hpp"
 
-HeadlessProgram::HeadlessProgram(const std::filesystem::path& base)
-    : paths(Paths::from_base(base)),
+HeadlessProgram::HeadlessProgram(const std::filesystem::path& base) : HeadlessProgram(Paths::from_base(base)) {}
+
+HeadlessProgram::HeadlessProgram(const Paths& folders)
+    : paths(folders),
       font(paths.font_dir()),
       res{paths, platform, font, system_font, build_palette_imgs(paths), build_icon_imgs(paths)},
       app(res, make_first_scene),

@@ -16,6 +16,7 @@
 class HeadlessProgram {
 public:
     explicit HeadlessProgram(const std::filesystem::path& base);
+    explicit HeadlessProgram(const Paths& paths);
     HeadlessProgram(const HeadlessProgram&) = delete;
     HeadlessProgram& operator=(const HeadlessProgram&) = delete;
 

@@ -1,15 +1,20 @@
 // Zandrilo: start-up in the order that lets every resource load.
 #include <cstdio>
-#include <cstring>
+#include <filesystem>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "app/app.hpp"
+#include "app/command_line.hpp"
 #include "app/event_script.hpp"
 #include "app/first_scene.hpp"
+#include "app/version.hpp"
 #include "content/sprites.hpp"
 #include "content/world.hpp"
 #include "media/system_font.hpp"
 #include "media/window.hpp"
+#include "storage/program_folders.hpp"
 #include "text/bitmap_font.hpp"
 
 namespace {
@@ -21,17 +26,44 @@ struct FileCloser {
 }  // namespace
 
 int main(int argc, char** argv) {
-    // The one option: --record FILE writes the session for 'zandrilo-tool drive'.
+    const CommandLine cl = parse_command_line(std::vector<std::string>(argv + 1, argv + argc));
+    switch (cl.action) {
+    case CommandLine::Action::Help:
+        std::fputs(PROGRAM_HELP, stdout);
+        return 0;
+    case CommandLine::Action::Version:
+        std::printf("zandrilo %s\n", program_version());
+        return 0;
+    case CommandLine::Action::Error:
+        std::fprintf(stderr, "zandrilo: %s\nTry 'zandrilo --help'.\n", cl.error.c_str());
+        return 2;
+    case CommandLine::Action::Run:
+        break;
+    }
+    std::error_code ec;
+    if (cl.base && !std::filesystem::is_directory(*cl.base, ec)) {
+        std::fprintf(stderr, "zandrilo: --base %s is not a folder\n", cl.base->c_str());
+        return 2;
+    }
+    const ProgramFolders folders =
+        cl.base ? folders_in(std::filesystem::absolute(*cl.base, ec))
+                : locate_program_folders(executable_dir(), UserEnvironment::of_this_process());
+    if (!folders.error.empty()) {
+        std::fprintf(stderr, "zandrilo: %s\n", folders.error.c_str());
+        return 1;
+    }
+    // Without its levels folder the program still runs: the list shows no
+    // levels and a level that cannot be made says so on screen.
+    if (std::string problem = prepare_user_folder(folders); !problem.empty())
+        std::fprintf(stderr, "zandrilo: %s\n", problem.c_str());
+    // --record FILE writes the session for 'zandrilo-tool drive'.
     std::unique_ptr<std::FILE, FileCloser> record_file;
-    if (argc == 3 && std::strcmp(argv[1], "--record") == 0) {
-        record_file.reset(std::fopen(argv[2], "w"));
+    if (cl.record) {
+        record_file.reset(std::fopen(cl.record->c_str(), "w"));
         if (!record_file) {
-            std::fprintf(stderr, "zandrilo: cannot write %s\n", argv[2]);
+            std::fprintf(stderr, "zandrilo: cannot write %s\n", cl.record->c_str());
             return 2;
         }
-    } else if (argc != 1) {
-        std::fputs("usage: zandrilo [--record FILE]\n", stderr);
-        return 2;
     }
     // A part of the media layer that fails (audio without a sound card) does
     // not stop start-up.
@@ -43,7 +75,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     FrameClock clock(FPS);
-    Paths paths = Paths::from_base(executable_dir());
+    const Paths& paths = folders.paths;
     BitmapFont bfont(paths.font_dir());
     SystemFont system_font;
     SdlPlatform platform;

@@ -45,6 +45,19 @@ std::size_t code_point_count(std::string_view text) {
     return count;
 }
 
+std::string_view first_code_points(std::string_view text, std::size_t n) {
+    const auto* s = reinterpret_cast<const uint8_t*>(text.data());
+    const int32_t len = static_cast<int32_t>(text.size());
+    int32_t i = 0;
+    for (std::size_t taken = 0; taken < n && i < len; ++taken) {
+        const int32_t start = i;
+        UChar32 c;
+        U8_NEXT(s, i, len, c);
+        if (c < 0) i = start + 1;
+    }
+    return text.substr(0, static_cast<std::size_t>(i));
+}
+
 void pop_code_point(std::string& text) {
     if (text.empty()) return;
     const auto* s = reinterpret_cast<const uint8_t*>(text.data());
@@ -67,6 +80,10 @@ TextField::KeyResult TextField::key_down(const Event& e) {
     }
     // Only the text's own length counts: a long name read from a file stays
     // whole and takes nothing until Backspace brings it below the limit.
-    if (!e.text.empty() && is_printable_text(e.text) && code_point_count(text_) < MAX_CODE_POINTS) text_ += e.text;
+    const std::size_t count = code_point_count(text_);
+    if (e.text.empty() || !is_printable_text(e.text) || count >= MAX_CODE_POINTS) return KeyResult::Typed;
+    // A text of several characters at once (an input method, a paste) takes
+    // what fits, as typing them one by one would.
+    text_ += first_code_points(e.text, MAX_CODE_POINTS - count);
     return KeyResult::Typed;
 }

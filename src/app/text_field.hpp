@@ -26,7 +26,8 @@ public:
     };
     // A key press while editing. Return and Escape end the edit; Backspace
     // removes the last code point; any other key appends its text when the
-    // text is printable and the name holds fewer than 32 code points.
+    // text is printable and the name holds fewer than 32 code points, and
+    // of a longer text only the code points that bring the name to 32.
     KeyResult key_down(const Event& e);
 
     const std::string& text() const { return text_; }
@@ -50,5 +51,8 @@ private:
 // Removes the last code point of UTF-8 text (a broken trailing sequence counts
 // byte by byte); nothing happens to an empty text.
 void pop_code_point(std::string& text);
+// The first n code points of UTF-8 text (all of it when it has fewer), a
+// byte of a broken sequence counting as one.
+std::string_view first_code_points(std::string_view text, std::size_t n);
 // The number of code points of UTF-8 text; a byte of a broken sequence counts as one.
 std::size_t code_point_count(std::string_view text);

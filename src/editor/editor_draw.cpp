@@ -2,6 +2,7 @@
 // earlier ones, so that objects, previews and overhanging sprites never show
 // over the bars and panels around the canvas.
 #include <algorithm>
+#include <cmath>
 
 #include "content/catalogue.hpp"
 #include "content/sprites.hpp"

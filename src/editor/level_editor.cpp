@@ -1,6 +1,7 @@
 #include "editor/level_editor.hpp"
 
 #include <algorithm>
+#include <cstdio>
 
 #include "content/catalogue.hpp"
 #include "app/widgets.hpp"
@@ -26,6 +27,8 @@ LevelEditor::LevelEditor(App& app, std::filesystem::path path, LevelDataRef data
       name_(level_name_text(*data_)),
       pics_(app) {
     build_obj_lookup();
+    // Whoever opened the editor has just read or written the file.
+    note_written();
 }
 
 ObjectList& LevelEditor::objects() { return data_->editable_objects(); }
@@ -50,18 +53,36 @@ void LevelEditor::show_status(const std::string& message) {
     leave_unsaved_ = false;
 }
 
+void LevelEditor::note_written() { written_ = file_text_fingerprint(*data_); }
+
 bool LevelEditor::save() {
     set_level_name(*data_, name_.text());
     const bool ok = save_level(path_, *data_);
+    if (ok) note_written();
     show_status(ok ? "Saved!" : "Save failed");
     return ok;
 }
 
 void LevelEditor::on_quit() {
-    set_level_name(*data_, name_.text());
-    // Only what differs from the file is written: closing an unchanged level
-    // leaves its file alone.
-    save_level_if_changed(path_, *data_);
+    // A name typed and not yet stored is a change as well.
+    if (name_.text() != level_name_text(*data_)) set_level_name(*data_, name_.text());
+    // Only a document the user changed since this editor last read or wrote
+    // the file is written: a level edited meanwhile by hand, by a tool or by
+    // another instance of the program keeps those edits when nothing
+    // changed here.
+    if (file_text_fingerprint(*data_) == written_) return;
+    if (save_level(path_, *data_)) return;
+    // The window is gone and the program ends: the edit is kept in a copy,
+    // and where it went is said on standard error.
+    std::filesystem::path fallback = app_.res.paths.settings_file().parent_path();
+    if (fallback.empty()) fallback = ".";
+    if (const auto copy = write_recovered_copy(path_, *data_, fallback)) {
+        std::fprintf(stderr, "zandrilo: %s could not be saved; the level as you left it is in %s\n",
+                     path_.c_str(), copy->c_str());
+    } else {
+        std::fprintf(stderr, "zandrilo: %s could not be saved, and no copy of it could be written\n",
+                     path_.c_str());
+    }
 }
 
 void LevelEditor::leave_to_level_list() { app_.scene = std::make_shared<LevelList>(app_); }
@@ -74,7 +95,11 @@ void LevelEditor::launch_playtest() {
 }
 
 void LevelEditor::open_settings() {
-    app_.scene = std::make_shared<LevelSettings>(app_, path_, data_, shared_from_this());
+    // A save there writes the whole document, this editor's changes included.
+    std::weak_ptr<LevelEditor> self = weak_from_this();
+    app_.scene = std::make_shared<LevelSettings>(app_, path_, data_, shared_from_this(), [self] {
+        if (auto editor = self.lock()) editor->note_written();
+    });
 }
 
 void LevelEditor::update() {
@@ -106,7 +131,11 @@ void LevelEditor::handle_name_event(const Event& e) {
             set_level_name(*data_, name_.text());
             // A committed name is written without a message; a failed write
             // is never silent.
-            if (!save_level(path_, *data_)) show_status("Save failed");
+            if (save_level(path_, *data_)) {
+                note_written();
+            } else {
+                show_status("Save failed");
+            }
         }
     } else if (e.type == EventType::MouseDown && e.button == 1 && !name_rect().collidepoint(e.x, e.y)) {
         // The typed name waits in the box for the next save.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -25,8 +26,10 @@ public:
     void handle_event(const Event& e) override;
     void update() override;
     void draw(Surface& screen) override;
-    // Writes the level as Ctrl+S would when it differs from the file, so
-    // that closing the window loses nothing.
+    // Writes the level as Ctrl+S would when the user changed it since this
+    // editor last read or wrote the file, so that closing the window loses
+    // nothing and overwrites nothing else. When that write fails, the level
+    // is kept in a recovered copy named on standard error.
     void on_quit() override;
 
     // Shows a status message for two seconds, as a save does.
@@ -55,6 +58,8 @@ private:
 
     // Writes the document with the typed name; shows "Saved!" or "Save failed".
     bool save();
+    // The document as it stands is what the file holds.
+    void note_written();
     void leave_to_level_list();
     void launch_playtest();
     void open_settings();
@@ -121,6 +126,9 @@ private:
     // An Escape whose save failed keeps the editor open; another Escape while
     // that message shows leaves without writing.
     bool leave_unsaved_ = false;
+    // The fingerprint (file_text_fingerprint) of the document when this
+    // editor last read or wrote the file.
+    std::uint64_t written_ = 0;
 
     TextField name_;  // edit_name, editing_name and the caret's cursor_t
 

@@ -6,6 +6,7 @@
 #include "app/widgets.hpp"
 #include "editor/level_settings_layout.hpp"
 #include "media/pictures.hpp"
+#include "storage/music_path.hpp"
 
 using namespace level_settings_layout;
 
@@ -15,14 +16,17 @@ constexpr std::array<int, 3> DEFAULT_BG{50, 50, 80};
 constexpr std::array<int, 3> DEFAULT_GROUND{60, 80, 140};
 
 // The names in the music folder that end in ".mp3" or ".ogg", case and all,
-// in the order of their character codes; none when the folder is missing.
+// and that the play-test would play (a folder, a FIFO or a link to nothing
+// of such a name is not offered), in the order of their character codes;
+// none when the folder is missing.
 std::vector<std::string> list_music_files(const std::filesystem::path& dir) {
     std::vector<std::string> names;
     std::error_code ec;
     std::filesystem::directory_iterator it(dir, ec);
     for (; !ec && it != std::filesystem::directory_iterator(); it.increment(ec)) {
         std::string name = it->path().filename().string();
-        if (name.ends_with(".mp3") || name.ends_with(".ogg")) names.push_back(std::move(name));
+        if (!name.ends_with(".mp3") && !name.ends_with(".ogg")) continue;
+        if (playable_music_path(dir, name)) names.push_back(std::move(name));
     }
     // Byte order of UTF-8 text is the order of its code points.
     std::sort(names.begin(), names.end());
@@ -32,11 +36,12 @@ std::vector<std::string> list_music_files(const std::filesystem::path& dir) {
 }  // namespace
 
 LevelSettings::LevelSettings(App& app, std::filesystem::path path, LevelDataRef data,
-                             std::shared_ptr<Scene> return_editor)
+                             std::shared_ptr<Scene> return_editor, std::function<void()> on_written)
     : app_(app),
       path_(std::move(path)),
       data_(data ? std::move(data) : new_default_level()),
       return_editor_(std::move(return_editor)),
+      on_written_(std::move(on_written)),
       backdrop_(load_img(app_.res.paths.sprites / "editorandgame" / "other" / "bg.png",
                                          Size{1280, 720}), 120),
       music_files_(list_music_files(app_.res.paths.music_dir())) {
@@ -205,7 +210,9 @@ void LevelSettings::save() {
     // The document stays as the editor left it unless the file is written,
     // so that Escape after a failed Save still changes nothing.
     save_failed_ = !save_level_settings(path_, *data_, change);
-    if (!save_failed_) leave();
+    if (save_failed_) return;
+    if (on_written_) on_written_();
+    leave();
 }
 
 void LevelSettings::leave() {

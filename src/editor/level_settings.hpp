@@ -2,6 +2,7 @@
 
 #include <array>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -15,7 +16,9 @@
 // document and the file; Escape or a press outside the panel drops them.
 class LevelSettings : public Scene {
 public:
-    LevelSettings(App& app, std::filesystem::path path, LevelDataRef data, std::shared_ptr<Scene> return_editor);
+    // on_written, when given, is called after Save or Return wrote the file.
+    LevelSettings(App& app, std::filesystem::path path, LevelDataRef data, std::shared_ptr<Scene> return_editor,
+                  std::function<void()> on_written = {});
 
     void handle_event(const Event& e) override;
     void update() override;
@@ -57,6 +60,7 @@ private:
     std::filesystem::path path_;
     LevelDataRef data_;
     std::shared_ptr<Scene> return_editor_;
+    std::function<void()> on_written_;
     MenuBackdrop backdrop_;
     std::vector<std::string> music_files_;
 

@@ -219,6 +219,8 @@ Surface scale_nearest(const Surface& src, int w, int h) { return stretch(src, w,
 
 Surface rotate(const Surface& src, double degrees) {
     if (!src) return {};
+    // No angle at all is drawn as none.
+    if (!std::isfinite(degrees)) return src.copy();
     double turns = std::fmod(degrees, 360.0);
     if (turns == 0) return src.copy();
     double rad = degrees * M_PI / 180.0;

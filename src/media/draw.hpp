@@ -31,7 +31,8 @@ Surface scale_smooth(const Surface& src, int w, int h);
 Surface scale_nearest(const Surface& src, int w, int h);
 
 // Counter-clockwise by degrees; the result is enlarged to hold the turned
-// image and is transparent outside it.
+// image and is transparent outside it. An angle that is no finite number
+// turns nothing.
 Surface rotate(const Surface& src, double degrees);
 
 Surface flip_vertical(const Surface& src);

@@ -22,6 +22,9 @@ constexpr int HEADER_BOTTOM = 140;
 constexpr Color CARD_FILL{55, 55, 80};
 constexpr Color CARD_FILL_HOVERED{75, 75, 110};
 constexpr Color CARD_OUTLINE{90, 90, 120};
+// Each failed attempt means another program made a level in between; this
+// many in a row do not happen.
+constexpr int MAX_NEW_LEVEL_ATTEMPTS = 100;
 
 }  // namespace
 
@@ -84,11 +87,26 @@ void LevelList::create_new_level() {
     const std::filesystem::path& dir = app_.res.paths.levels_dir;
     // A missing folder is made first, so the button always gives a level.
     ensure_levels_dir(dir);
-    const std::filesystem::path path = next_level_path(dir);
     LevelDataRef data = new_default_level();
-    const bool saved = save_level(path, *data);
+    // Another instance of the program may take the same number at the same
+    // moment: the file is made only while its name is free, and otherwise
+    // the number after the largest one then in the folder is tried.
+    std::filesystem::path path = next_level_path(dir);
+    CreateResult made = create_level(path, *data);
+    for (int attempt = 1; made == CreateResult::Exists && attempt < MAX_NEW_LEVEL_ATTEMPTS; ++attempt) {
+        const std::filesystem::path next = next_level_path(dir);
+        if (next == path) break;
+        path = next;
+        made = create_level(path, *data);
+    }
+    if (made == CreateResult::Exists) {
+        // Never open an editor on a file made by someone else: the list,
+        // read afresh, shows it instead.
+        app_.scene = std::make_shared<LevelList>(app_);
+        return;
+    }
     auto editor = std::make_shared<LevelEditor>(app_, path, data);
-    if (!saved) editor->show_status("Save failed");
+    if (made == CreateResult::Failed) editor->show_status("Save failed");
     app_.scene = editor;
 }
 

@@ -1,7 +1,5 @@
 #include "playtest/playtest.hpp"
 
-#include <system_error>
-
 #include "storage/level_document.hpp"
 #include "storage/music_path.hpp"
 #include "storage/settings.hpp"
@@ -76,13 +74,13 @@ void Playtest::on_quit() {
 
 void Playtest::start_music() {
     // The level file names the music and may come from anyone: only a plain
-    // name inside the music folder plays. Every failure is silence.
-    if (!is_plain_file_name(music_file_)) return;
+    // name of a regular file inside the music folder plays, for opening a
+    // FIFO or a device would block the program for good. Every failure is
+    // silence.
     try {
-        std::filesystem::path file = app_.res.paths.music_dir() / music_file_;
-        std::error_code ec;
-        if (!std::filesystem::exists(file, ec)) return;
-        app_.res.platform.music_load(file);
+        const auto file = playable_music_path(app_.res.paths.music_dir(), music_file_);
+        if (!file) return;
+        app_.res.platform.music_load(*file);
         app_.res.platform.music_set_volume(music_volume_);
         app_.res.platform.music_play_looping();
     } catch (const std::exception&) {

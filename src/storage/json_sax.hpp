@@ -13,18 +13,14 @@
 
 #include <nlohmann/json.hpp>
 
-#include "storage/json_text.hpp"
+#include "storage/read_limits.hpp"
 
 namespace json_sax {
 
 using Json = nlohmann::ordered_json;
 
-// Nesting deeper than this is no level anyone made by hand or with the
-// editor; refusing it keeps the recursive copy, compare and write of a
-// document far from the end of the stack.
-constexpr std::size_t MAX_NESTING = 512;
-
-// The most values and keys a document may hold to be read.
+// The limits of read_limits.hpp.
+constexpr std::size_t MAX_NESTING = MAX_JSON_NESTING;
 constexpr std::size_t MAX_ITEMS = MAX_JSON_ITEMS;
 
 // Builds general JSON values from the parser's events. Unlike the library's

@@ -9,13 +9,11 @@
 #include <algorithm>
 #include <cerrno>
 #include <charconv>
-#include <chrono>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <limits>
-#include <random>
 #include <string_view>
-#include <system_error>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -270,11 +268,6 @@ namespace {
 
 using Json = nlohmann::ordered_json;
 
-// A file with more bytes than MAX_FILE_BYTES (or more values and keys than
-// the readers take) is treated as unreadable rather than left to take many
-// seconds and gigabytes to load. A level of a million objects as the program
-// writes it (seven values and keys each, about 60 MiB) stays within both.
-constexpr std::size_t MAX_FILE_BYTES = 64u << 20;
 
 // The whole content of a regular file of at most MAX_FILE_BYTES, or nullopt.
 // Opening does not block on a FIFO, and a folder or device is refused rather
@@ -350,8 +343,6 @@ std::optional<nlohmann::ordered_json> read_json_object_file(const std::filesyste
     }
 }
 
-bool fits_file_limit(std::size_t bytes) { return bytes <= MAX_FILE_BYTES; }
-
 std::optional<std::string> loadable_file_text(const nlohmann::ordered_json& value) {
     try {
         std::size_t items = 0;
@@ -366,188 +357,83 @@ std::optional<std::string> loadable_file_text(const nlohmann::ordered_json& valu
     }
 }
 
+bool too_large_to_read(const std::filesystem::path& path) {
+    struct stat st {};
+    return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) &&
+           static_cast<std::uintmax_t>(st.st_size) > MAX_FILE_BYTES;
+}
+
 namespace {
 
-// Owns a file descriptor.
-class FileHandle {
+// FNV-1a over the value's parts, each tagged with its kind so that no two
+// shapes feed the same bytes.
+class Fingerprint {
 public:
-    explicit FileHandle(int fd) : fd_(fd) {}
-    ~FileHandle() {
-        if (fd_ >= 0) ::close(fd_);
+    void add(const Json& v) {
+        using value_t = Json::value_t;
+        switch (v.type()) {
+        case value_t::object:
+            tag('{', v.size());
+            for (const auto& [key, member] : v.items()) {
+                bytes(key);
+                add(member);
+            }
+            return;
+        case value_t::array:
+            tag('[', v.size());
+            for (const auto& element : v) add(element);
+            return;
+        case value_t::string: bytes(v.get_ref<const std::string&>()); return;
+        case value_t::boolean: tag(v.get<bool>() ? 't' : 'f', 0); return;
+        case value_t::number_integer: {
+            // A whole number is written alike whichever way it is held.
+            const std::int64_t i = v.get<std::int64_t>();
+            if (i >= 0) {
+                tag('u', static_cast<std::uint64_t>(i));
+            } else {
+                tag('i', static_cast<std::uint64_t>(i));
+            }
+            return;
+        }
+        case value_t::number_unsigned: tag('u', v.get<std::uint64_t>()); return;
+        case value_t::number_float: {
+            const double d = v.get<double>();
+            if (std::isnan(d)) break;  // written as null
+            std::uint64_t bits = 0;
+            std::memcpy(&bits, &d, sizeof bits);
+            tag('r', bits);
+            return;
+        }
+        case value_t::null:
+        case value_t::binary:
+        case value_t::discarded:
+            break;
+        }
+        tag('n', 0);
     }
-    FileHandle(const FileHandle&) = delete;
-    FileHandle& operator=(const FileHandle&) = delete;
-    int get() const { return fd_; }
-    bool valid() const { return fd_ >= 0; }
-    // Closes now; false when closing reported an error (some file systems
-    // report a failed write only here).
-    bool close() {
-        const int fd = fd_;
-        fd_ = -1;
-        return ::close(fd) == 0;
-    }
+    std::uint64_t value() const { return h_; }
 
 private:
-    int fd_;
+    void byte(unsigned char c) {
+        h_ ^= c;
+        h_ *= 0x100000001b3ULL;
+    }
+    void tag(char kind, std::uint64_t n) {
+        byte(static_cast<unsigned char>(kind));
+        for (int shift = 0; shift < 64; shift += 8) byte(static_cast<unsigned char>(n >> shift));
+    }
+    void bytes(const std::string& s) {
+        tag('"', s.size());
+        for (unsigned char c : s) byte(c);
+    }
+
+    std::uint64_t h_ = 0xcbf29ce484222325ULL;
 };
-
-// Removes the temporary file unless the rename has consumed it.
-class TempFileGuard {
-public:
-    explicit TempFileGuard(std::filesystem::path p) : path_(std::move(p)) {}
-    ~TempFileGuard() {
-        if (!path_.empty()) ::unlink(path_.c_str());
-    }
-    TempFileGuard(const TempFileGuard&) = delete;
-    TempFileGuard& operator=(const TempFileGuard&) = delete;
-    void release() { path_.clear(); }
-
-private:
-    std::filesystem::path path_;
-};
-
-bool write_all(int fd, const std::string& text) {
-    const char* p = text.data();
-    std::size_t left = text.size();
-    while (left > 0) {
-        const ssize_t n = ::write(fd, p, left);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return false;
-        p += n;
-        left -= static_cast<std::size_t>(n);
-    }
-    return true;
-}
-
-// Temporary files are named ".<file name>.zandrilo-tmp-XXXXXX": hidden, and
-// never ending in ".json", so the level list never shows one.
-constexpr std::string_view TEMP_MARK = ".zandrilo-tmp-";
-constexpr std::size_t TEMP_SUFFIX_LENGTH = 6;
-constexpr std::string_view TEMP_SUFFIX_CHARS = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
-
-// A write that is still going on finishes within seconds; a temporary file
-// older than this was left by a process that was killed.
-constexpr auto STALE_TEMP_AGE = std::chrono::minutes(1);
-
-bool is_temp_file_name(std::string_view name) {
-    if (name.size() < 2 + TEMP_MARK.size() + TEMP_SUFFIX_LENGTH || name.front() != '.') return false;
-    const std::string_view suffix = name.substr(name.size() - TEMP_SUFFIX_LENGTH);
-    const std::string_view mark = name.substr(name.size() - TEMP_SUFFIX_LENGTH - TEMP_MARK.size(), TEMP_MARK.size());
-    return mark == TEMP_MARK && suffix.find_first_not_of(TEMP_SUFFIX_CHARS) == std::string_view::npos;
-}
-
-std::string random_temp_suffix() {
-    static std::mt19937 rng{std::random_device{}() ^ static_cast<std::uint32_t>(::getpid())};
-    std::uniform_int_distribution<std::size_t> pick(0, TEMP_SUFFIX_CHARS.size() - 1);
-    std::string suffix;
-    for (std::size_t i = 0; i < TEMP_SUFFIX_LENGTH; ++i) suffix += TEMP_SUFFIX_CHARS[pick(rng)];
-    return suffix;
-}
-
-// Removes the temporary files that writes into dir left behind when they
-// were killed between creating and renaming them.
-void remove_stale_temp_files(const std::filesystem::path& dir) {
-    namespace fs = std::filesystem;
-    std::error_code ec;
-    const auto now = fs::file_time_type::clock::now();
-    fs::directory_iterator it(dir, ec), end;
-    for (; !ec && it != end; it.increment(ec)) {
-        if (!is_temp_file_name(it->path().filename().string())) continue;
-        std::error_code entry_ec;
-        if (!it->is_regular_file(entry_ec) || it->is_symlink(entry_ec)) continue;
-        const auto written = it->last_write_time(entry_ec);
-        if (!entry_ec && now - written > STALE_TEMP_AGE) fs::remove(it->path(), entry_ec);
-    }
-}
-
-// Whether the user may change the file at st: a save goes around the file's
-// own permission (it renames a new file over it), so the file's permission
-// is checked first. The superuser passes access() whatever the mode, so for
-// it the mode's write bits decide.
-bool may_replace(const std::filesystem::path& file, const struct stat& st) {
-    if (::geteuid() == 0) return (st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) != 0;
-    return ::access(file.c_str(), W_OK) == 0;
-}
-
-// A folder the user made read-only takes no new file. The superuser could
-// create one anyway, so for it the folder's write bits decide, as they do
-// for a file.
-bool folder_takes_files(const std::filesystem::path& dir) {
-    if (::geteuid() != 0) return true;  // the create itself is refused where it must be
-    struct stat st {};
-    if (::stat(dir.c_str(), &st) != 0) return true;
-    return (st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) != 0;
-}
-
-// A link is written through, as opening it for writing would: the link
-// stays and the file it names gets the new content.
-std::filesystem::path resolve_target(const std::filesystem::path& path) {
-    std::error_code ec;
-    if (!std::filesystem::is_symlink(path, ec)) return path;
-    auto real = std::filesystem::canonical(path, ec);
-    return ec ? path : real;
-}
 
 }  // namespace
 
-bool sync_file(const std::filesystem::path& path) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return false;
-    const bool ok = ::fsync(fd) == 0;
-    ::close(fd);
-    std::filesystem::path dir = path.parent_path();
-    if (dir.empty()) dir = ".";
-    const int dir_fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dir_fd >= 0) {
-        ::fsync(dir_fd);
-        ::close(dir_fd);
-    }
-    return ok;
-}
-
-bool write_file_atomically(const std::filesystem::path& path, const std::string& text, Durability durability) {
-    try {
-        const std::filesystem::path target = resolve_target(path);
-        std::filesystem::path dir = target.parent_path();
-        if (dir.empty()) dir = ".";
-
-        // The new file keeps the permissions of the one it replaces; a new
-        // one gets the usual 0666 less the umask, as a plain create would.
-        struct stat old {};
-        const bool had_old = ::stat(target.c_str(), &old) == 0;
-        if (had_old && !may_replace(target, old)) return false;
-        if (!folder_takes_files(dir)) return false;
-
-        remove_stale_temp_files(dir);
-
-        std::filesystem::path temp;
-        int fd = -1;
-        for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
-            temp = dir / ("." + target.filename().string() + std::string(TEMP_MARK) + random_temp_suffix());
-            fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-            if (fd < 0 && errno != EEXIST) return false;
-        }
-        FileHandle file(fd);
-        if (!file.valid()) return false;
-        TempFileGuard guard(temp);
-
-        if (had_old && S_ISREG(old.st_mode)) ::fchmod(file.get(), old.st_mode & 07777);
-        if (!write_all(file.get(), text)) return false;
-        if (durability == Durability::Synced && ::fsync(file.get()) != 0) return false;
-        if (!file.close()) return false;
-        if (::rename(temp.c_str(), target.c_str()) != 0) return false;
-        guard.release();
-
-        if (durability == Durability::Unsynced) return true;
-        // Make the rename itself durable; the new content is already safe, so
-        // a folder that cannot be synced is no failure.
-        const int dir_fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-        if (dir_fd >= 0) {
-            ::fsync(dir_fd);
-            ::close(dir_fd);
-        }
-        return true;
-    } catch (const std::exception&) {
-        return false;
-    }
+std::uint64_t file_text_fingerprint(const nlohmann::ordered_json& value) {
+    Fingerprint f;
+    f.add(value);
+    return f.value();
 }

@@ -219,7 +219,10 @@ double ObjectList::turn_degrees(std::size_t i) const {
     if (!obj.is_object()) return 0.0;
     const auto it = obj.find("rot");
     if (it == obj.end() || !it->is_number()) return 0.0;
-    return it->get<double>();
+    // An angle that is no finite number (a hand-written 1e400 reads as
+    // infinity) is drawn upright and left in the document as it is.
+    const double degrees = it->get<double>();
+    return std::isfinite(degrees) ? degrees : 0.0;
 }
 
 bool ObjectList::same_entry(std::size_t a, std::size_t b) const {
@@ -266,7 +269,8 @@ void ObjectList::rotate_quarter(std::size_t i) {
     Json& obj = odd_[r.ref];
     if (!obj.is_object()) return;
     const auto it = obj.find("rot");
-    if (it != obj.end() && it->is_number_float()) {
+    // An angle that is no finite number is drawn upright, so it turns from 0.
+    if (it != obj.end() && it->is_number_float() && std::isfinite(it->get<double>())) {
         double turn = std::fmod(it->get<double>() + 90.0, 360.0);
         if (turn < 0) turn += 360.0;
         *it = turn;

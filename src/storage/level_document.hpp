@@ -49,8 +49,8 @@ public:
     nlohmann::ordered_json entry(std::size_t i) const;
     // Entry i's own JSON value when it is not an editor-made entry, else nullptr.
     const nlohmann::ordered_json* odd_entry(std::size_t i) const;
-    // A placed object's turn in degrees: its "rot" when that is a number,
-    // else 0.
+    // A placed object's turn in degrees: its "rot" when that is a finite
+    // number, else 0.
     double turn_degrees(std::size_t i) const;
     // Whether entries a and b hold the same members and values, whatever the
     // order of their members.
@@ -64,8 +64,9 @@ public:
     // Sets "gx" and "gy" of entry i (an object) where they stand.
     void set_cell(std::size_t i, int gx, int gy);
     // Turns entry i (an object) a quarter clockwise: "rot" becomes ("rot",
-    // or 0 when it is no number, + 90) modulo 360, a whole number unless it
-    // was a real; it is added after the other members the first time.
+    // or 0 when it is no finite number, + 90) modulo 360, a whole number
+    // unless it was a finite real; it is added after the other members the
+    // first time.
     void rotate_quarter(std::size_t i);
     void reserve(std::size_t n) { records_.reserve(n); }
     // Bytes held, for the figures of the benchmarks.

@@ -15,6 +15,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "storage/atomic_file.hpp"
+#include "storage/file_names.hpp"
 #include "storage/json_text.hpp"
 #include "storage/level_text.hpp"
 
@@ -24,6 +26,11 @@ constexpr std::string_view UNREADABLE_SUFFIX = ".unreadable";
 // Past this many different unreadable contents of one file, a save is refused
 // rather than the folder filled with copies.
 constexpr int MAX_UNREADABLE_COPIES = 100;
+
+constexpr std::string_view RECOVERED_SUFFIX = ".recovered";
+// Recovered copies are never replaced; past this many in one folder the
+// next place is tried.
+constexpr int MAX_RECOVERED_COPIES = 1000;
 
 // A whole number of any size, kept as its decimal digits so that a file
 // named with a huge number still takes part in the numbering.
@@ -146,6 +153,16 @@ bool copy_durably(const std::filesystem::path& from, const std::filesystem::path
     return ok;
 }
 
+// "<name><suffix>" in dir, or "<name><suffix>.<n>" from n = 1 on; a name
+// too long to take the suffix is shortened, so that every file has its
+// copies.
+std::filesystem::path numbered_copy(const std::filesystem::path& file, const std::filesystem::path& dir,
+                                    std::string_view suffix, int n) {
+    std::string tail(suffix);
+    if (n > 0) tail += "." + std::to_string(n);
+    return dir / (shortened_file_name(file.filename().string(), MAX_FILE_NAME_BYTES - tail.size()) + tail);
+}
+
 // A file the program could not read loads as the default level, and the
 // first save would replace what the user may still want. Its bytes are
 // kept beside it as "<name>.unreadable" (or ".unreadable.1" and so on when
@@ -161,8 +178,7 @@ bool keep_unreadable_content(const std::filesystem::path& path, bool known_unrea
         if (text && summarize_level_text(*text)) return true;
     }
     for (int n = 0; n < MAX_UNREADABLE_COPIES; ++n) {
-        std::filesystem::path copy = path;
-        copy += n == 0 ? std::string(UNREADABLE_SUFFIX) : std::string(UNREADABLE_SUFFIX) + "." + std::to_string(n);
+        const std::filesystem::path copy = numbered_copy(path, path.parent_path(), UNREADABLE_SUFFIX, n);
         std::error_code ec;
         const auto status = std::filesystem::symlink_status(copy, ec);
         if (status.type() == std::filesystem::file_type::not_found) return copy_durably(path, copy);
@@ -257,6 +273,9 @@ LevelSummary read_level_summary(const std::filesystem::path& path) {
 
 bool save_level(const std::filesystem::path& path, const LevelData& data) {
     try {
+        // A file refused for its size alone loaded as an empty level; the
+        // level it holds must not be replaced by that.
+        if (too_large_to_read(path)) return false;
         // Only a document within the reading limits loads again as this
         // level; anything else would be lost at the next load.
         const auto text = level_file_text(data);
@@ -267,19 +286,6 @@ bool save_level(const std::filesystem::path& path, const LevelData& data) {
         return true;
     } catch (const std::exception&) {
         return false;
-    }
-}
-
-WriteOutcome save_level_if_changed(const std::filesystem::path& path, const LevelData& data) {
-    try {
-        const auto text = level_file_text(data);
-        if (!text) return WriteOutcome::Failed;
-        const WriteOutcome outcome =
-            write_if_changed(path, *text, Durability::Synced, [&] { return keep_unreadable_if_needed(path, data); });
-        if (outcome != WriteOutcome::Failed) data.set_source({path, LevelSource::State::Readable});
-        return outcome;
-    } catch (const std::exception&) {
-        return WriteOutcome::Failed;
     }
 }
 
@@ -297,6 +303,41 @@ bool save_level_settings(const std::filesystem::path& path, LevelData& data, con
         return false;
     } catch (const std::exception&) {
         return false;
+    }
+}
+
+CreateResult create_level(const std::filesystem::path& path, const LevelData& data) {
+    try {
+        const auto text = level_file_text(data);
+        if (!text) return CreateResult::Failed;
+        const CreateResult made = create_file_atomically(path, *text);
+        if (made == CreateResult::Created) data.set_source({path, LevelSource::State::Readable});
+        return made;
+    } catch (const std::exception&) {
+        return CreateResult::Failed;
+    }
+}
+
+std::optional<std::filesystem::path> write_recovered_copy(const std::filesystem::path& path, const LevelData& data,
+                                                          const std::filesystem::path& fallback_dir) {
+    try {
+        // Everything the document holds, also beyond what a level file may
+        // hold: this copy is for the user to take what they need from.
+        const std::string text = unlimited_level_text(data);
+        std::filesystem::path beside = path.parent_path();
+        if (beside.empty()) beside = ".";
+        for (const std::filesystem::path& dir : {beside, fallback_dir}) {
+            if (dir.empty()) continue;
+            for (int n = 0; n < MAX_RECOVERED_COPIES; ++n) {
+                const std::filesystem::path copy = numbered_copy(path, dir, RECOVERED_SUFFIX, n);
+                const CreateResult made = create_file_atomically(copy, text);
+                if (made == CreateResult::Created) return copy;
+                if (made == CreateResult::Failed) break;
+            }
+        }
+        return std::nullopt;
+    } catch (const std::exception&) {
+        return std::nullopt;
     }
 }
 

@@ -2,10 +2,11 @@
 
 #include <filesystem>
 #include <memory>
+#include <optional>
 
+#include "storage/atomic_file.hpp"
 #include "storage/level_document.hpp"
 #include "storage/level_text.hpp"
-#include "storage/write_if_changed.hpp"
 
 // Every screen working on one level holds the same document.
 using LevelDataRef = std::shared_ptr<LevelData>;
@@ -34,18 +35,29 @@ LevelSummary read_level_summary(const std::filesystem::path& path);
 // large or too deep to load again, the file may not be written (its mode
 // says read-only), or the disk refused. Before the first save over a file
 // that could not be read as a level, its content is kept beside it as
-// "<name>.unreadable" (".unreadable.1" and on when that holds other content).
-// The file is not read again for that when the document was read from it.
+// "<name>.unreadable" (".unreadable.1" and on when that holds other
+// content); the file is not read again for that when the document was read
+// from it. A file refused for its size alone (too_large_to_read) is not
+// replaced.
 bool save_level(const std::filesystem::path& path, const LevelData& data);
-
-// As save_level, but a file that already holds exactly the document's text
-// is left alone.
-WriteOutcome save_level_if_changed(const std::filesystem::path& path, const LevelData& data);
 
 // Sets the change in the document's "settings" and writes the document as
 // save_level does; when the file cannot be written the document is left as
 // it was.
 bool save_level_settings(const std::filesystem::path& path, LevelData& data, const LevelSettingsChange& change);
+
+// Writes a new level file as save_level does, but only while the name is
+// free: Exists, with nothing written, when anything already has it, also a
+// level another instance of the program made a moment before.
+CreateResult create_level(const std::filesystem::path& path, const LevelData& data);
+
+// Keeps a document whose save to path failed: writes it, whole and in the
+// program's form, to a new file "<name>.recovered" beside path or, when that
+// folder takes no new file, in fallback_dir; ".recovered.1" and on when
+// such a copy exists already, for none is ever replaced. The copy's path,
+// or nullopt when it could be written nowhere.
+std::optional<std::filesystem::path> write_recovered_copy(const std::filesystem::path& path, const LevelData& data,
+                                                          const std::filesystem::path& fallback_dir);
 
 // The file for a new level: one more than the largest number among the
 // "level<N>.json" names in levels_dir; level1.json when there is none or the

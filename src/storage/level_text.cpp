@@ -7,6 +7,7 @@
 
 #include "storage/json_sax.hpp"
 #include "storage/json_text.hpp"
+#include "storage/read_limits.hpp"
 
 using json_sax::Json;
 using json_sax::JsonBuilder;
@@ -231,7 +232,8 @@ private:
     bool finish_entry(Event event) {
         if (!event()) return false;
         if (entry_->done()) {
-            list_.push_odd(*entry_->take());
+            // A repeated key can give the editor's shape after all.
+            list_.push_back(*entry_->take());
             entry_.reset();
         }
         return true;
@@ -266,6 +268,12 @@ public:
     std::optional<std::string> text() {
         std::size_t items = 0;
         if (!count(items)) return std::nullopt;
+        std::string out = unlimited_text();
+        if (out.size() > MAX_FILE_BYTES) return std::nullopt;
+        return out;
+    }
+
+    std::string unlimited_text() {
         std::string out;
         out.reserve(estimate());
         const Json& members = level_.members();
@@ -288,8 +296,22 @@ public:
             }
             out += "\n}";
         }
-        if (!fits_file_limit(out.size())) return std::nullopt;
         return out;
+    }
+
+    // FNV-1a over the text's parts: the members as file_text_fingerprint
+    // takes JSON values, each record by its fields.
+    std::uint64_t fingerprint() const {
+        Hash h;
+        for (const auto& [key, value] : level_.members().items()) {
+            h.add_string(key);
+            if (key == "objects" && level_.objects()) {
+                add_list(h, *level_.objects());
+            } else {
+                h.add('v', file_text_fingerprint(value));
+            }
+        }
+        return h.value();
     }
 
 private:
@@ -370,6 +392,46 @@ private:
             out += "\n    }";
         }
         out += "\n  ]";
+    }
+
+    struct Hash {
+        std::uint64_t h = 0xcbf29ce484222325ULL;
+        void byte(unsigned char c) {
+            h ^= c;
+            h *= 0x100000001b3ULL;
+        }
+        void add(char kind, std::uint64_t n) {
+            byte(static_cast<unsigned char>(kind));
+            for (int shift = 0; shift < 64; shift += 8) byte(static_cast<unsigned char>(n >> shift));
+        }
+        void add_string(std::string_view s) {
+            add('"', s.size());
+            for (unsigned char c : s) byte(c);
+        }
+        std::uint64_t value() const { return h; }
+    };
+
+    static void add_list(Hash& h, const ObjectList& list) {
+        h.add('[', list.size());
+        // Each id's own hash, once for the whole list.
+        std::vector<std::uint64_t> ids;
+        ids.reserve(list.ids_.size());
+        for (const std::string& id : list.ids_) {
+            Hash one;
+            one.add_string(id);
+            ids.push_back(one.value());
+        }
+        for (const auto& r : list.records_) {
+            switch (r.form) {
+            case ObjectList::Form::Odd: h.add('j', file_text_fingerprint(list.odd_[r.ref])); break;
+            case ObjectList::Form::Turned: h.add('t', static_cast<std::uint32_t>(r.rot)); [[fallthrough]];
+            case ObjectList::Form::Plain:
+                h.add('o', ids[r.ref]);
+                h.add('x', (static_cast<std::uint64_t>(static_cast<std::uint32_t>(r.gx)) << 32) |
+                               static_cast<std::uint32_t>(r.gy));
+                break;
+            }
+        }
     }
 
     const LevelData& level_;
@@ -511,6 +573,10 @@ std::optional<std::string> level_file_text(const LevelData& level) {
         return std::nullopt;
     }
 }
+
+std::string unlimited_level_text(const LevelData& level) { return LevelTextWriter(level).unlimited_text(); }
+
+std::uint64_t file_text_fingerprint(const LevelData& level) { return LevelTextWriter(level).fingerprint(); }
 
 std::optional<LevelSummary> summarize_level_text(const std::string& text) {
     try {

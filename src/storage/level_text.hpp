@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string>
 
@@ -21,6 +22,15 @@ std::optional<LevelData> parse_level_text(const std::string& text);
 // writes the same document as one JSON value, or nullopt when reading it
 // back would fail the reading limits (nesting, values and keys, file size).
 std::optional<std::string> level_file_text(const LevelData& level);
+
+// The text level_file_text gives, however large or deep the document: for a
+// copy the user may take what they need from, not for a level file.
+std::string unlimited_level_text(const LevelData& level);
+
+// A number that stands for the file text of level: the same for documents
+// written alike, and different, but for a chance of one in 2^64, for two
+// written differently. Much cheaper than writing the text.
+std::uint64_t file_text_fingerprint(const LevelData& level);
 
 // What the level list shows of a level file: its name as level_name_text
 // gives it, and how many entries its object list holds (0 when "objects"

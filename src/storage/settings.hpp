@@ -4,6 +4,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "storage/atomic_file.hpp"
 #include "storage/json_text.hpp"
 #include "storage/write_if_changed.hpp"
 

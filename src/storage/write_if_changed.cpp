@@ -2,6 +2,8 @@
 
 #include <system_error>
 
+#include "storage/json_text.hpp"
+
 namespace {
 
 // Whether the file at path holds exactly text. Its size is asked first, so

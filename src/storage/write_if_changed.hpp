@@ -4,7 +4,7 @@
 #include <functional>
 #include <string>
 
-#include "storage/json_text.hpp"
+#include "storage/atomic_file.hpp"
 
 // What a write that may have nothing to do did.
 enum class WriteOutcome {

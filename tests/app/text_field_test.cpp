@@ -75,6 +75,11 @@ TEST(TextField, StopsAtThirtyTwoCodePointsButKeepsALongerNameWhole) {
     field.key_down(typed("y"));
     EXPECT_EQ(field.text(), std::string(31, 'x') + "é");
 
+    // Several characters at once take what fits, character by character.
+    TextField nearly(std::string(30, 'x'));
+    nearly.key_down(typed("\xE6\x97\xA5\xE6\x9C\xAC\xE8\xAA\x9E"));
+    EXPECT_EQ(nearly.text(), std::string(30, 'x') + "\xE6\x97\xA5\xE6\x9C\xAC");
+
     TextField long_name(std::string(40, 'n'));
     long_name.key_down(typed("z"));
     EXPECT_EQ(long_name.text(), std::string(40, 'n'));

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include "choices/choices_support.hpp"
 #include "editor/level_settings.hpp"
 #include "storage/json_text.hpp"
@@ -152,6 +154,38 @@ TEST_F(LevelSettingsScreen, MusicIsListedByCharacterCodeWithExactEndings) {
         ASSERT_TRUE(back_in_editor());
         EXPECT_EQ(saved_settings()["music"], c.music);
     }
+}
+
+// The list offers only what the play-test would play: a folder, a FIFO or a
+// link to nothing named like music is left out; a link to a file is music.
+TEST_F(LevelSettingsScreen, OnlyMusicThePlaytestWouldPlayIsListed) {
+    const std::filesystem::path music = dir / "assets/music";
+    std::filesystem::create_directories(music / "b.ogg");
+    ASSERT_EQ(::mkfifo((music / "c.ogg").c_str(), 0644), 0);
+    std::filesystem::create_symlink("nothing.ogg", music / "d.mp3");
+    std::filesystem::create_symlink("c.ogg", music / "e.ogg");
+    struct Case {
+        const char* what;
+        Steps steps;
+        const char* music;
+    } cases[] = {
+        {"Down selects the first file", Steps{key(keys::DOWN)}, "f.ogg"},
+        {"Down stops at the last file", Steps(5, key(keys::DOWN)), "g.mp3"},
+    };
+    write_file(music / "f.ogg", "");
+    std::filesystem::create_symlink("f.ogg", music / "g.mp3");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        open();
+        frame(at(MUSIC_TAB) + c.steps + Steps{key(keys::RETURN)});
+        ASSERT_TRUE(back_in_editor());
+        EXPECT_EQ(saved_settings()["music"], c.music);
+    }
+    // Nothing playable at all.
+    std::filesystem::remove(music / "f.ogg");
+    open();
+    frame(at(MUSIC_TAB) + Steps{move(0, 0)});
+    EXPECT_TRUE(shows_sys_text(*program, "No music files found", 14, DIM, 640, 400));
 }
 
 TEST_F(LevelSettingsScreen, TheListScrollsByWheelAndToTheSelectedItem) {

@@ -1,5 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+#include <fstream>
+#include <functional>
+#include <string>
+#include <vector>
+
 #include "editor/level_settings.hpp"
 #include "editor_support.hpp"
 #include "menus/level_list.hpp"
@@ -211,6 +219,150 @@ TEST_F(EditorSession, ClosingTheWindowWritesOnlyUnsavedChanges) {
     open(EMPTY_LEVEL);
     EXPECT_FALSE(run("1 move " + at_cell(3, 9) + "\n2 down left\n3 up left\n4 quit\n"));
     EXPECT_EQ(file()["objects"], Json::array({object_of("block", 3, 9)}));
+}
+
+// Level designers edit level files by hand while the program runs. A close
+// writes only what the user changed since this editor last read or wrote
+// the file, so an edit made outside meanwhile stays whenever nothing
+// changed here, also after changes that were undone or already written.
+TEST_F(EditorSession, AnOutsideEditSurvivesACloseThatHasNothingNewToWrite) {
+    const std::string place = "1 move " + at_cell(3, 9) + "\n2 down left\n3 up left\n";
+    const std::string ctrl_s = "1 hold ctrl\n2 key s\n3 release ctrl\n";
+    struct Case {
+        const char* what;
+        std::vector<std::string> before_the_outside_edit;
+    };
+    const std::vector<Case> cases = {
+        {"an idle editor", {"1 move 600 300\n2 wheel 3\n3 move 35 146\n4 down left\n5 up left\n60 move 10 10\n"}},
+        {"a block placed and erased again", {place, "1 down right\n2 up right\n"}},
+        {"a name typed and taken back", {"1 move 100 18\n2 down left\n3 text ab\n4 key Backspace\n5 key Backspace\n"
+                                          "6 move 600 300\n7 down left\n8 up left\n"
+                                          "9 move 35 146\n10 down left\n11 up left\n"}},
+        {"changes saved with Ctrl+S", {place, ctrl_s}},
+        {"a name committed with Return", {"1 move 100 18\n2 down left\n3 text Zq\n4 key Return\n"}},
+        {"changes written by the level settings' Save",
+         {place, "1 move 1218 18\n2 down left\n3 up left\n4 move 640 545\n5 down left\n6 up left\n"}},
+    };
+    const std::string outside = "{\"name\": \"By hand\", \"objects\": [{\"id\": \"spike\", \"gx\": 4, \"gy\": 9}]}";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        open(EMPTY_LEVEL);
+        for (const std::string& script : c.before_the_outside_edit) ASSERT_TRUE(run(script));
+        ASSERT_EQ(program->app.scene, editor);
+        std::ofstream(level(), std::ios::binary) << outside;
+        EXPECT_FALSE(run("1 quit\n"));
+        EXPECT_EQ(file_text(), outside);
+    }
+}
+
+// What the user did change is written, over an outside edit too.
+TEST_F(EditorSession, ACloseWritesAChangeMadeAfterTheLastWrite) {
+    struct Case {
+        const char* what;
+        std::string script;
+        const char* name;
+        Json objects;
+    };
+    const std::vector<Case> cases = {
+        {"a block placed after a Ctrl+S",
+         "1 hold ctrl\n2 key s\n3 release ctrl\n4 move " + at_cell(3, 9) + "\n5 down left\n6 up left\n", "Unnamed",
+         Json::array({object_of("block", 3, 9)})},
+        {"a name typed and left in its box", "1 move 100 18\n2 down left\n3 text Zq\n4 move 600 300\n5 down left\n",
+         "UnnamedZq", Json::array()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        open(EMPTY_LEVEL);
+        ASSERT_TRUE(run(c.script));
+        std::ofstream(level(), std::ios::binary) << "{\"name\": \"By hand\"}";
+        EXPECT_FALSE(run("1 quit\n"));
+        EXPECT_EQ(file()["name"], c.name);
+        EXPECT_EQ(file()["objects"], c.objects);
+    }
+}
+
+// A close whose write fails keeps the edit in a new copy beside the level,
+// or in the settings' folder when the levels folder takes no file, and
+// says where on standard error. No copy ever replaces an older one.
+TEST_F(EditorSession, ACloseWhoseWriteFailsKeepsTheEditInARecoveredCopy) {
+    namespace fs = std::filesystem;
+    const fs::path levels = dir.path() / "levels";
+    struct Case {
+        const char* what;
+        const char* typed;
+        std::function<void()> lock;
+        fs::path copy;
+    };
+    const std::vector<Case> cases = {
+        {"a read-only level", "Zq", [&] { fs::permissions(level(), fs::perms::owner_read); },
+         levels / "level1.json.recovered"},
+        {"again: the older copy stays", "Yy", [&] { fs::permissions(level(), fs::perms::owner_read); },
+         levels / "level1.json.recovered.1"},
+        {"a read-only levels folder", "Xx",
+         [&] { fs::permissions(levels, fs::perms::owner_read | fs::perms::owner_exec); },
+         dir.path() / "level1.json.recovered"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (fs::exists(levels)) fs::permissions(levels, fs::perms::owner_all, fs::perm_options::add);
+        if (fs::exists(level())) fs::permissions(level(), fs::perms::owner_write, fs::perm_options::add);
+        open(EMPTY_LEVEL);
+        const std::string before = file_text();
+        ASSERT_TRUE(run(std::string("1 move 100 18\n2 down left\n3 text ") + c.typed + "\n4 move " + at_cell(3, 9) +
+                        "\n5 down left\n6 down left\n"));
+        c.lock();
+        testing::internal::CaptureStderr();
+        EXPECT_FALSE(run("1 quit\n"));
+        const std::string said = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(file_text(), before);
+        ASSERT_TRUE(fs::exists(c.copy));
+        const LevelDataRef kept = load_level(c.copy);
+        EXPECT_EQ(*kept->member("name"), std::string("Unnamed") + c.typed);
+        EXPECT_EQ(kept->to_json()["objects"], Json::array({object_of("block", 3, 9)}));
+        EXPECT_NE(said.find(c.copy.string()), std::string::npos) << said;
+        EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
+    }
+    fs::permissions(levels, fs::perms::owner_all, fs::perm_options::add);
+    EXPECT_EQ(*load_level(levels / "level1.json.recovered")->member("name"), "UnnamedZq");
+}
+
+// "rot": 1e400 reads as infinity. It is drawn as no turn at all, a save
+// writes it back as it was, and the rotate tool turns it from 0.
+TEST_F(EditorSession, AnAngleThatIsNoFiniteNumberIsDrawnUprightAndKept) {
+    const Rect cell{60 * 3 + 70, 60 * 9 - 54, 60, 60};
+    auto pixels = [&] {
+        std::vector<Color> out;
+        for (int y = cell.top(); y < cell.bottom(); ++y)
+            for (int x = cell.left(); x < cell.right(); ++x) out.push_back(program->screen.get_at(x, y));
+        return out;
+    };
+    open(R"({"name": "R", "objects": [{"id": "spike", "gx": 3, "gy": 9}], "settings": {}})");
+    ASSERT_TRUE(run("1 move 10 10\n"));
+    const std::vector<Color> upright = pixels();
+    for (const char* rot : {"1e400", "-1e400"}) {
+        SCOPED_TRACE(rot);
+        open(std::string(R"({"name": "R", "objects": [{"id": "spike", "gx": 3, "gy": 9, "rot": )") + rot +
+             "}], \"settings\": {}}");
+        ASSERT_TRUE(run("1 move 10 10\n2 hold ctrl\n3 key s\n4 release ctrl\n"));
+        EXPECT_EQ(pixels(), upright);
+        EXPECT_NE(file_text().find(std::string("\"rot\": ") + rot + "\n"), std::string::npos) << file_text();
+        // Edit tab, Rotate tool, a click on the spike.
+        ASSERT_TRUE(run("1 move 35 146\n2 down left\n3 up left\n4 move 320 670\n5 down left\n6 up left\n7 move " +
+                        at_cell(3, 9) + "\n8 down left\n9 up left\n10 hold ctrl\n11 key s\n12 release ctrl\n"));
+        EXPECT_EQ(file()["objects"][0]["rot"], 90);
+    }
+}
+
+// Text that arrives at once (an input method, a paste) fills the name box
+// up to 32 characters, as the same characters typed one by one would.
+TEST_F(EditorSession, ALongTypedTextIsCutAtThirtyTwoCharacters) {
+    open(EMPTY_LEVEL);
+    ASSERT_TRUE(run("1 move 100 18\n2 down left\n3 text " + std::string(40, 'w') + "\n4 text x\n5 key Return\n"));
+    EXPECT_EQ(file()["name"], "Unnamed" + std::string(25, 'w'));
+    open(EMPTY_LEVEL);
+    ASSERT_TRUE(run("1 move 100 18\n2 down left\n3 text " + std::string(24, 'w') + "\n4 text \xE6\x97\xA5\xE6\x9C\xAC\n"
+                    "5 key Return\n"));
+    EXPECT_EQ(file()["name"], "Unnamed" + std::string(24, 'w') + "\xE6\x97\xA5");
 }
 
 TEST_F(EditorSession, ClosingTheWindowDuringAPlaytestWritesWhatItsEditorHolds) {

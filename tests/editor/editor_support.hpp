@@ -10,6 +10,8 @@
 #include <memory>
 #include <string>
 
+#include <nlohmann/json.hpp>
+
 #include "app/event_script.hpp"
 #include "app/headless_program.hpp"
 #include "editor/level_editor.hpp"

@@ -1,8 +1,13 @@
+#include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <set>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
 
 #include "editor/level_editor.hpp"
 #include "menu_run.hpp"
@@ -11,6 +16,7 @@
 #include "menus/level_list.hpp"
 #include "storage/level_document.hpp"
 #include "storage/new_level_text.hpp"
+#include "support/tool_run.hpp"
 
 namespace {
 
@@ -162,6 +168,39 @@ TEST_F(List, ANewLevelThatCannotBeWrittenStillOpensTheEditor) {
     click(1222, 58);
     EXPECT_NE(scene_as<LevelEditor>(), nullptr);
     EXPECT_TRUE(std::filesystem::is_regular_file(levels));
+}
+
+// Two instances of the program on one folder pressing "+" over and over,
+// as two users would: each press makes a level file of its own, and none
+// replaces a level the other made a moment before.
+TEST_F(List, TwoInstancesMakingLevelsAtOnceLoseNone) {
+    constexpr int PER_INSTANCE = 40;
+    write_level("seed.json", "{}");
+    // Escape in the editor saves and shows the list, whose "+" makes a level.
+    std::string script = "1 key Escape\n";
+    for (int i = 0; i < PER_INSTANCE; ++i) {
+        const int f = 2 + 2 * i;
+        script += std::to_string(f) + " move 1222 58\n" + std::to_string(f) + " down left\n" + std::to_string(f) +
+                  " up left\n" + std::to_string(f + 1) + " key Escape\n";
+    }
+    const std::filesystem::path script_file = base / "make.txt";
+    std::ofstream(script_file) << script;
+    const char* tool = std::getenv("ZANDRILO_TOOL");
+    ASSERT_NE(tool, nullptr);
+    const std::string one = tool_run::quoted(tool) + " drive " + tool_run::quoted(script_file.string()) + " --base " +
+                            tool_run::quoted(base.path().string()) + " --open " +
+                            tool_run::quoted((levels / "seed.json").string());
+    ASSERT_EQ(std::system(("(" + one + " & " + one + " & wait) 2>/dev/null").c_str()), 0);
+
+    std::set<std::string> made;
+    for (const auto& e : std::filesystem::directory_iterator(levels)) {
+        const std::string name = e.path().filename().string();
+        if (name == "seed.json") continue;
+        EXPECT_EQ(read(e.path()), NEW_LEVEL_TEXT) << name;
+        made.insert(name);
+    }
+    EXPECT_EQ(made.size(), 2u * PER_INSTANCE);
+    for (int n = 1; n <= 2 * PER_INSTANCE; ++n) EXPECT_EQ(made.count("level" + std::to_string(n) + ".json"), 1u) << n;
 }
 
 TEST_F(List, OnlyEscapeTheWheelAndTheLeftButtonDoAnything) {

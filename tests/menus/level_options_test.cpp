@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
 #include "app/text_field.hpp"
 #include "editor/level_editor.hpp"
 #include "menu_run.hpp"

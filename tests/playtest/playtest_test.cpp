@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
+#include <sys/stat.h>
+
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -36,7 +40,8 @@ protected:
     }
 
     LevelData level_with(std::vector<nlohmann::ordered_json> objects, std::string music = "") {
-        LevelData level = LevelData::from_json({{"name", "T"}, {"objects", nlohmann::ordered_json::array()}, {"settings", {{"speed", 1}}}});
+        LevelData level = LevelData::from_json(
+            {{"name", "T"}, {"objects", nlohmann::ordered_json::array()}, {"settings", {{"speed", 1}}}});
         for (auto& o : objects) level.editable_objects().push_back(o);
         if (!music.empty()) apply_level_settings(level, LevelSettingsChange{std::nullopt, std::nullopt, music});
         return level;
@@ -138,6 +143,29 @@ TEST_F(PlaytestScene, MusicThatMayNotOrCannotPlayIsSilence) {
         start(level_with({}, name));
         EXPECT_TRUE(platform.music_log.empty());
     }
+    // Only a regular file plays: opening a FIFO would block the program for
+    // good, and a folder or a link to nothing is no music either.
+    std::filesystem::create_directories(paths.music_dir() / "folder.ogg");
+    ASSERT_EQ(::mkfifo((paths.music_dir() / "pipe.ogg").c_str(), 0644), 0);
+    std::filesystem::create_symlink("pipe.ogg", paths.music_dir() / "pipelink.ogg");
+    std::filesystem::create_symlink("gone.ogg", paths.music_dir() / "dangling.ogg");
+    for (const char* name : {"folder.ogg", "pipe.ogg", "pipelink.ogg", "dangling.ogg"}) {
+        SCOPED_TRACE(name);
+        platform.music_log.clear();
+        auto pt = start(level_with({obj("block", 6, 9), obj("block", 1000, -5)}, name));
+        // Nor at a restart after a death.
+        for (int f = 0; f < 80; ++f) frame();
+        EXPECT_EQ(app.scene, pt);
+        pt->handle_event(Event::key_down(keys::ESCAPE));
+        EXPECT_EQ(app.scene, editor);
+        EXPECT_EQ(platform.music_log, std::vector<std::string>{"stop"});
+    }
+    // A link to a regular file in the folder plays it.
+    std::filesystem::create_symlink("../outside.ogg", paths.music_dir() / "linked.ogg");
+    platform.music_log.clear();
+    start(level_with({}, "linked.ogg"));
+    EXPECT_EQ(platform.music_log, play_log("linked.ogg"));
+
     // Settings of the wrong type and no settings at all.
     for (const char* doc : {R"({"settings": {"music": 5}})", R"({"settings": "song.ogg"})", R"({"objects": 3})"}) {
         platform.music_log.clear();

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
 #include "playtest/sim/play_world.hpp"
 #include "sim_support.hpp"
 

@@ -3,6 +3,8 @@
 #include <initializer_list>
 #include <string>
 
+#include <nlohmann/json.hpp>
+
 #include "playtest/sim/playtest_sim.hpp"
 
 // A level document holding the given objects, as the editor writes them.
@@ -13,7 +15,8 @@ struct Obj {
 };
 
 inline LevelData level_of(std::initializer_list<Obj> objects) {
-    LevelData level = LevelData::from_json({{"name", "Test"}, {"objects", nlohmann::ordered_json::array()}, {"settings", {{"speed", 1}}}});
+    LevelData level = LevelData::from_json(
+        {{"name", "Test"}, {"objects", nlohmann::ordered_json::array()}, {"settings", {{"speed", 1}}}});
     for (const Obj& o : objects) level.editable_objects().push_back(o.id, o.gx, o.gy);
     return level;
 }

@@ -10,7 +10,9 @@
 #include <iterator>
 #include <set>
 #include <string>
+#include <vector>
 
+#include "storage/atomic_file.hpp"
 #include "storage/json_text.hpp"
 #include "storage/level_file.hpp"
 #include "storage/music_path.hpp"
@@ -58,8 +60,9 @@ TEST(SaveLevel, RefusesATextThatWouldNotLoadAgainAndKeepsTheOldFile) {
     const std::string old_text = "{\n  \"name\": \"Old\"\n}";
     write_bytes(file, old_text);
 
-    // 500 levels deep, 70,000 zeros: about 140 KB read, about 70 MB written.
-    const ordered_json deep = deep_document(500, 70'000);
+    // 500 levels deep, each zero on a line of over 1000 bytes: a few hundred
+    // KB read, more than the byte limit written.
+    const ordered_json deep = deep_document(500, MAX_FILE_BYTES / 1000 + 1000);
     const std::string compact = deep.dump();
     ASSERT_LT(compact.size(), 1u << 20);
     ASSERT_TRUE(parse_json_text(compact).has_value());
@@ -129,15 +132,22 @@ TEST(SaveLevel, DoesNotReplaceAFileTheUserMayNotWrite) {
     EXPECT_EQ(mode_of(file), 0640u);
 }
 
-TEST(WriteFileAtomically, RemovesTemporaryFilesLeftByKilledWrites) {
+// Only the stale temporary files of the very file being written go: those
+// of other files, another program's, fresh ones and odd names stay, also in
+// a folder outside the program's own that a link leads to.
+TEST(WriteFileAtomically, RemovesOnlyTheStaleTemporaryFilesOfTheFileItWrites) {
     TempDir dir;
-    const std::string stale[] = {".level3.json.zandrilo-tmp-AbC123", ".settings.json.zandrilo-tmp-zzzzzz"};
+    const std::string stale[] = {".level3.json.zandrilo-tmp-AbC123", ".level3.json.zandrilo-tmp-zzzzzz"};
     const std::string kept[] = {
-        ".level3.json.zandrilo-tmp-Fresh1",   // a write going on right now
-        ".level3.json.zandrilo-tmp-AbC12",    // not a name the writer makes
-        ".level3.json.zandrilo-tmp-AbC1234",  //
-        "level3.json.zandrilo-tmp-AbC123",    //
-        ".level3.json.zandrilo-tmp-Ab_123",   //
+        ".level3.json.zandrilo-tmp-Fresh1",    // a write going on right now
+        ".level3.json.zandrilo-tmp-AbC12",     // not a name the writer makes
+        ".level3.json.zandrilo-tmp-AbC1234",   //
+        "level3.json.zandrilo-tmp-AbC123",     //
+        ".level3.json.zandrilo-tmp-Ab_123",    //
+        ".level33.json.zandrilo-tmp-AbC123",   // another file's
+        ".settings.json.zandrilo-tmp-zzzzzz",  //
+        ".xlevel3.json.zandrilo-tmp-AbC123",   //
+        ".level3.json.swp",                    // another program's
         "level3.json",
     };
     for (const auto& name : stale) {
@@ -148,14 +158,15 @@ TEST(WriteFileAtomically, RemovesTemporaryFilesLeftByKilledWrites) {
         write_bytes(dir / name, "x");
         if (name != ".level3.json.zandrilo-tmp-Fresh1") age(dir / name, 120);
     }
-    // A folder of that name is no file a write left behind.
-    fs::create_directory(dir / ".level4.json.zandrilo-tmp-Folder");
-    age(dir / ".level4.json.zandrilo-tmp-Folder", 120);
+    // A folder or a link of that name is no file a write left behind.
+    fs::create_directory(dir / ".level3.json.zandrilo-tmp-Folder");
+    age(dir / ".level3.json.zandrilo-tmp-Folder", 120);
+    fs::create_symlink("level3.json", dir / ".level3.json.zandrilo-tmp-Link12");
 
-    ASSERT_TRUE(write_file_atomically(dir / "level1.json", "{}"));
+    ASSERT_TRUE(write_file_atomically(dir / "level3.json", "{}"));
     std::set<std::string> expected(std::begin(kept), std::end(kept));
-    expected.insert("level1.json");
-    expected.insert(".level4.json.zandrilo-tmp-Folder");
+    expected.insert(".level3.json.zandrilo-tmp-Folder");
+    expected.insert(".level3.json.zandrilo-tmp-Link12");
     EXPECT_EQ(names_in(dir.path()), expected);
 }
 
@@ -242,6 +253,122 @@ TEST(SaveLevel, FailsWhenTheUnreadableFileCannotBeKept) {
     }
     EXPECT_EQ(read_bytes(file), damaged);
     EXPECT_EQ(names_in(dir.path()), std::set<std::string>{"level3.json"});
+}
+
+// Every two-byte character of the test names (é) is whole.
+bool whole_characters(const std::string& name) {
+    for (std::size_t i = 0; i < name.size(); ++i) {
+        if (name[i] == '\xC3' && (i + 1 == name.size() || name[i + 1] != '\xA9')) return false;
+        if (name[i] == '\xA9' && (i == 0 || name[i - 1] != '\xC3')) return false;
+    }
+    return true;
+}
+
+// Names of 235 to 255 bytes, the longest a file may have, save like any
+// other: the temporary file and the copies named after the level are
+// shortened to fit, and two long names keep apart.
+TEST(SaveLevel, AFileOfAnyNameLengthSavesAndKeepsItsCopies) {
+    const std::string e_acute = "\xC3\xA9";
+    std::vector<std::string> names;
+    for (std::size_t length : {235u, 236u, 240u, 250u, 254u, 255u}) {
+        names.push_back("level" + std::string(length - 10, '7') + ".json");
+    }
+    // Cut short, a character is kept whole or left out.
+    std::string accented;
+    while (accented.size() + 2 <= 250) accented += e_acute;
+    names.push_back(accented + ".json");
+    for (const std::string& name : names) {
+        SCOPED_TRACE(name.size());
+        TempDir dir;
+        const fs::path file = dir / name;
+        write_bytes(file, "damaged");
+        LevelDataRef level = load_level(file);
+        set_level_name(*level, "Long");
+        ASSERT_TRUE(save_level(file, *level));
+        EXPECT_EQ(*load_level(file)->member("name"), "Long");
+        ASSERT_TRUE(save_level(file, *level));
+        EXPECT_EQ(create_level(file, *level), CreateResult::Exists);
+        const auto copy = write_recovered_copy(file, *level, dir.path());
+        ASSERT_TRUE(copy.has_value());
+        EXPECT_EQ(load_level(*copy)->to_json(), level->to_json());
+
+        const auto names_now = names_in(dir.path());
+        ASSERT_EQ(names_now.size(), 3u);
+        for (const std::string& n : names_now) {
+            EXPECT_LE(n.size(), 255u);
+            EXPECT_TRUE(whole_characters(n)) << n;
+            if (n == name) continue;
+            const bool unreadable = n.find(".unreadable") != std::string::npos;
+            EXPECT_TRUE(unreadable || n.ends_with(".recovered")) << n;
+            if (unreadable) {
+                EXPECT_EQ(read_bytes(dir / n), "damaged");
+            }
+        }
+    }
+    // Two long names that differ only at their end have two copies.
+    TempDir dir;
+    const fs::path a = dir / ("level" + std::string(240, '1') + "2.json");
+    const fs::path b = dir / ("level" + std::string(240, '1') + "3.json");
+    const auto copy_a = write_recovered_copy(a, *new_default_level(), dir.path());
+    const auto copy_b = write_recovered_copy(b, *new_default_level(), dir.path());
+    ASSERT_TRUE(copy_a && copy_b);
+    EXPECT_NE(copy_a->filename(), copy_b->filename());
+    EXPECT_TRUE(copy_a->filename().string().ends_with(".recovered"));
+}
+
+// A file refused for its size alone shows as an empty level; no save
+// writes that over it, and it is not copied aside as unreadable either.
+TEST(SaveLevel, NeverWritesOverAFileTooLargeToRead) {
+    TempDir dir;
+    const fs::path file = dir / "huge.json";
+    {
+        std::ofstream out(file, std::ios::binary);
+        out << "{\"name\": \"huge\", \"objects\": [";
+    }
+    // Sparse: the size without the disk space.
+    fs::resize_file(file, MAX_FILE_BYTES + 1);
+    EXPECT_TRUE(too_large_to_read(file));
+    EXPECT_FALSE(too_large_to_read(dir / "missing.json"));
+    EXPECT_TRUE(load_level(file)->to_json() == DEFAULT_LEVEL().to_json());
+    EXPECT_FALSE(save_level(file, *new_default_level()));
+    EXPECT_EQ(fs::file_size(file), MAX_FILE_BYTES + 1);
+    EXPECT_EQ(names_in(dir.path()), std::set<std::string>{"huge.json"});
+
+    // One byte less is read, and written over as any file is.
+    fs::resize_file(file, MAX_FILE_BYTES);
+    EXPECT_FALSE(too_large_to_read(file));
+}
+
+// A close whose save failed keeps the document in a copy that is never
+// replaced: beside the level, or where the caller says when that folder
+// takes no new file.
+TEST(WriteRecoveredCopy, KeepsEveryCopyAndFallsBackWhenTheFolderTakesNone) {
+    TempDir dir;
+    const fs::path levels = dir / "levels";
+    fs::create_directory(levels);
+    const fs::path file = levels / "level2.json";
+    write_bytes(file, "on disk");
+    LevelData first = *new_default_level();
+    set_level_name(first, "First");
+    LevelData second = *new_default_level();
+    set_level_name(second, "Second");
+    EXPECT_EQ(write_recovered_copy(file, first, dir.path()), levels / "level2.json.recovered");
+    EXPECT_EQ(write_recovered_copy(file, second, dir.path()), levels / "level2.json.recovered.1");
+    EXPECT_EQ(read_bytes(levels / "level2.json.recovered"), to_file_text(first.to_json()));
+    EXPECT_EQ(read_bytes(levels / "level2.json.recovered.1"), to_file_text(second.to_json()));
+    EXPECT_EQ(read_bytes(file), "on disk");
+
+    // Read-only, for the superuser too.
+    fs::permissions(levels, fs::perms::owner_read | fs::perms::owner_exec);
+    EXPECT_EQ(write_recovered_copy(file, first, dir.path()), dir / "level2.json.recovered");
+    EXPECT_EQ(write_recovered_copy(file, second, dir.path()), dir / "level2.json.recovered.1");
+    EXPECT_EQ(read_bytes(dir / "level2.json.recovered"), to_file_text(first.to_json()));
+    // Nowhere to go.
+    fs::permissions(dir.path(), fs::perms::owner_read | fs::perms::owner_exec);
+    EXPECT_EQ(write_recovered_copy(file, first, dir.path()), std::nullopt);
+    fs::permissions(dir.path(), fs::perms::owner_all);
+    fs::permissions(levels, fs::perms::owner_all);
+    EXPECT_EQ(names_in(levels), (std::set<std::string>{"level2.json", "level2.json.recovered", "level2.json.recovered.1"}));
 }
 
 TEST(PlayableMusicPath, OnlyARegularFileInsideTheMusicFolderPlays) {

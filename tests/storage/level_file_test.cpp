@@ -177,7 +177,8 @@ INSTANTIATE_TEST_SUITE_P(
                         return repeat_until("{\"objects\": [", "{\"id\":\"block\",\"gx\":1,\"gy\":9},", MB50,
                                             "{}]}");
                     }},
-        HostileFile{"name_over_64mib", [] { return "{\"name\": \"" + std::string((64u << 20) + 1, 'x') + "\"}"; }},
+        HostileFile{"name_over_the_byte_limit",
+                    [] { return "{\"name\": \"" + std::string(MAX_FILE_BYTES + 1, 'x') + "\"}"; }},
         HostileFile{"deep_brackets", [] { return deep_brackets(); }},
         HostileFile{"deep_brackets_inside_a_level", [] { return "{\"objects\": " + deep_brackets() + "}"; }},
         HostileFile{"unclosed_braces", [] { return "{\"a\":" + std::string(100000, '{'); }},

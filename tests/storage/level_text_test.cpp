@@ -208,7 +208,7 @@ TEST(LevelText, TheValueLimitCountsRecordsAsValues) {
     // Written out, a record takes 59 bytes and a zero 7: whether that fits
     // the size the readers take decides, not the count.
     const std::size_t written_bytes = records * 59 + left * 7 + 21;
-    EXPECT_EQ(level_file_text(*doc).has_value(), fits_file_limit(written_bytes));
+    EXPECT_EQ(level_file_text(*doc).has_value(), written_bytes <= MAX_FILE_BYTES);
     EXPECT_FALSE(parse_level_text(exact + ",0]}").has_value());
     EXPECT_FALSE(summarize_level_text(exact + ",0]}").has_value());
     // A turn makes two more.
@@ -346,7 +346,7 @@ TEST(LevelText, RandomLevelsAsBefore) {
 struct ModelEdits {
     static void rotate(ordered_json& obj) {
         const auto it = obj.find("rot");
-        if (it != obj.end() && it->is_number_float()) {
+        if (it != obj.end() && it->is_number_float() && std::isfinite(it->get<double>())) {
             double r = std::fmod(it->get<double>() + 90.0, 360.0);
             if (r < 0) r += 360.0;
             *it = r;

@@ -1,4 +1,6 @@
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -35,11 +37,34 @@ TEST_F(DriveTool, RunsToTheLastScriptedFrameAndWritesTheShotsItReached) {
 }
 
 TEST_F(DriveTool, AQuitEndsTheRunAsTheProgramDoes) {
-    std::string script = write("s.txt", "2 quit\n9 move 1 1\n");
+    std::string script = write("s.txt", "2 quit\n");
     auto r = run("drive", {script, "--base", base, "--shot", "1:" + path("one.png"), "--shot", "2:" + path("two.png")});
     EXPECT_EQ(r.status, 1);
     EXPECT_TRUE(std::filesystem::exists(path("one.png")));
     EXPECT_FALSE(std::filesystem::exists(path("two.png")));
+}
+
+// After a quit the script goes on with a new program on the same folder,
+// as a user starting it again, and as a storm's printed script needs: the
+// close kept the edit, and the new program starts on the title screen.
+TEST_F(DriveTool, FramesAfterAQuitRunANewProgramOnTheSameFolder) {
+    const std::string level = base + "/levels/level1.json";
+    std::ofstream(level) << "{\"name\": \"L\", \"objects\": []}";
+    // A block at cell (3, 9) and the close; then the new program's frames, a
+    // key and a click on the title screen.
+    std::string script = write("s.txt",
+                               "1 move 280 510\n2 down left\n3 up left\n4 quit\n5 key a\n"
+                               "6 move 550 420\n7 down left\n8 up left\n");
+    auto r = run("drive", {script, "--base", base, "--open", level, "--shot", "4:" + path("four.png"), "--shot",
+                           "5:" + path("five.png"), "--shot", "8:" + path("eight.png")});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.err.find("four.png: the program was closed in it"), std::string::npos) << r.err;
+    EXPECT_FALSE(std::filesystem::exists(path("four.png")));
+    EXPECT_TRUE(std::filesystem::exists(path("five.png")));
+    EXPECT_TRUE(std::filesystem::exists(path("eight.png")));
+    std::ifstream in(level);
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_NE(text.find("\"gx\": 3"), std::string::npos) << text;
 }
 
 struct UsageCase {

@@ -183,8 +183,9 @@ TEST(Fmt, SaysWhyAFileIsLeftAlone) {
     const std::string grows = (dir / "grows.json").string();
     const std::string locked = (dir / "locked.json").string();
     write_bytes(nul, std::string("{}\0{}", 5));
+    // About 140 KB read, about 140 MB written: past the 128 MiB a file may hold.
     std::string deep = "{\"a\": " + std::string(499, '[');
-    for (int i = 0; i < 70000; ++i) deep += "0,";
+    for (int i = 0; i < 140000; ++i) deep += "0,";
     deep += "0" + std::string(499, ']') + "}";
     write_bytes(grows, deep);
     write_bytes(locked, "{}");
@@ -313,6 +314,39 @@ TEST(Check, StatusIsTheWorstOfAllFiles) {
     ToolRun all = run_tool({"check", missing, flawed, clean});
     EXPECT_EQ(all.status, 2);
     EXPECT_EQ(all.out.rfind(missing + ": cannot be read", 0), 0u) << all.out;
+}
+
+// A million objects, each in a cell of its own, in the program's own form
+// with the longest palette id: about 76 MB, more than the 64 MiB that was
+// once the limit. Such a level reads; only a file beyond the byte limit is
+// refused, and it is called too large rather than unreadable.
+TEST(FmtAndCheck, AMillionObjectLevelReadsAndOnlyTheSizeLimitIsCalledSo) {
+    TempDir dir;
+    const std::string big = (dir / "big.json").string();
+    {
+        std::string text = "{\n  \"name\": \"Big\",\n  \"objects\": [";
+        for (int i = 0; i < 1'000'000; ++i) {
+            text += i == 0 ? "\n" : ",\n";
+            text += "    {\n      \"id\": \"gravityorb1\",\n      \"gx\": " + std::to_string(i) + ",\n      \"gy\": " +
+                    std::to_string(1 + i % 10) + "\n    }";
+        }
+        text += "\n  ],\n  \"settings\": {}\n}";
+        ASSERT_GT(text.size(), 64u << 20);
+        write_bytes(big, text);
+    }
+    ToolRun check = run_tool({"check", big});
+    EXPECT_EQ(check.status, 0);
+    EXPECT_EQ(check.out, big + ": 1000000 objects\n");
+    EXPECT_EQ(run_tool({"fmt", big}).out, big + ": unchanged\n");
+
+    const std::string huge = (dir / "huge.json").string();
+    write_bytes(huge, "{\"objects\": [");
+    fs::resize_file(huge, (128u << 20) + 1);
+    check = run_tool({"check", huge});
+    EXPECT_EQ(check.status, 2);
+    EXPECT_EQ(check.out.rfind(huge + ": larger than 128 MiB", 0), 0u) << check.out;
+    EXPECT_EQ(run_tool({"fmt", huge}).out, huge + ": skipped, larger than 128 MiB\n");
+    EXPECT_EQ(fs::file_size(huge), (128u << 20) + 1);
 }
 
 TEST(FmtAndCheck, HelpAndUsage) {

@@ -6,8 +6,8 @@ sample levels.
     /usr/bin/python3 tools/assetgen/generate.py --only sprites  one part
     /usr/bin/python3 tools/assetgen/generate.py --contact-sheet sheet.png
 
-Parts: font, sprites, music, levels. Output goes to assets/ and levels/ of the
-repository (or of --root). Every run draws the same files: all randomness has
+Parts: font, sprites, music, levels, icons. Output goes to assets/, levels/
+and (the desktop icon) dist/icons/ of the repository (or of --root). Every run draws the same files: all randomness has
 fixed seeds.
 """
 import argparse
@@ -16,16 +16,16 @@ from pathlib import Path
 
 sys.path.insert(0, str(Path(__file__).resolve().parent))
 
-from zgen import catalogue, glyphs, levels, music  # noqa: E402
+from zgen import appicon, catalogue, glyphs, levels, music  # noqa: E402
 from zgen.canvas import save_png  # noqa: E402
 
-PARTS = ("font", "sprites", "music", "levels")
+PARTS = ("font", "sprites", "music", "levels", "icons")
 
 
 def main():
     ap = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
     ap.add_argument("--root", type=Path, default=Path(__file__).resolve().parents[2],
-                    help="repository root that receives assets/ and levels/")
+                    help="repository root that receives assets/, levels/ and dist/icons/")
     ap.add_argument("--only", default=",".join(PARTS), help="comma-separated parts to write: " + ", ".join(PARTS))
     ap.add_argument("--contact-sheet", type=Path, metavar="FILE",
                     help="also write one PNG showing every picture at its drawn size")
@@ -61,6 +61,11 @@ def main():
             (args.root / "levels").mkdir(parents=True, exist_ok=True)
             (args.root / "levels" / name).write_text(text, encoding="ascii", newline="\n")
             print("wrote", Path("levels") / name)
+
+    if "icons" in parts:
+        for path, fn in appicon.icon_files():
+            save_png(fn(), args.root / path)
+            print("wrote", path)
 
     if args.contact_sheet:
         from zgen.sheet import contact_sheet

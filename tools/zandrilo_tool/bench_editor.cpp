@@ -14,7 +14,6 @@
 #include "editor/editor_layout.hpp"
 #include "editor/level_editor.hpp"
 #include "headless.hpp"
-#include "media/window.hpp"
 #include "storage/level_document.hpp"
 
 namespace {
@@ -22,14 +21,14 @@ namespace {
 const char* BENCH_EDITOR_HELP =
     "usage: zandrilo-tool bench-editor LEVEL [--frames N]\n"
     "\n"
-    "Opens LEVEL in the level editor, with the program's assets (found beside\n"
-    "this tool), and runs a scripted session on it: middle-button pans along the\n"
-    "whole course (its first 1100 columns on a longer level), wheel turns back,\n"
-    "scroll-bar drags, palette scrolling, the\n"
-    "pointer over every button, and objects placed and erased by dragging. Each\n"
-    "frame (its events, the update, the clear and the drawing onto an offscreen\n"
-    "1280 x 720 screen like the window's) is timed, and after each frame one\n"
-    "blend of a full-screen translucent layer, the yardstick of a frame's cost.\n"
+    "Opens LEVEL in the level editor, with the program's assets (found as the\n"
+    "program finds them), and runs a scripted session on it: middle-button\n"
+    "pans along the whole course (its first 1100 columns on a longer level),\n"
+    "wheel turns back, scroll-bar drags, palette scrolling, the pointer over\n"
+    "every button, and objects placed and erased by dragging. Each frame (its\n"
+    "events, the update, the clear and the drawing onto an offscreen 1280 x 720\n"
+    "screen like the window's) is timed, and after each frame one blend of a\n"
+    "full-screen translucent layer, the yardstick of a frame's cost.\n"
     "The level file is never written.\n"
     "\n"
     "The run stops after the session or after N frames.\n"
@@ -166,7 +165,7 @@ int cmd_bench_editor(const std::vector<std::string>& args) {
         return 2;
     }
 
-    HeadlessProgram program(executable_dir());
+    HeadlessProgram program(tool_folders().paths);
     LevelDataRef level = load_level(level_file);
     // The course ends a screen past its last column; on a longer level the
     // session stays as long as on a thousand columns, since a frame costs

@@ -13,7 +13,6 @@
 #include "bench_figures.hpp"
 #include "commands.hpp"
 #include "headless.hpp"
-#include "media/window.hpp"
 #include "menus/level_list.hpp"
 
 namespace {
@@ -22,8 +21,9 @@ const char* BENCH_LIST_HELP =
     "usage: zandrilo-tool bench-list LEVELS_DIR [--frames N]\n"
     "\n"
     "Opens the level list on LEVELS_DIR as the program opens it, with the\n"
-    "program's assets (found beside this tool), and draws onto an offscreen\n"
-    "1280 x 720 screen like the window's; no window or display is needed.\n"
+    "program's assets (found as the program finds them), and draws onto an\n"
+    "offscreen 1280 x 720 screen like the window's; no window or display is\n"
+    "needed.\n"
     "It times reading the folder and every file alone, then opening the whole\n"
     "screen, then N frames (default 600) with the pointer over the cards and the\n"
     "wheel turned one step towards the user in every frame, so that the cards\n"
@@ -71,7 +71,7 @@ int cmd_bench_list(const std::vector<std::string>& args) {
         return 2;
     }
 
-    HeadlessProgram program(executable_dir());
+    HeadlessProgram program(tool_folders().paths);
     program.res.paths.levels_dir = dir;
 
     const Clock::time_point scan_start = Clock::now();

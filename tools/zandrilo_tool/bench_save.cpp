@@ -15,7 +15,6 @@
 #include "commands.hpp"
 #include "editor/level_editor.hpp"
 #include "headless.hpp"
-#include "media/window.hpp"
 #include "menus/level_context_menu.hpp"
 #include "menus/level_list.hpp"
 
@@ -122,7 +121,7 @@ int cmd_bench_save(const std::vector<std::string>& args) {
         std::fprintf(stderr, "zandrilo-tool bench-save: cannot copy %s\n", level_file.c_str());
         return 2;
     }
-    HeadlessProgram program(executable_dir());
+    HeadlessProgram program(tool_folders().paths);
     program.res.paths.levels_dir = scratch.path / "levels";
     const double start_rss = peak_rss_mb();
 

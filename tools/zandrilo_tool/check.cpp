@@ -34,7 +34,8 @@ const char* CHECK_HELP =
     "    below 10, or a column left of 0.\n"
     "\n"
     "Exit status: 0 when no file has a problem, 1 when any has, 2 when a file\n"
-    "cannot be read as a JSON object or on a usage error.\n";
+    "cannot be read as a JSON object (or is larger than the 128 MiB the\n"
+    "program reads) or on a usage error.\n";
 
 // The canvas shows rows 1 to FLOOR_GY and, since the camera never moves
 // left of x 0, columns from 0 on; a click can place nothing elsewhere.
@@ -132,6 +133,12 @@ std::vector<std::string> object_problems(const ObjectList& objects) {
 
 // 0 when the file has no problem, 1 when it has, 2 when it cannot be read.
 int check_file(const std::string& name) {
+    if (too_large_to_read(name)) {
+        std::printf("%s: larger than %zu MiB, which the program does not read; it shows as an empty level and is"
+                    " not saved over\n",
+                    name.c_str(), MAX_FILE_MIB);
+        return 2;
+    }
     const auto text = read_text_file(name);
     if (!text) {
         std::printf("%s: cannot be read as a file\n", name.c_str());

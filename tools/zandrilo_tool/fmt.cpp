@@ -3,6 +3,7 @@
 #include <string>
 
 #include "commands.hpp"
+#include "storage/atomic_file.hpp"
 #include "storage/json_text.hpp"
 #include "storage/level_file.hpp"
 #include "storage/level_text.hpp"
@@ -20,7 +21,7 @@ const char* FMT_HELP =
     "A file that cannot be read as a JSON object (anything after its value\n"
     "but white space counts as damage) is reported and left as it is; it is\n"
     "never replaced by the default level. So is a file whose formatted text\n"
-    "would be too large (over 64 MiB) or too deep for the program to load,\n"
+    "would be too large (over 128 MiB) or too deep for the program to load,\n"
     "and a read-only file. A file is replaced only once its new text is\n"
     "safely on disk.\n"
     "\n"
@@ -32,6 +33,10 @@ const char* FMT_HELP =
 enum class Outcome { Rewritten, Unchanged, Skipped };
 
 Outcome format_file(const std::string& name) {
+    if (too_large_to_read(name)) {
+        std::printf("%s: skipped, larger than %zu MiB\n", name.c_str(), MAX_FILE_MIB);
+        return Outcome::Skipped;
+    }
     const auto text = read_text_file(name);
     if (!text) {
         std::printf("%s: skipped, cannot be read as a file\n", name.c_str());

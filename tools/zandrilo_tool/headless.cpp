@@ -66,10 +66,12 @@ std::optional<Script> read_script(const std::string& command, const std::string&
     return script;
 }
 
+ProgramFolders tool_folders() { return locate_program_folders(executable_dir(), UserEnvironment::of_this_process()); }
+
 namespace {
 
 Paths tool_paths(const std::filesystem::path& settings_file) {
-    Paths p = Paths::from_base(executable_dir());
+    Paths p = tool_folders().paths;
     p.settings = settings_file;
     return p;
 }

@@ -12,12 +12,17 @@
 #include "media/system_font.hpp"
 #include "playtest/playtest.hpp"
 #include "storage/level_file.hpp"
+#include "storage/program_folders.hpp"
 #include "text/bitmap_font.hpp"
 
 // What `sim` and `bench-play` share: input scripts and a play-test run as the
 // program runs it, without a window or sound.
 
 std::optional<long long> parse_count(const std::string& text);
+
+// The tool's folders, found as the program finds its own: beside the tool in
+// a build, the installed assets and the user's data folder once installed.
+ProgramFolders tool_folders();
 
 // The events of a script, by the frame before whose update they arrive.
 using Script = std::map<long long, std::vector<Event>>;
@@ -28,7 +33,7 @@ std::optional<Script> read_script(const std::string& command, const std::string&
 
 // The headless program: the resources, the App and a Playtest on the level,
 // current as if the editor had just started it, with the program's own
-// assets beside the tool. The sprites are loaded only when the run is drawn.
+// assets, found as the program finds them. The sprites are loaded only when the run is drawn.
 // The user settings are the defaults unless settings_file names a file: a
 // settings.json left beside the tool changes nothing.
 struct HeadlessRun {

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "app/version.hpp"
 #include "commands.hpp"
 
 namespace {
@@ -21,7 +22,8 @@ const char* USAGE =
     "  drive SCRIPT [...]   run the whole program headless from a script of events\n"
     "  monkey --seed S --events N [...]  random input storms, checked every frame\n"
     "\n"
-    "'zandrilo-tool COMMAND --help' explains a command.\n";
+    "'zandrilo-tool COMMAND --help' explains a command; 'zandrilo-tool --version'\n"
+    "prints the version.\n";
 
 }  // namespace
 
@@ -34,6 +36,10 @@ int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 2, argv + argc);
     if (command == "--help" || command == "-h" || command == "help") {
         std::fputs(USAGE, stdout);
+        return 0;
+    }
+    if (command == "--version") {
+        std::printf("zandrilo-tool %s\n", program_version());
         return 0;
     }
     if (command == "fmt") return cmd_fmt(args);

@@ -19,7 +19,6 @@
 #include "editor/level_editor.hpp"
 #include "editor/level_settings.hpp"
 #include "headless.hpp"
-#include "media/window.hpp"
 #include "menus/editor_menu.hpp"
 #include "menus/icon_editor.hpp"
 #include "menus/level_context_menu.hpp"
@@ -43,7 +42,9 @@ const char* MONKEY_HELP =
     "what must always hold:\n"
     "  - the program is on some screen, whose own bookkeeping agrees with itself;\n"
     "  - every level file is unchanged or exactly what the program writes;\n"
-    "  - nothing outside levels/ and settings.json was written, made or deleted;\n"
+    "  - nothing outside levels/ and settings.json was written, made or deleted,\n"
+    "    but a new copy of a level that a close could not save (*.recovered),\n"
+    "    which is never replaced;\n"
     "  - no level file lost an object it held, but by erasing or deleting;\n"
     "  - no temporary file is left behind.\n"
     "\n"
@@ -56,7 +57,8 @@ const char* MONKEY_HELP =
     "On a failure it prints the seed, the frame and what broke, writes a script\n"
     "for 'zandrilo-tool drive' that reproduces it from a fresh folder of the\n"
     "same kind (to FILE, default monkey-SEED.txt; it is shortened to the steps\n"
-    "the failure needs) and exits 1. While it runs, every frame's steps are\n"
+    "the failure needs; drive, as the storm, starts a new program after a\n"
+    "close) and exits 1. While it runs, every frame's steps are\n"
     "written to FILE.steps before the frame, so that a crash leaves the steps\n"
     "that led to it; a run that ends removes it. Exit status: 0 when everything\n"
     "held, 1 on a failure, 2 on a usage error.\n";
@@ -70,15 +72,15 @@ int usage_error(const std::string& message) {
 
 void write_file(const fs::path& p, const std::string& text) { std::ofstream(p, std::ios::binary) << text; }
 
-bool make_base(const fs::path& base, const std::string& kind, const fs::path& tool_dir) {
+bool make_base(const fs::path& base, const std::string& kind, const ProgramFolders& shipped) {
     std::error_code ec;
     fs::create_directories(base, ec);
-    fs::create_directory_symlink(fs::absolute(tool_dir / "assets"), base / "assets", ec);
+    fs::create_directory_symlink(fs::absolute(shipped.paths.assets), base / "assets", ec);
     const fs::path levels = base / "levels";
     if (kind == "missing") return true;
     fs::create_directories(levels, ec);
     if (kind == "shipped" || kind == "readonly" || kind == "badsettings") {
-        for (const auto& e : fs::directory_iterator(tool_dir / "levels", ec))
+        for (const auto& e : fs::directory_iterator(shipped.samples, ec))
             if (e.path().extension() == ".json") fs::copy_file(e.path(), levels / e.path().filename(), ec);
     }
     if (kind == "hostile") {
@@ -137,6 +139,19 @@ Files read_files(const fs::path& base) {
         out[fs::relative(it->path(), base)] = std::string(std::istreambuf_iterator<char>(in), {});
     }
     return out;
+}
+
+// "levels/NAME.recovered" or "NAME.recovered" (".recovered.N" too): where a
+// close whose save failed keeps the level.
+bool is_recovered_copy(const fs::path& p) {
+    const std::string top = p.begin()->string();
+    const bool where = std::distance(p.begin(), p.end()) == 1 || (top == "levels" && std::distance(p.begin(), p.end()) == 2);
+    if (!where) return false;
+    const std::string name = p.filename().string();
+    const auto at = name.rfind(".recovered");
+    if (at == std::string::npos) return false;
+    const std::string rest = name.substr(at + 10);
+    return rest.empty() || (rest.size() > 1 && rest[0] == '.' && rest.find_first_not_of("0123456789", 1) == std::string::npos);
 }
 
 std::multiset<std::string> objects_of(const std::string& text) {
@@ -315,13 +330,15 @@ public:
             }
             note_erasing(before, steps);
             const bool was_options = dynamic_cast<const LevelContextMenu*>(before) != nullptr;
-            if (!program_->frame(steps)) {
+            const bool still_running = program_->frame(steps);
+            // The screen before the frame may be gone now: only what was
+            // learnt of it before the frame is used. The files a close
+            // wrote are checked against what the edits before it allowed.
+            if (auto what = check(was_options)) return Failure{f, *what};
+            if (!still_running) {
                 start();
                 erasing_ = false;
             }
-            // The screen before the frame may be gone now: only what was
-            // learnt of it before the frame is used.
-            if (auto what = check(was_options)) return Failure{f, *what};
         }
         return std::nullopt;
     }
@@ -363,6 +380,15 @@ private:
                 if (!doc || to_file_text(*doc) != text) return "settings.json is not in the program's form";
                 continue;
             }
+            if (is_recovered_copy(p)) {
+                // A close whose save failed keeps the level in a new copy,
+                // beside the level or in the settings' folder; an older
+                // copy is never replaced.
+                if (old != files_.end()) return "a recovered copy was replaced: " + p.string();
+                auto doc = parse_json_text(text);
+                if (!doc || to_file_text(*doc) != text) return "a recovered copy is not in the program's form: " + p.string();
+                continue;
+            }
             if (top != "levels") return "a file outside levels/ was written: " + p.string();
             if (name.find(".unreadable") != std::string::npos) continue;
             auto doc = parse_json_text(text);
@@ -397,10 +423,10 @@ private:
 };
 
 struct TempBase {
-    explicit TempBase(const std::string& kind, const fs::path& tool_dir) {
+    explicit TempBase(const std::string& kind, const ProgramFolders& shipped) {
         std::random_device rd;
         path = fs::temp_directory_path() / ("zandrilo-monkey-" + std::to_string(rd()) + std::to_string(rd()));
-        make_base(path, kind, tool_dir);
+        make_base(path, kind, shipped);
     }
     ~TempBase() {
         std::error_code ec;
@@ -452,7 +478,7 @@ int cmd_monkey(const std::vector<std::string>& args) {
     if (!seed || !events) return usage_error("--seed and --events are needed");
     if (out_file.empty()) out_file = "monkey-" + std::to_string(*seed) + ".txt";
 
-    const fs::path tool_dir = executable_dir();
+    const ProgramFolders shipped = tool_folders();
     // About two events a frame.
     const long long frames = (*events + 1) / 2 + 1;
     Monkey monkey(static_cast<unsigned>(*seed));
@@ -472,7 +498,7 @@ int cmd_monkey(const std::vector<std::string>& args) {
         failure = storm.run(nullptr, &monkey, frames, &played);
         visits = storm.visits;
     } else {
-        TempBase folder(kind, tool_dir);
+        TempBase folder(kind, shipped);
         Storm storm(folder.path);
         storm.journal = journal;
         failure = storm.run(nullptr, &monkey, frames, &played);
@@ -506,7 +532,7 @@ int cmd_monkey(const std::vector<std::string>& args) {
                 }
                 bool same = false;
                 if (dropped) {
-                    TempBase folder(kind, tool_dir);
+                    TempBase folder(kind, shipped);
                     auto again = Storm(folder.path).run(&trial, nullptr, static_cast<long long>(trial.size()), nullptr);
                     same = again && again->what == failure->what;
                     if (same) {

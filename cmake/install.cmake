@@ -1,0 +1,69 @@
+# The program's version in its code, the install rules and the Debian package.
+# Included from the top CMakeLists.txt once the targets exist.
+
+include(GNUInstallDirs)
+
+# --version prints the version of project(); generated, so that a new version
+# rebuilds one small file.
+configure_file(${CMAKE_CURRENT_LIST_DIR}/version.cpp.in ${CMAKE_BINARY_DIR}/generated/version.cpp @ONLY)
+target_sources(zandrilo_game PRIVATE ${CMAKE_BINARY_DIR}/generated/version.cpp)
+
+# An installed program finds its data from the folder of its executable, at a
+# fixed relative place (INSTALLED_DATA_FROM_BIN in storage/program_folders.hpp).
+set(ZANDRILO_DATA_DIR ${CMAKE_INSTALL_DATADIR}/zandrilo)
+file(RELATIVE_PATH data_from_bin /prefix/${CMAKE_INSTALL_BINDIR} /prefix/${ZANDRILO_DATA_DIR})
+if(NOT data_from_bin STREQUAL "../share/zandrilo")
+  message(FATAL_ERROR "The installed program looks for its data at ../share/zandrilo beside its bin/ folder; "
+    "CMAKE_INSTALL_BINDIR (${CMAKE_INSTALL_BINDIR}) and CMAKE_INSTALL_DATADIR (${CMAKE_INSTALL_DATADIR}) "
+    "would put it at ${data_from_bin}.")
+endif()
+
+install(TARGETS zandrilo zandrilo-tool RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+
+# The assets as they are; of the levels folder only the samples, since the
+# checkout's levels/ also collects the levels a developer makes.
+install(DIRECTORY ${CMAKE_SOURCE_DIR}/assets/ DESTINATION ${ZANDRILO_DATA_DIR}/assets)
+set(ZANDRILO_SAMPLE_LEVELS first_steps grand_tour gravity_garden neon_hangar wave_tunnel)
+list(TRANSFORM ZANDRILO_SAMPLE_LEVELS REPLACE "(.+)" "${CMAKE_SOURCE_DIR}/levels/\\1.json")
+install(FILES ${ZANDRILO_SAMPLE_LEVELS} DESTINATION ${ZANDRILO_DATA_DIR}/levels)
+
+# What makes it a desktop program: menu entry, icons, software-centre entry,
+# manual pages. The pages and the metainfo carry the version.
+set(DIST ${CMAKE_SOURCE_DIR}/dist)
+install(FILES ${DIST}/zandrilo.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+install(DIRECTORY ${DIST}/icons/hicolor DESTINATION ${CMAKE_INSTALL_DATADIR}/icons)
+configure_file(${DIST}/org.zandrilo.Zandrilo.metainfo.xml.in ${CMAKE_BINARY_DIR}/generated/org.zandrilo.Zandrilo.metainfo.xml @ONLY)
+install(FILES ${CMAKE_BINARY_DIR}/generated/org.zandrilo.Zandrilo.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
+configure_file(${DIST}/man/zandrilo.6.in ${CMAKE_BINARY_DIR}/generated/zandrilo.6 @ONLY)
+configure_file(${DIST}/man/zandrilo-tool.1.in ${CMAKE_BINARY_DIR}/generated/zandrilo-tool.1 @ONLY)
+install(FILES ${CMAKE_BINARY_DIR}/generated/zandrilo.6 DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
+install(FILES ${CMAKE_BINARY_DIR}/generated/zandrilo-tool.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+install(FILES ${CMAKE_SOURCE_DIR}/README.md DESTINATION ${CMAKE_INSTALL_DOCDIR})
+
+# The install test runs the installed program as well as the tool.
+if(TARGET test_tool)
+  add_dependencies(test_tool zandrilo)
+endif()
+
+# `cpack -G DEB` in the build folder: zandrilo_VERSION_ARCH.deb, its
+# dependencies read from the binaries by dpkg-shlibdeps.
+set(CPACK_PACKAGE_NAME zandrilo)
+set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
+set(CPACK_PACKAGE_VENDOR "The Zandrilo developers")
+set(CPACK_PACKAGE_CONTACT "The Zandrilo developers")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "editor and play-tester for side-scrolling obstacle courses")
+string(CONCAT CPACK_PACKAGE_DESCRIPTION
+  "Zandrilo builds and play-tests side-scrolling obstacle courses in one window.\n"
+  "Levels are drawn on a grid from a palette of twenty objects (blocks, spikes,\n"
+  "jump pads, jump orbs and mode portals) and played at once in four player\n"
+  "modes. Levels are plain JSON files kept in the user's own data folder.\n"
+  "The package also holds zandrilo-tool, which checks, formats and replays\n"
+  "level files from the command line.")
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_SECTION games)
+set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS fonts-dejavu-core)
+set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+set(CPACK_STRIP_FILES ON)
+include(CPack)

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+// What `zandrilo` was asked to do by its command line.
+struct CommandLine {
+    enum class Action { Run, Help, Version, Error };
+    Action action = Action::Run;
+    // --base DIR: the folder treated as the program's own.
+    std::optional<std::filesystem::path> base;
+    // --record FILE: where the session's events are written.
+    std::optional<std::filesystem::path> record;
+    // For Action::Error: what was wrong, in one line.
+    std::string error;
+};
+
+// Options are `--base DIR`, `--record FILE` (each also as --NAME=VALUE, each
+// at most once), `--help` and `--version`; the first --help or --version
+// wins over whatever follows it.
+CommandLine parse_command_line(const std::vector<std::string>& args);
+
+// The text `zandrilo --help` prints.
+extern const char* const PROGRAM_HELP;

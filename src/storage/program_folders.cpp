@@ -1,0 +1,103 @@
+#include "storage/program_folders.hpp"
+
+#include <cstdlib>
+#include <random>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string env_value(const char* name) {
+    const char* v = std::getenv(name);
+    return v ? std::string(v) : std::string();
+}
+
+// The user's data folder for this program; empty when the environment names
+// none. Relative values are ignored, as the base-directory convention asks.
+fs::path user_data_folder(const UserEnvironment& env) {
+    const fs::path xdg = env.xdg_data_home;
+    if (xdg.is_absolute()) return xdg / "zandrilo";
+    const fs::path home = env.home;
+    if (home.is_absolute()) return home / ".local" / "share" / "zandrilo";
+    return {};
+}
+
+std::string describe(const std::string& what, const fs::path& p, const std::error_code& ec) {
+    return what + " " + p.string() + ": " + ec.message();
+}
+
+}  // namespace
+
+UserEnvironment UserEnvironment::of_this_process() {
+    return {env_value("XDG_DATA_HOME"), env_value("HOME")};
+}
+
+ProgramFolders folders_in(const fs::path& dir) {
+    ProgramFolders f;
+    f.paths = Paths::from_base(dir);
+    f.samples = f.paths.levels_dir;
+    return f;
+}
+
+ProgramFolders locate_program_folders(const fs::path& exe_dir, const UserEnvironment& env) {
+    std::error_code ec;
+    if (fs::is_directory(exe_dir / "assets", ec)) return folders_in(exe_dir);
+    const fs::path data = (exe_dir / INSTALLED_DATA_FROM_BIN).lexically_normal();
+    // Neither beside the executable nor installed: the program still starts,
+    // with placeholders, and keeps its files beside itself as a build does.
+    if (!fs::is_directory(data, ec)) return folders_in(exe_dir);
+
+    ProgramFolders f;
+    f.in_user_folder = true;
+    f.samples = data / "levels";
+    const fs::path user = user_data_folder(env);
+    if (user.empty()) {
+        f.error = "cannot tell where to keep your levels: neither XDG_DATA_HOME nor HOME names an absolute folder";
+    } else {
+        f.paths = Paths::from_base(user);
+    }
+    f.paths.assets = data / "assets";
+    f.paths.sprites = f.paths.assets / "sprites";
+    return f;
+}
+
+std::string prepare_user_folder(const ProgramFolders& folders) {
+    if (!folders.in_user_folder) return {};
+    if (!folders.error.empty()) return folders.error;
+    const fs::path& base = folders.paths.base;
+    const fs::path& levels = folders.paths.levels_dir;
+    std::error_code ec;
+    fs::create_directories(base, ec);
+    if (ec) return describe("cannot make", base, ec);
+    // Any levels/ at all, even a dangling link, is the user's: leave it be.
+    const fs::file_type existing = fs::symlink_status(levels, ec).type();
+    if (existing != fs::file_type::not_found) return ec ? describe("cannot look at", levels, ec) : std::string();
+
+    // Fill a fresh folder and rename it into place: a copy cut short leaves
+    // no half-filled levels/ that would stop the next start from copying.
+    std::random_device rd;
+    const fs::path staging = base / (".levels-" + std::to_string(rd()) + std::to_string(rd()));
+    if (!fs::create_directory(staging, ec)) return describe("cannot make", staging, ec);
+    auto give_up = [&](const std::string& why) {
+        std::error_code ignored;
+        fs::remove_all(staging, ignored);
+        return why;
+    };
+    fs::directory_iterator it(folders.samples, ec);
+    if (ec) return give_up(describe("cannot read the sample levels in", folders.samples, ec));
+    for (const fs::directory_entry& entry : it) {
+        if (entry.path().extension() != ".json" || !entry.is_regular_file(ec)) continue;
+        const fs::path copy = staging / entry.path().filename();
+        if (!fs::copy_file(entry.path(), copy, ec)) return give_up(describe("cannot copy", entry.path(), ec));
+        // Installed files may be read-only; the user's copies are theirs to edit.
+        fs::permissions(copy, fs::perms::owner_read | fs::perms::owner_write, fs::perm_options::add, ec);
+    }
+    fs::rename(staging, levels, ec);
+    if (ec) {
+        // Another start of the program may have put its levels/ there first.
+        std::error_code ignored;
+        if (fs::symlink_status(levels, ignored).type() != fs::file_type::not_found) return give_up({});
+        return give_up(describe("cannot make", levels, ec));
+    }
+    return {};
+}

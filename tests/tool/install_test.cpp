@@ -1,0 +1,260 @@
+// The program and the tool as a user gets them: installed into a fresh prefix
+// with `cmake --install`, then run headless as a new user whose home is empty.
+#include <algorithm>
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <memory>
+#include <regex>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "support/file_helpers.hpp"
+#include "support/temp_dir.hpp"
+#include "support/tool_run.hpp"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct Outcome {
+    int status = -1;
+    std::string out;
+};
+
+// Runs a shell command line, its standard error joined to its output.
+Outcome run_command(const std::string& cmd) {
+    Outcome r;
+    FILE* pipe = popen((cmd + " 2>&1").c_str(), "r");
+    if (!pipe) return r;
+    std::array<char, 8192> buf{};
+    std::size_t n = 0;
+    while ((n = fread(buf.data(), 1, buf.size(), pipe)) > 0) r.out.append(buf.data(), n);
+    const int raw = pclose(pipe);
+    r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    return r;
+}
+
+// What a tree holds: every entry's type, size, permissions and time of change.
+using Snapshot = std::map<std::string, std::string>;
+
+Snapshot snapshot(const fs::path& root) {
+    Snapshot s;
+    for (const auto& e : fs::recursive_directory_iterator(root)) {
+        const fs::file_status st = e.symlink_status();
+        std::string what = std::to_string(static_cast<int>(st.type())) + " " +
+                           std::to_string(static_cast<int>(st.permissions()));
+        if (fs::is_regular_file(st))
+            what += " " + std::to_string(e.file_size()) + " " +
+                    std::to_string(e.last_write_time().time_since_epoch().count());
+        s[fs::relative(e.path(), root).string()] = what;
+    }
+    return s;
+}
+
+std::vector<std::string> json_names(const fs::path& dir) {
+    std::vector<std::string> names;
+    std::error_code ec;
+    for (const auto& e : fs::directory_iterator(dir, ec))
+        if (e.path().extension() == ".json") names.push_back(e.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+const std::vector<std::string> SAMPLES = {"first_steps.json", "grand_tour.json", "gravity_garden.json",
+                                          "neon_hangar.json", "wave_tunnel.json"};
+
+// Title screen, Editor, Create, the new-level button, then Escape, which
+// saves the new level and goes back to the list.
+const char* NEW_LEVEL_SCRIPT =
+    "1 move 550 420\n2 down left\n2 up left\n"
+    "4 move 550 360\n5 down left\n5 up left\n"
+    "7 move 1222 58\n8 down left\n8 up left\n"
+    "10 key Escape\n12 quit\n";
+
+class Installed : public ::testing::Test {
+protected:
+    // One install for every test: what the tests change is only ever under
+    // their own homes, which is the point.
+    static void SetUpTestSuite() {
+        prefix_dir_ = std::make_unique<TempDir>();
+        const char* tool = std::getenv("ZANDRILO_TOOL");
+        ASSERT_NE(tool, nullptr);
+        const fs::path build = fs::path(tool).parent_path();
+        const Outcome r = run_command("cmake --install " + tool_run::quoted(build.string()) + " --prefix " +
+                                      tool_run::quoted(prefix().string()));
+        ASSERT_EQ(r.status, 0) << r.out;
+        installed_ = snapshot(prefix());
+    }
+    static void TearDownTestSuite() { prefix_dir_.reset(); }
+
+    static fs::path prefix() { return prefix_dir_->path() / "usr"; }
+    static fs::path bin(const std::string& name) { return prefix() / "bin" / name; }
+
+    // The installed program or tool, run as a new user: an empty home, no
+    // other environment, no display and no sound card.
+    Outcome as_user(const fs::path& program, const std::string& args, const fs::path& home_dir) {
+        return run_command("env -i HOME=" + tool_run::quoted(home_dir.string()) +
+                           " SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy " + tool_run::quoted(program.string()) + " " +
+                           args);
+    }
+    Outcome as_user(const fs::path& program, const std::string& args) { return as_user(program, args, home); }
+
+    // The window's program runs until it is stopped: as a desktop stops it,
+    // by a request to end, after a moment.
+    Outcome start_program_for_a_moment(const std::string& args) {
+        return run_command("env -i HOME=" + tool_run::quoted(home.string()) +
+                           " SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy timeout --preserve-status -s TERM 3 " +
+                           tool_run::quoted(bin("zandrilo").string()) + " " + args);
+    }
+
+    std::string write_script(const std::string& text) {
+        write_bytes(work / "script.txt", text);
+        return tool_run::quoted((work / "script.txt").string());
+    }
+
+    static std::string project_version() {
+        const std::string cmake_lists = read_bytes(tool_run::source_dir() / "CMakeLists.txt");
+        std::smatch m;
+        EXPECT_TRUE(std::regex_search(cmake_lists, m, std::regex(R"(project\(zandrilo VERSION ([0-9.]+))")));
+        return m.size() > 1 ? m[1].str() : "?";
+    }
+
+    Installed() {
+        fs::create_directories(home);
+        fs::create_directories(work);
+    }
+    void TearDown() override { EXPECT_EQ(snapshot(prefix()), installed_) << "something changed under the prefix"; }
+
+    TempDir dir;
+    fs::path home = dir / "home";
+    fs::path work = dir / "work";
+    fs::path user_levels = home / ".local/share/zandrilo/levels";
+
+    static std::unique_ptr<TempDir> prefix_dir_;
+    static Snapshot installed_;
+};
+
+std::unique_ptr<TempDir> Installed::prefix_dir_;
+Snapshot Installed::installed_;
+
+TEST_F(Installed, EveryFileIsWhereADesktopLooksForIt) {
+    for (const char* p : {"bin/zandrilo", "bin/zandrilo-tool"}) {
+        EXPECT_TRUE(fs::is_regular_file(prefix() / p)) << p;
+        EXPECT_NE(fs::status(prefix() / p).permissions() & fs::perms::others_exec, fs::perms::none) << p;
+    }
+    std::vector<std::string> expected = {
+        "share/applications/zandrilo.desktop",
+        "share/metainfo/org.zandrilo.Zandrilo.metainfo.xml",
+        "share/man/man6/zandrilo.6",
+        "share/man/man1/zandrilo-tool.1",
+        "share/doc/zandrilo/README.md",
+        "share/zandrilo/assets/font/LICENSE.txt",
+        "share/zandrilo/assets/sprites/menu/logo.png",
+    };
+    for (int size : {16, 24, 32, 48, 64, 128, 256})
+        expected.push_back("share/icons/hicolor/" + std::to_string(size) + "x" + std::to_string(size) +
+                           "/apps/zandrilo.png");
+    for (const std::string& p : expected) EXPECT_TRUE(fs::is_regular_file(prefix() / p)) << p;
+
+    // The whole assets folder, and of the levels only the samples.
+    const fs::path src = tool_run::source_dir();
+    for (const auto& e : fs::recursive_directory_iterator(src / "assets")) {
+        if (!e.is_regular_file()) continue;
+        const fs::path rel = fs::relative(e.path(), src);
+        EXPECT_EQ(read_bytes(prefix() / "share/zandrilo" / rel), read_bytes(e.path())) << rel;
+    }
+    EXPECT_EQ(json_names(prefix() / "share/zandrilo/levels"), SAMPLES);
+    for (const std::string& name : SAMPLES)
+        EXPECT_EQ(read_bytes(prefix() / "share/zandrilo/levels" / name), read_bytes(src / "levels" / name)) << name;
+
+    // The version of the build in the pages and the software-centre entry.
+    const std::string version = project_version();
+    EXPECT_NE(read_bytes(prefix() / "share/man/man6/zandrilo.6").find("\"zandrilo " + version + "\""),
+              std::string::npos);
+    EXPECT_NE(read_bytes(prefix() / "share/metainfo/org.zandrilo.Zandrilo.metainfo.xml")
+                  .find("<release version=\"" + version + "\""),
+              std::string::npos);
+}
+
+TEST_F(Installed, ANewUserGetsTheSamplesAndMakesLevelsInTheirOwnFolder) {
+    const Outcome r = as_user(bin("zandrilo-tool"), "drive " + write_script(NEW_LEVEL_SCRIPT));
+    ASSERT_EQ(r.status, 0) << r.out;
+    std::vector<std::string> expected = SAMPLES;
+    expected.push_back("level1.json");
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(json_names(user_levels), expected);
+    for (const std::string& name : SAMPLES)
+        EXPECT_EQ(read_bytes(user_levels / name), read_bytes(prefix() / "share/zandrilo/levels" / name)) << name;
+    EXPECT_NE(read_bytes(user_levels / "level1.json").find("\"name\": \"Unnamed\""), std::string::npos);
+
+    // A deleted sample stays deleted at the next start.
+    fs::remove(user_levels / "grand_tour.json");
+    const Outcome again = as_user(bin("zandrilo-tool"), "drive " + write_script("1 quit\n"));
+    ASSERT_EQ(again.status, 0) << again.out;
+    expected.erase(std::find(expected.begin(), expected.end(), "grand_tour.json"));
+    EXPECT_EQ(json_names(user_levels), expected);
+}
+
+TEST_F(Installed, XdgDataHomeNamesTheUsersFolder) {
+    const fs::path data = dir / "data";
+    const Outcome r = run_command("env -i HOME=" + tool_run::quoted(home.string()) +
+                                  " XDG_DATA_HOME=" + tool_run::quoted(data.string()) +
+                                  " SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy " +
+                                  tool_run::quoted(bin("zandrilo-tool").string()) + " drive " +
+                                  write_script("1 quit\n"));
+    ASSERT_EQ(r.status, 0) << r.out;
+    EXPECT_EQ(json_names(data / "zandrilo/levels"), SAMPLES);
+    EXPECT_FALSE(fs::exists(home / ".local"));
+}
+
+TEST_F(Installed, TheProgramStartsHeadlessAndMakesTheUsersFolder) {
+    const Outcome r = start_program_for_a_moment("");
+    EXPECT_EQ(r.status, 0) << r.out;
+    EXPECT_EQ(json_names(user_levels), SAMPLES);
+}
+
+TEST_F(Installed, TheProgramTakesAnotherFolderAsItsOwnWithBase) {
+    fs::create_directories(work / "own/levels");
+    const Outcome r = start_program_for_a_moment("--base " + tool_run::quoted((work / "own").string()));
+    EXPECT_EQ(r.status, 0) << r.out;
+    // The user's folder is not even made, and nothing is copied into DIR.
+    EXPECT_FALSE(fs::exists(home / ".local"));
+    EXPECT_EQ(json_names(work / "own/levels"), std::vector<std::string>{});
+}
+
+struct CommandCase {
+    const char* program;
+    const char* args;
+    int status;
+    const char* says;  // a part of what it prints; "@" is replaced by the version
+};
+
+TEST_F(Installed, AnswersHelpVersionAndBadOptionsWithoutStarting) {
+    const std::string version = project_version();
+    const std::vector<CommandCase> cases = {
+        {"zandrilo", "--help", 0, "usage: zandrilo [--base DIR] [--record FILE]"},
+        {"zandrilo", "--version", 0, "zandrilo @\n"},
+        {"zandrilo", "--frobnicate", 2, "zandrilo: unknown option '--frobnicate'\nTry 'zandrilo --help'."},
+        {"zandrilo", "level1.json", 2, "unexpected argument 'level1.json'"},
+        {"zandrilo", "--base", 2, "--base needs a value"},
+        {"zandrilo", "--base /nonexistent/folder", 2, "--base /nonexistent/folder is not a folder"},
+        {"zandrilo-tool", "--version", 0, "zandrilo-tool @\n"},
+        {"zandrilo-tool", "--help", 0, "usage: zandrilo-tool COMMAND"},
+    };
+    for (const CommandCase& c : cases) {
+        std::string says = c.says;
+        if (auto at = says.find('@'); at != std::string::npos) says.replace(at, 1, version);
+        const Outcome r = as_user(bin(c.program), c.args);
+        EXPECT_EQ(r.status, c.status) << c.program << " " << c.args << "\n" << r.out;
+        EXPECT_NE(r.out.find(says), std::string::npos) << c.program << " " << c.args << "\n" << r.out;
+    }
+    // None of them starts the program, so none makes the user's folder.
+    EXPECT_FALSE(fs::exists(home / ".local"));
+}
+
+}  // namespace
