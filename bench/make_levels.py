@@ -78,8 +78,8 @@ def wave_script():
     ]
     frame = 23
     while frame < 4000:
-        lines.append("%d space_down" % frame)
-        lines.append("%d space_up" % (frame + 18))
+        lines.append("%d key Space" % frame)
+        lines.append("%d keyup Space" % (frame + 18))
         frame += 36
     with open(os.path.join(HERE, "wave_trail.input"), "w", encoding="ascii", newline="\n") as f:
         f.write("\n".join(lines) + "\n")

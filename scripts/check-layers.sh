@@ -1,15 +1,66 @@
 #!/usr/bin/env bash
-# The layers point one way: the font, the catalogues, storage and the
-# simulation never include the shell, and only the media layer includes SDL.
+# The layers point one way. Each folder may include only itself and the
+# folders its line of the table names; every other include of our own code is
+# rejected, as is SDL or fontconfig anywhere but the media layer.
+#
+#   media  <-  text, content, storage  <-  app  <-  playtest, editor, menus  <-  program  <-  tools
+#
+# The play-test simulation (playtest/sim) and its solver (playtest/solver) are
+# plain C++: no shell, no screens.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+
+declare -A MAY_INCLUDE=(
+  [media]=""
+  [storage]="media"
+  [text]="media"
+  [content]="media storage"
+  [playtest/sim]="media content storage"
+  [playtest/solver]="media content storage playtest/sim"
+  [app]="media text content storage"
+  [playtest]="media text content storage app playtest/sim"
+  [editor]="media text content storage app"
+  [menus]="media text content storage app"
+  [program]="media text content storage app playtest/sim playtest/solver playtest editor menus"
+  [tools]="media text content storage app playtest/sim playtest/solver playtest editor menus program"
+)
+
+# The layer a source file or an included path belongs to.
+layer_of() {
+  case "$1" in
+    playtest/sim/*) echo playtest/sim ;;
+    playtest/solver/*) echo playtest/solver ;;
+    */*) echo "${1%%/*}" ;;
+    *) echo "" ;;
+  esac
+}
+
 status=0
-if grep -rnE '#include *"app/' src/text src/content src/storage src/playtest/sim src/media; then
-  echo "check-layers: the lines above include app/ from a lower layer" >&2
-  status=1
-fi
-if grep -rnE '#include *[<"](SDL|fontconfig)' src --include='*.cpp' --include='*.hpp' | grep -v '^src/media/'; then
-  echo "check-layers: the lines above include SDL or fontconfig outside src/media/" >&2
-  status=1
-fi
+while IFS= read -r -d '' file; do
+  case "$file" in
+    tools/*) from=tools ;;
+    src/*) from=$(layer_of "${file#src/}") ;;
+  esac
+  if [[ -z ${MAY_INCLUDE[$from]+set} ]]; then
+    echo "check-layers: $file is in a folder the layer table does not name" >&2
+    status=1
+    continue
+  fi
+  while IFS=: read -r line included; do
+    # A name without a folder is a neighbour in the same folder.
+    [[ $included == */* ]] || continue
+    to=$(layer_of "$included")
+    [[ $to == "$from" ]] && continue
+    if [[ " ${MAY_INCLUDE[$from]} " != *" $to "* ]]; then
+      echo "$file:$line: #include \"$included\"" >&2
+      echo "check-layers: $from may not include $to" >&2
+      status=1
+    fi
+  done < <(grep -nE '^[[:space:]]*#[[:space:]]*include[[:space:]]*"' "$file" |
+           sed -E 's/^([0-9]+):[^"]*"([^"]+)".*/\1:\2/' || true)
+  if [[ $from != media ]] && grep -HnE '^[[:space:]]*#[[:space:]]*include[[:space:]]*[<"](SDL|fontconfig)' "$file" >&2; then
+    echo "check-layers: the line above includes SDL or fontconfig outside src/media/" >&2
+    status=1
+  fi
+done < <(find src tools -type f \( -name '*.cpp' -o -name '*.hpp' \) -print0 | sort -z)
 exit $status

@@ -3,7 +3,8 @@
 #include "media/color.hpp"
 #include "media/window.hpp"
 
-App::App(Resources& resources, const SceneFactory& first_scene) : res(resources) {
+App::App(Resources& resources, const SceneFactory& first_scene, const Navigation* navigation)
+    : res(resources), screens(navigation) {
     if (first_scene) scene = first_scene(*this);
 }
 

@@ -16,6 +16,7 @@ class BitmapFont;
 class SystemFont;
 class Window;
 class FrameClock;
+struct Navigation;
 
 // The process-wide resources, created once at start-up in order and shared by
 // every screen through the App.
@@ -26,6 +27,9 @@ struct Resources {
     SystemFont& system_font;
     SpriteMap palette_imgs;    // PALETTE_IMGS
     SpriteMap icon_imgs;       // ICON_IMGS
+    // The menus' background at the window's size: empty until the first menu
+    // reads it through menu_background(), then shared by every menu.
+    Surface menu_bg = {};
 };
 
 class App;
@@ -37,9 +41,12 @@ class App {
 public:
     // Sets the icon choices, then creates the first scene with first_scene
     // (none when it is empty: a test or tool stores its own).
-    explicit App(Resources& res, const SceneFactory& first_scene = {});
+    explicit App(Resources& res, const SceneFactory& first_scene = {}, const Navigation* screens = nullptr);
 
     Resources& res;
+    // How a screen opens a screen of another folder (app/navigation.hpp):
+    // the program's top sets it; a test of a single screen may leave it out.
+    const Navigation* screens = nullptr;
     std::string selected_icon = "cube7";
     std::string selected_ship = "ship1";
     std::string selected_ball = "ball1";

@@ -13,12 +13,12 @@ const std::pair<const char*, Keycode> KEY_NAMES[] = {
     {"End", keys::END},
 };
 
-std::optional<long long> whole(const std::string& s) {
-    long long v = 0;
-    auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
-    if (s.empty() || ec != std::errc() || p != s.data() + s.size()) return std::nullopt;
-    return v;
-}
+// The words of the play-test's first scripts, each one event line; scripts
+// written in them still play.
+const std::pair<const char*, const char*> OLD_WORDS[] = {
+    {"space_down", "key Space"}, {"space_up", "keyup Space"}, {"up_down", "key Up"}, {"up_up", "keyup Up"},
+    {"mouse_down", "down left"}, {"mouse_up", "up left"},     {"escape", "key Escape"},
+};
 
 std::optional<Keycode> key_from_name(const std::string& name) {
     for (const auto& [n, k] : KEY_NAMES)
@@ -29,7 +29,7 @@ std::optional<Keycode> key_from_name(const std::string& name) {
         if ((c >= 'a' && c <= 'z') || (c >= '0' && c <= '9')) return static_cast<Keycode>(c);
     }
     if (name.size() > 1 && name[0] == '#') {
-        auto v = whole(name.substr(1));
+        auto v = parse_whole_number(name.substr(1));
         if (v && *v >= 0 && *v <= 0x7fffffff) return static_cast<Keycode>(*v);
     }
     return std::nullopt;
@@ -95,6 +95,14 @@ std::optional<std::string> unescape(const std::string& s) {
 
 }  // namespace
 
+std::optional<long long> parse_whole_number(const std::string& text) {
+    long long v = 0;
+    const char* end = text.data() + text.size();
+    auto [p, ec] = std::from_chars(text.data(), end, v);
+    if (text.empty() || ec != std::errc() || p != end) return std::nullopt;
+    return v;
+}
+
 std::string escape_script_text(const std::string& text) {
     static const char* DIGITS = "0123456789abcdef";
     std::string out;
@@ -136,10 +144,15 @@ std::optional<ScriptStep> parse_script_step(const std::string& words, std::strin
         why = "'" + verb + "' takes " + std::to_string(n) + (n == 1 ? " argument" : " arguments");
         return false;
     };
+    for (const auto& [old, words_now] : OLD_WORDS) {
+        if (verb != old) continue;
+        if (!want(0)) return std::nullopt;
+        return parse_script_step(words_now, why);
+    }
     ScriptStep s;
     if (verb == "move") {
         if (!want(2)) return std::nullopt;
-        auto x = whole(args[0]), y = whole(args[1]);
+        auto x = parse_whole_number(args[0]), y = parse_whole_number(args[1]);
         if (!x || !y || *x < -100000 || *x > 100000 || *y < -100000 || *y > 100000) {
             why = "'move' takes two whole numbers";
             return std::nullopt;
@@ -159,7 +172,7 @@ std::optional<ScriptStep> parse_script_step(const std::string& words, std::strin
     }
     if (verb == "wheel") {
         if (!want(1)) return std::nullopt;
-        auto y = whole(args[0]);
+        auto y = parse_whole_number(args[0]);
         if (!y || *y < -1000 || *y > 1000) {
             why = "'wheel' takes a whole number of steps";
             return std::nullopt;
@@ -209,7 +222,7 @@ std::optional<EventScript> parse_event_script(const std::string& text, std::stri
         if (start == std::string::npos || line[start] == '#') continue;
         std::size_t end = line.find_first_of(" \t", start);
         std::string frame_text = line.substr(start, end == std::string::npos ? std::string::npos : end - start);
-        auto frame = whole(frame_text);
+        auto frame = parse_whole_number(frame_text);
         std::string why;
         if (!frame || *frame < 1) {
             error = std::to_string(number) + ": expected 'FRAME EVENT' with a frame from 1";

@@ -21,7 +21,14 @@
 //   text TEXT               what a key typed: the rest of the line, with \s
 //                           for a space, \\, \t, \n, \r and \xHH
 //   quit                    the window's close button
-// Blank lines and lines starting with '#' are ignored.
+// Blank lines and lines starting with '#' are ignored. The words of the
+// play-test's first scripts still read as the lines they stand for:
+// space_down, space_up, up_down, up_up (key/keyup Space or Up), mouse_down,
+// mouse_up (down/up left) and escape (key Escape).
+
+// A whole number in decimal, with an optional minus sign and nothing around
+// it: frames, coordinates and the tool's counts.
+std::optional<long long> parse_whole_number(const std::string& text);
 
 // One scripted step: an event, or a change of the held modifier keys.
 struct ScriptStep {

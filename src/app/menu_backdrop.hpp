@@ -2,6 +2,12 @@
 
 #include "media/surface.hpp"
 
+struct Resources;
+
+// The background picture every menu shows: read from the assets the first
+// time a menu asks for it and kept in res for the rest of the run.
+const Surface& menu_background(Resources& res);
+
 // A menu's background picture under its darkening overlay, composed once over
 // the cleared screen: drawing it is then a plain copy instead of two
 // full-window blends every frame, with the same pixels.

@@ -37,7 +37,6 @@ public:
 
     // One frame passed; the caret shows in the first 30 frames of every 60.
     void tick() { ++cursor_t_; }
-    int cursor_t() const { return cursor_t_; }
     bool caret_on() const { return cursor_t_ % 60 < 30; }
     // The text as the name box shows it: with "|" while editing and the caret is on.
     std::string shown() const { return editing_ && caret_on() ? text_ + "|" : text_; }

@@ -3,9 +3,6 @@
 #include "storage/paths.hpp"
 #include "media/surface.hpp"
 
-constexpr Color FLOOR_FALLBACK_COLOR{60, 80, 140};
-constexpr Color FLOOR_FALLBACK_GRAY{160, 160, 160};
-
 // The floor tile: the left quarter of "floor.png", CELL pixels high, in colour
 // (keeping transparency) or in an opaque brightened grey. Never fails: without
 // a usable picture it is a flat 60 x 60 tile.

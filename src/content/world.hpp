@@ -1,8 +1,8 @@
 #pragma once
 
+#include "media/window_size.hpp"
+
 // The window and the world's grid, shared by the simulation and the screens.
-constexpr int WIDTH = 1280;
-constexpr int HEIGHT = 720;
 constexpr int FPS = 60;
 
 // World units: a grid cell is CELL world pixels square; the floor's top edge

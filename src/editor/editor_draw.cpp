@@ -4,6 +4,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include <nlohmann/json.hpp>
+
+#include "app/widgets.hpp"
 #include "content/catalogue.hpp"
 #include "content/sprites.hpp"
 #include "editor/level_editor.hpp"
@@ -16,27 +19,10 @@ using namespace editor_layout;
 
 namespace {
 
-constexpr Color TAB_COLUMN{18, 18, 30};
-constexpr Color TAB_EDGE{55, 55, 80};
-constexpr Color TAB_ACTIVE{55, 55, 90};
-constexpr Color TAB_IDLE{28, 28, 45};
-constexpr Color SELECTION{100, 200, 255};
-constexpr Color ERASE_PREVIEW{255, 60, 60, 80};
-constexpr Color PLACE_PREVIEW{255, 200, 50, 70};
 constexpr int PREVIEW_ALPHA = 120;
-constexpr Color BAR{20, 20, 32};
-constexpr Color BAR_EDGE{50, 50, 70};
-constexpr Color THUMB{80, 80, 120};
-constexpr Color THUMB_EDGE{100, 100, 150};
-constexpr Color TOOL_CURRENT{70, 70, 110};
-constexpr Color TOOL_HOVER{50, 50, 85};
-constexpr Color TOOL_IDLE{35, 35, 55};
-constexpr Color TOOL_EDGE{70, 70, 100};
-constexpr Color ITEM_SELECTED{60, 60, 90};
-constexpr Color ITEM_IDLE{35, 35, 55};
-constexpr Color ERASER_BOX{180, 40, 40};
-constexpr Color TOP_BAR{15, 15, 25};
-constexpr Color NAME_BOX{50, 50, 80};
+// The Move, Rotate and Delete buttons: choices with a rim of their own.
+constexpr ButtonLook TOOL_BUTTON{BUTTON_FILL, BUTTON_HOVER_FILL, BUTTON_ACTIVE_FILL, EDITOR_TOOL_OUTLINE,
+                                 EDITOR_TOOL_OUTLINE, ACCENT, 2, 10};
 
 constexpr const char* KEY_HELP = "Ctrl+S  ·  E eraser  ·  Mid-drag pan  ·  Space playtest  ·  ESC exit";
 
@@ -127,8 +113,8 @@ void LevelEditor::draw_selection(Surface& screen) {
     if (!cell) return;
     const Point s = world_to_screen({cell->gx * CELL, cell->gy * CELL});
     const Rect r{s.x, s.y, CELL, CELL};
-    blend_fill(screen, r, SELECTION.with_alpha(80));
-    draw_rect(screen, r, SELECTION, 2);
+    blend_fill(screen, r, EDITOR_SELECTION.with_alpha(80));
+    draw_rect(screen, r, EDITOR_SELECTION, 2);
 }
 
 void LevelEditor::draw_preview(Surface& screen, Point pointer) {
@@ -138,7 +124,7 @@ void LevelEditor::draw_preview(Surface& screen, Point pointer) {
     const Point h = world_to_screen({cell->gx * CELL, cell->gy * CELL});
     const Rect square{h.x, h.y, CELL, CELL};
     if (eraser_) {
-        blend_fill(screen, square, ERASE_PREVIEW);
+        blend_fill(screen, square, EDITOR_ERASE_PREVIEW);
         return;
     }
     if (const Surface* sprite = find_sprite(app_.res.palette_imgs, selected_id_)) {
@@ -149,16 +135,16 @@ void LevelEditor::draw_preview(Surface& screen, Point pointer) {
         const int lift = selected_id_ == "yellowpad" ? 44 : selected_id_ == "pinkpad" ? 41 : 0;
         screen.blit(ghost, h.x, h.y + lift);
     }
-    blend_fill(screen, square, PLACE_PREVIEW);
+    blend_fill(screen, square, EDITOR_PLACE_PREVIEW);
 }
 
 void LevelEditor::draw_tab_column(Surface& screen) {
-    screen.fill(TAB_COLUMN, left_tab_rect());
-    draw_line(screen, LEFT_TAB_W, TOPBAR_H, LEFT_TAB_W, HEIGHT, TAB_EDGE, 1);
+    screen.fill(EDITOR_TAB_COLUMN, left_tab_rect());
+    draw_line(screen, LEFT_TAB_W, TOPBAR_H, LEFT_TAB_W, HEIGHT, DIVIDER, 1);
     for (EditorTab tab : {EditorTab::Build, EditorTab::Edit}) {
         const Rect r = tab == EditorTab::Build ? build_tab_rect() : edit_tab_rect();
         const bool active = tab == editor_tab_;
-        draw_rect(screen, r, active ? TAB_ACTIVE : TAB_IDLE, 0, 8);
+        draw_rect(screen, r, active ? EDITOR_TAB_ACTIVE : EDITOR_TAB_IDLE, 0, 8);
         if (active) draw_rect(screen, r, ACCENT, 2, 8);
         text_sys(screen, tab == EditorTab::Build ? "BUILD" : "EDIT", 13, active ? ACCENT : DIM, r.centerx(),
                  r.centery());
@@ -174,11 +160,11 @@ void LevelEditor::draw_tab_column(Surface& screen) {
 
 void LevelEditor::draw_scrollbar(Surface& screen) const {
     const Rect bar = scrollbar_rect();
-    screen.fill(BAR, bar);
-    draw_line(screen, bar.x, bar.y, WIDTH, bar.y, BAR_EDGE, 1);
+    screen.fill(EDITOR_SCROLL_BAR, bar);
+    draw_line(screen, bar.x, bar.y, WIDTH, bar.y, EDITOR_SCROLL_BAR_EDGE, 1);
     const Rect thumb = scrollbar_thumb_rect();
-    draw_rect(screen, thumb, THUMB, 0, 4);
-    draw_rect(screen, thumb, dragging_scroll_ ? ACCENT : THUMB_EDGE, 1, 4);
+    draw_rect(screen, thumb, EDITOR_THUMB, 0, 4);
+    draw_rect(screen, thumb, dragging_scroll_ ? ACCENT : EDITOR_THUMB_EDGE, 1, 4);
 }
 
 void LevelEditor::draw_bottom_panel(Surface& screen, Point pointer) {
@@ -189,9 +175,7 @@ void LevelEditor::draw_bottom_panel(Surface& screen, Point pointer) {
         for (EditTool tool : {EditTool::Move, EditTool::Rotate, EditTool::Delete}) {
             const Rect r = tool_button_rect(tool);
             const bool current = tool == edit_tool_;
-            const Color fill = current ? TOOL_CURRENT : r.collidepoint(pointer) ? TOOL_HOVER : TOOL_IDLE;
-            draw_rect(screen, r, fill, 0, 10);
-            draw_rect(screen, r, current ? ACCENT : TOOL_EDGE, 2, 10);
+            draw_button(screen, r, TOOL_BUTTON, button_state(current, r.collidepoint(pointer)));
             text_sys(screen, tool_label(tool), 18, current ? WHITE : DIM, r.centerx(), r.centery());
         }
         text_sys(screen, selected_obj_ ? tool_hint(edit_tool_) : "Click an object to select", 13, DIM, 630, 670);
@@ -202,21 +186,21 @@ void LevelEditor::draw_bottom_panel(Surface& screen, Point pointer) {
         const Rect r = pal_item_rect(static_cast<int>(i));
         if (r.right() < LEFT_TAB_W || r.left() > WIDTH) continue;
         const bool selected = PALETTE[i].id == selected_id_;
-        screen.fill(selected ? ITEM_SELECTED : ITEM_IDLE, r);
+        screen.fill(selected ? EDITOR_PALETTE_ITEM_CHOSEN : BUTTON_FILL, r);
         if (selected) draw_rect(screen, r, ACCENT, 2);
         if (const Surface& icon = pics_.palette_icon(i)) screen.blit(icon, r.x + 20, HEIGHT - PALETTE_H + 6);
         text_sys(screen, std::string(PALETTE[i].label), 9, selected ? WHITE : DIM, r.x + 50, 711);
     }
     if (eraser_) {
-        screen.fill(ERASER_BOX, Rect{WIDTH - 100, HEIGHT - PALETTE_H, 100, PALETTE_H});
+        screen.fill(EDITOR_ERASER_BOX, Rect{WIDTH - 100, HEIGHT - PALETTE_H, 100, PALETTE_H});
         text_font(screen, "ERASER", 12, WHITE, WIDTH - 50, HEIGHT - PALETTE_H / 2);
     }
 }
 
 void LevelEditor::draw_top_bar(Surface& screen, Point pointer) {
-    screen.fill(TOP_BAR, topbar_rect());
+    screen.fill(EDITOR_TOP_BAR, topbar_rect());
     if (name_.editing()) {
-        draw_rect(screen, name_rect(), NAME_BOX, 0, 4);
+        draw_rect(screen, name_rect(), EDITOR_NAME_BOX, 0, 4);
         draw_rect(screen, name_rect(), ACCENT, 1, 4);
     }
     // The bitmap font has no bar: the caret shows as a blank advance.

@@ -32,7 +32,6 @@ public:
 
     // An object's sprite as the canvas draws it; nullptr for an id without one.
     const Surface* object_sprite(std::string_view id) const;
-    int floor_tw() const { return floor_tw_; }
     const HoverImage& play_button() const { return btn_play_; }
     const HoverImage& settings_button() const { return btn_settings_; }
     // Palette item i's sprite at 60 x 60; empty when the id has no sprite.

@@ -3,11 +3,13 @@
 #include <algorithm>
 #include <cstdio>
 
+#include <nlohmann/json.hpp>
+
 #include "content/catalogue.hpp"
+#include "app/navigation.hpp"
 #include "app/widgets.hpp"
 #include "editor/level_settings.hpp"
-#include "menus/level_list.hpp"
-#include "playtest/playtest.hpp"
+#include "storage/json_text.hpp"
 #include "storage/level_document.hpp"
 
 using namespace editor_layout;
@@ -85,13 +87,13 @@ void LevelEditor::on_quit() {
     }
 }
 
-void LevelEditor::leave_to_level_list() { app_.scene = std::make_shared<LevelList>(app_); }
+void LevelEditor::leave_to_level_list() { app_.scene = app_.screens->level_list(app_); }
 
 void LevelEditor::launch_playtest() {
     // A failed write shows when the editor comes back; the run plays the
     // document in memory all the same.
     save();
-    app_.scene = std::make_shared<Playtest>(app_, path_, data_, shared_from_this());
+    app_.scene = app_.screens->playtest(app_, path_, data_, shared_from_this());
 }
 
 void LevelEditor::open_settings() {

@@ -3,9 +3,10 @@
 #include <algorithm>
 #include <system_error>
 
+#include <nlohmann/json.hpp>
+
 #include "app/widgets.hpp"
 #include "editor/level_settings_layout.hpp"
-#include "media/pictures.hpp"
 #include "storage/music_path.hpp"
 
 using namespace level_settings_layout;
@@ -42,8 +43,7 @@ LevelSettings::LevelSettings(App& app, std::filesystem::path path, LevelDataRef 
       data_(data ? std::move(data) : new_default_level()),
       return_editor_(std::move(return_editor)),
       on_written_(std::move(on_written)),
-      backdrop_(load_img(app_.res.paths.sprites / "editorandgame" / "other" / "bg.png",
-                                         Size{1280, 720}), 120),
+      backdrop_(menu_background(app_.res), 120),
       music_files_(list_music_files(app_.res.paths.music_dir())) {
     // A stored value that is no colour (or no text) stays in the file until
     // the user chooses one.
@@ -219,8 +219,6 @@ void LevelSettings::leave() {
     // The caller holds this scene until its call returns.
     app_.scene = return_editor_;
 }
-
-void LevelSettings::update() {}
 
 void LevelSettings::on_quit() {
     if (return_editor_) return_editor_->on_quit();

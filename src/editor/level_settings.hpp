@@ -21,7 +21,6 @@ public:
                   std::function<void()> on_written = {});
 
     void handle_event(const Event& e) override;
-    void update() override;
     void draw(Surface& screen) override;
     // The editor underneath keeps what it must not lose.
     void on_quit() override;

@@ -11,13 +11,9 @@ using namespace level_settings_layout;
 
 namespace {
 
-constexpr Color PANEL_FILL{28, 28, 42};
-constexpr Color ACTIVE_FILL{70, 70, 110};
-constexpr Color HOVER_FILL{50, 50, 85};
-constexpr Color IDLE_FILL{35, 35, 55};
-constexpr Color IDLE_OUTLINE{60, 60, 95};
-constexpr Color SWATCH_OUTLINE{80, 80, 120};
-constexpr Color TRACK_FILL{20, 20, 35};
+// The music files are choices with a thin rim.
+constexpr ButtonLook MUSIC_ITEM{BUTTON_FILL, BUTTON_HOVER_FILL, BUTTON_ACTIVE_FILL, BUTTON_OUTLINE, BUTTON_OUTLINE,
+                                ACCENT, 1, 8};
 constexpr const char* COMPONENT_LETTERS[3] = {"R", "G", "B"};
 
 Color component_color(int c, int value) {
@@ -39,7 +35,7 @@ void LevelSettings::draw(Surface& screen) {
     Point pointer = app_.res.platform.pointer();
 
     backdrop_.draw(screen);
-    draw_panel(screen, panel_rect(), PANEL_FILL, ACCENT, 2, 20);
+    draw_panel(screen, panel_rect(), DIALOG_FILL, ACCENT, 2, 20);
     font.draw_text(screen, "Level Settings", 36, WHITE, 640, 182);
 
     draw_tab(screen, tab_colors_rect(), "Colors", tab_ == Tab::Colors, pointer);
@@ -53,7 +49,7 @@ void LevelSettings::draw(Surface& screen) {
     }
 
     Rect save = save_btn_rect();
-    draw_panel(screen, save, save.collidepoint(pointer) ? ACTIVE_FILL : HOVER_FILL, ACCENT, 2, 10);
+    draw_button(screen, save, PUSH_BUTTON, button_state(false, save.collidepoint(pointer)));
     font.draw_text(screen, "Save", 18, WHITE, save.centerx(), save.centery());
 
     font.draw_text(screen, "ESC \u2014 cancel", 13, DIM, 640, 605);
@@ -64,8 +60,7 @@ void LevelSettings::draw(Surface& screen) {
 }
 
 void LevelSettings::draw_tab(Surface& screen, Rect r, const char* label, bool active, Point pointer) {
-    Color fill = active ? ACTIVE_FILL : r.collidepoint(pointer) ? HOVER_FILL : IDLE_FILL;
-    draw_panel(screen, r, fill, active ? ACCENT : IDLE_OUTLINE, 2, 10);
+    draw_button(screen, r, CHOICE_BUTTON, button_state(active, r.collidepoint(pointer)));
     app_.res.font.draw_text(screen, label, 16, active ? WHITE : DIM, r.centerx(), r.centery());
 }
 
@@ -74,15 +69,12 @@ void LevelSettings::draw_color_choice(Surface& screen, const char* label, Rect s
     // The label's middle lies on the swatch's top edge; the swatch covers its
     // lower half.
     app_.res.font.draw_text(screen, label, 16, WHITE, swatch.x, swatch.y, Anchor::MidLeft);
-    draw_panel(screen, swatch, rgb_color(color.rgb), editing ? ACCENT : SWATCH_OUTLINE, 3, 10);
+    draw_panel(screen, swatch, rgb_color(color.rgb), editing ? ACCENT : FIELD_OUTLINE, 3, 10);
     if (!editing) return;
     for (int c = 0; c < 3; ++c) {
         Rect s = color_slider_rect(c, editing_bg);
         int value = color.rgb[static_cast<std::size_t>(c)];
-        draw_rect(screen, s, TRACK_FILL, 0, 12);
-        int fill_w = slider_fill_width(value, 255, s.w);
-        if (fill_w > 0) draw_rect(screen, Rect{s.x, s.y, fill_w, s.h}, component_color(c, value), 0, 12);
-        draw_rect(screen, s, c == color_component_ ? ACCENT : IDLE_OUTLINE, 2, 12);
+        draw_slider(screen, s, slider_fill_width(value, 255, s.w), component_color(c, value), c == color_component_);
         draw_text_sys(app_.res.system_font, screen, COMPONENT_LETTERS[c], 12, WHITE, 580, s.centery(),
                       Anchor::MidRight);
         // Runs past the panel's right edge, as it always has.
@@ -104,9 +96,7 @@ void LevelSettings::draw_music_list(Surface& screen, Point pointer) {
         Rect item = music_item_rect(i, scroll_);
         if (!music_item_in_list(item)) continue;
         bool selected = i == selected_music_idx_;
-        Color fill = selected ? ACTIVE_FILL : item.collidepoint(pointer) ? HOVER_FILL : IDLE_FILL;
-        draw_rect(screen, item, fill, 0, 8);
-        draw_rect(screen, item, selected ? ACCENT : IDLE_OUTLINE, 1, 8);
+        draw_button(screen, item, MUSIC_ITEM, button_state(selected, item.collidepoint(pointer)));
         const std::string& file = music_files_[static_cast<std::size_t>(i)];
         draw_text_sys(app_.res.system_font, screen, file.substr(0, file.size() - 4), 13, selected ? WHITE : DIM,
                       list.x + 10, item.centery(), Anchor::MidLeft);

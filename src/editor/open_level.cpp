@@ -2,9 +2,10 @@
 
 #include "editor/level_editor.hpp"
 
-std::shared_ptr<Scene> open_level_in_editor(App& app, const std::filesystem::path& path) {
-    LevelDataRef data = load_level(path);
-    auto editor = std::make_shared<LevelEditor>(app, path, data);
-    if (!save_level(path, *data)) editor->show_status("Save failed");
+std::shared_ptr<Scene> open_level_in_editor(App& app, const std::filesystem::path& path, LevelDataRef data,
+                                            LevelFileWrite write) {
+    const bool saved = write == LevelFileWrite::Now ? save_level(path, *data) : write == LevelFileWrite::Done;
+    auto editor = std::make_shared<LevelEditor>(app, path, std::move(data));
+    if (!saved) editor->show_status("Save failed");
     return editor;
 }

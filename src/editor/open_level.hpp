@@ -4,8 +4,13 @@
 #include <memory>
 
 #include "app/app.hpp"
+#include "app/navigation.hpp"
+#include "storage/level_file.hpp"
 
-// Opens a level file in a new editor as the level options screen's Edit does:
-// the document is read, written back in the program's form, and edited; a
-// failed write shows in the editor.
-std::shared_ptr<Scene> open_level_in_editor(App& app, const std::filesystem::path& path);
+// The one way into the editor: the level options screen's Edit, a new level,
+// `drive --open` and the tests all open a level here. Unless its file was
+// just made, the document is written back in the program's form first; a
+// failed write shows in the editor, which works on this very document all
+// the same.
+std::shared_ptr<Scene> open_level_in_editor(App& app, const std::filesystem::path& path, LevelDataRef data,
+                                            LevelFileWrite write = LevelFileWrite::Now);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <vector>
 
 #include <SDL.h>
@@ -51,6 +52,54 @@ void trace_convex(Rect clip, const std::vector<Vec>& pts, Span span) {
     }
 }
 
+// The pixels of a one-pixel line, each handed to span(Rect) once: whole-number
+// stepping between the pixels that hold the ends, one pixel for every step
+// along the longer axis and, across it, the pixel nearest the exact line
+// (halves round up). Counting in integers, no rounding of a real can leave a
+// hole. Ends beyond any surface draw nothing.
+template <class Span>
+void trace_thin_line(Rect clip, double x1, double y1, double x2, double y2, Span span) {
+    constexpr double FAR = 1e15;
+    for (double v : {x1, y1, x2, y2})
+        if (!(std::fabs(v) < FAR)) return;
+    const auto px1 = static_cast<long long>(std::floor(x1)), py1 = static_cast<long long>(std::floor(y1));
+    const auto px2 = static_cast<long long>(std::floor(x2)), py2 = static_cast<long long>(std::floor(y2));
+    const bool steep = std::llabs(py2 - py1) > std::llabs(px2 - px1);
+    // The major axis runs from a to b, the minor one from c to d.
+    const long long a = steep ? py1 : px1, b = steep ? py2 : px2;
+    const long long c = steep ? px1 : py1, d = steep ? px2 : py2;
+    const long long major = std::llabs(b - a), minor = std::llabs(d - c);
+    const long long major_step = b < a ? -1 : 1, minor_step = d < c ? -1 : 1;
+    const long long major_lo = steep ? clip.top() : clip.left();
+    const long long major_hi = (steep ? clip.bottom() : clip.right()) - 1;
+    const long long minor_lo = steep ? clip.left() : clip.top();
+    const long long minor_hi = (steep ? clip.right() : clip.bottom()) - 1;
+    // Only the steps that land within the clip along the major axis are
+    // walked, so a line from far off costs what it shows.
+    const long long first = std::max(0LL, major_step > 0 ? major_lo - a : a - major_hi);
+    const long long last = std::min(major, major_step > 0 ? major_hi - a : a - major_lo);
+    if (first > last) return;
+    // Step k lies floor((2 k minor + major) / (2 major)) pixels across; the
+    // quotient and remainder go on from step to step. The first product may
+    // need more than 64 bits.
+    const long long den = 2 * std::max(major, 1LL);
+    const __int128 start = static_cast<__int128>(2 * first) * minor + major;
+    auto q = static_cast<long long>(start / den);
+    auto r = static_cast<long long>(start % den);
+    for (long long k = first; k <= last; ++k) {
+        const long long across = c + minor_step * q;
+        if (across >= minor_lo && across <= minor_hi) {
+            const auto u = static_cast<int>(a + major_step * k), v = static_cast<int>(across);
+            span(steep ? Rect{v, u, 1, 1} : Rect{u, v, 1, 1});
+        }
+        r += 2 * minor;
+        if (r >= den) {
+            ++q;
+            r -= den;
+        }
+    }
+}
+
 // The pixels of a line of the given width, as spans handed to span(Rect):
 // single pixels for a thin line, row spans for a thick one. No pixel is
 // handed over twice.
@@ -58,35 +107,7 @@ template <class Span>
 void trace_line(Rect clip, double x1, double y1, double x2, double y2, int width, Span span) {
     if (width < 1) return;
     if (width == 1) {
-        double dx = x2 - x1, dy = y2 - y1;
-        double length = std::max(std::fabs(dx), std::fabs(dy));
-        if (!(length < 1e15)) return;
-        auto steps = static_cast<long long>(length);
-        // Only the steps that can land within a pixel of the clip are walked,
-        // so a line from far off the surface costs what it shows.
-        double t0 = 0.0, t1 = 1.0;
-        auto keep_within = [&](double from, double d, double lo, double hi) {
-            if (d == 0) return from >= lo && from <= hi;
-            double a = (lo - from) / d, b = (hi - from) / d;
-            if (a > b) std::swap(a, b);
-            t0 = std::max(t0, a);
-            t1 = std::min(t1, b);
-            return t0 <= t1;
-        };
-        if (!keep_within(x1, dx, clip.left() - 2.0, clip.right() + 2.0)) return;
-        if (!keep_within(y1, dy, clip.top() - 2.0, clip.bottom() + 2.0)) return;
-        long long first = std::max(0LL, static_cast<long long>(std::floor(t0 * steps)) - 1);
-        long long last_step = std::min(steps, static_cast<long long>(std::ceil(t1 * steps)) + 1);
-        Point last{};
-        for (long long i = first; i <= last_step; ++i) {
-            double t = steps == 0 ? 0.0 : double(i) / double(steps);
-            Point p{whole_pixel(std::floor(x1 + dx * t)), whole_pixel(std::floor(y1 + dy * t))};
-            // Rounding can land two steps on one pixel; both coordinates only
-            // ever move one way, so a repeat is always the previous pixel.
-            if (i > first && p == last) continue;
-            last = p;
-            span(Rect{p.x, p.y, 1, 1});
-        }
+        trace_thin_line(clip, x1, y1, x2, y2, span);
         return;
     }
     // A thick line is the quad swept by the width across the segment. As for

@@ -9,7 +9,9 @@
 // inside r. radius > 0 rounds the corners.
 void draw_rect(Surface& dst, Rect r, Color c, int width = 0, int radius = 0);
 
-// A line of the given width between two points; positions may be fractional.
+// A line of the given width between the pixels that hold two points;
+// positions may be fractional. A one-pixel line sets every pixel between its
+// ends: one for each step along its longer axis.
 void draw_line(Surface& dst, double x1, double y1, double x2, double y2, Color c, int width = 1);
 
 // The pixels draw_line would write onto a fresh transparent layer the size

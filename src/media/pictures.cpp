@@ -2,10 +2,10 @@
 
 #include <string>
 
-#include "content/world.hpp"
 #include "media/draw.hpp"
 #include "media/image.hpp"
 #include "media/system_font.hpp"
+#include "media/window_size.hpp"
 
 Surface load_img(const std::filesystem::path& path, std::optional<Size> size, bool pixel_art) {
     std::optional<Surface> img = load_image(path);

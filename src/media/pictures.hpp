@@ -13,9 +13,6 @@ struct Size {
     int h;
 };
 
-// The translucent magenta that stands in for a picture that cannot be loaded.
-constexpr Color PLACEHOLDER_COLOR{200, 50, 200, 180};
-
 // Loads a picture, scaled to size when one is given (unfiltered for pixel
 // art, smooth otherwise). Never fails: a missing or broken file gives a
 // placeholder of the requested size, or 64 x 64 without one.

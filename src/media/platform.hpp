@@ -23,14 +23,14 @@ class Platform {
 public:
     virtual ~Platform() = default;
 
-    virtual Point pointer() const = 0;
-    virtual MouseButtons buttons() const = 0;
-    virtual Modifiers modifiers() const = 0;
+    virtual Point pointer() const noexcept = 0;
+    virtual MouseButtons buttons() const noexcept = 0;
+    virtual Modifiers modifiers() const noexcept = 0;
 
-    // Music: one piece streamed at a time. None of these may fail; a file that
+    // Music: one piece streamed at a time. None of these fails; a file that
     // cannot be loaded or played gives silence.
-    virtual void music_load(const std::filesystem::path& file) = 0;
-    virtual void music_set_volume(double volume) = 0;  // 0 to 1
-    virtual void music_play_looping() = 0;
-    virtual void music_stop() = 0;
+    virtual void music_load(const std::filesystem::path& file) noexcept = 0;
+    virtual void music_set_volume(double volume) noexcept = 0;  // 0 to 1
+    virtual void music_play_looping() noexcept = 0;
+    virtual void music_stop() noexcept = 0;
 };

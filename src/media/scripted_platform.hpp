@@ -15,13 +15,13 @@ public:
     Modifiers mods{};
     std::vector<std::string> music_log;  // "load <file>", "volume <v>", "play", "stop"
 
-    Point pointer() const override { return pointer_pos; }
-    MouseButtons buttons() const override { return held; }
-    Modifiers modifiers() const override { return mods; }
-    void music_load(const std::filesystem::path& file) override { log("load " + file.string()); }
-    void music_set_volume(double v) override { log("volume " + std::to_string(v)); }
-    void music_play_looping() override { log("play"); }
-    void music_stop() override { log("stop"); }
+    Point pointer() const noexcept override { return pointer_pos; }
+    MouseButtons buttons() const noexcept override { return held; }
+    Modifiers modifiers() const noexcept override { return mods; }
+    void music_load(const std::filesystem::path& file) noexcept override { log("load " + file.string()); }
+    void music_set_volume(double v) noexcept override { log("volume " + std::to_string(v)); }
+    void music_play_looping() noexcept override { log("play"); }
+    void music_stop() noexcept override { log("stop"); }
 
 private:
     // A long headless run must not grow without bound.

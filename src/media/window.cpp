@@ -148,23 +148,23 @@ SdlPlatform::~SdlPlatform() {
     music_stop();
 }
 
-Point SdlPlatform::pointer() const {
+Point SdlPlatform::pointer() const noexcept {
     Point p;
     SDL_GetMouseState(&p.x, &p.y);
     return p;
 }
 
-MouseButtons SdlPlatform::buttons() const {
+MouseButtons SdlPlatform::buttons() const noexcept {
     Uint32 s = SDL_GetMouseState(nullptr, nullptr);
     return MouseButtons{(s & SDL_BUTTON_LMASK) != 0, (s & SDL_BUTTON_MMASK) != 0, (s & SDL_BUTTON_RMASK) != 0};
 }
 
-Modifiers SdlPlatform::modifiers() const {
+Modifiers SdlPlatform::modifiers() const noexcept {
     SDL_Keymod m = SDL_GetModState();
     return Modifiers{(m & KMOD_SHIFT) != 0, (m & KMOD_CTRL) != 0, (m & KMOD_ALT) != 0};
 }
 
-void SdlPlatform::music_load(const std::filesystem::path& file) {
+void SdlPlatform::music_load(const std::filesystem::path& file) noexcept {
     if (music_->music) {
         Mix_HaltMusic();
         Mix_FreeMusic(music_->music);
@@ -173,17 +173,17 @@ void SdlPlatform::music_load(const std::filesystem::path& file) {
     music_->music = Mix_LoadMUS(file.string().c_str());
 }
 
-void SdlPlatform::music_set_volume(double volume) {
+void SdlPlatform::music_set_volume(double volume) noexcept {
     if (!std::isfinite(volume)) return;
     volume = volume < 0 ? 0 : volume > 1 ? 1 : volume;
     Mix_VolumeMusic(static_cast<int>(std::lround(volume * MIX_MAX_VOLUME)));
 }
 
-void SdlPlatform::music_play_looping() {
+void SdlPlatform::music_play_looping() noexcept {
     if (music_->music) Mix_PlayMusic(music_->music, -1);
 }
 
-void SdlPlatform::music_stop() {
+void SdlPlatform::music_stop() noexcept {
     if (SDL_WasInit(SDL_INIT_AUDIO)) Mix_HaltMusic();
 }
 

@@ -62,13 +62,13 @@ class SdlPlatform : public Platform {
 public:
     SdlPlatform();
     ~SdlPlatform() override;
-    Point pointer() const override;
-    MouseButtons buttons() const override;
-    Modifiers modifiers() const override;
-    void music_load(const std::filesystem::path& file) override;
-    void music_set_volume(double volume) override;
-    void music_play_looping() override;
-    void music_stop() override;
+    Point pointer() const noexcept override;
+    MouseButtons buttons() const noexcept override;
+    Modifiers modifiers() const noexcept override;
+    void music_load(const std::filesystem::path& file) noexcept override;
+    void music_set_volume(double volume) noexcept override;
+    void music_play_looping() noexcept override;
+    void music_stop() noexcept override;
 
 private:
     struct Music;

@@ -11,7 +11,7 @@
 
 EditorMenu::EditorMenu(App& app) : app_(app) {
     const auto menu = app.res.paths.sprites / "menu";
-    bg_ = MenuBackdrop(load_img(app.res.paths.sprites / "editorandgame" / "other" / "bg.png", Size{WIDTH, HEIGHT}), 120);
+    bg_ = MenuBackdrop(menu_background(app.res), 120);
     btn_create_ = HoverImage(load_img(menu / "createbutton.png", Size{BTN_SIZE, BTN_SIZE}), 1.06);
     btn_mappacks_ = HoverImage(load_img(menu / "mappacks.png", Size{BTN_SIZE, BTN_SIZE}), 1.06);
 }
@@ -45,9 +45,7 @@ void EditorMenu::draw(Surface& screen) {
         const char* label;
     };
     for (const Button& b : {Button{btn_create_, create_rect(), "Create"}, Button{btn_mappacks_, mappacks_rect(), "Map Packs"}}) {
-        const bool hovered = b.r.collidepoint(mouse);
-        b.img.draw(screen, b.r, hovered);
-        font.draw_text(screen, b.label, 16, hovered ? ACCENT : DIM, b.r.centerx(), b.r.bottom() + 14);
+        draw_labelled_button(screen, font, b.img, b.r, b.label, b.r.collidepoint(mouse));
     }
     font.draw_text(screen, "ESC \u2014 back", 18, DIM, WIDTH / 2, HEIGHT - 40);
 }

@@ -16,13 +16,8 @@ constexpr std::array<std::string_view, 4> TABS{"cube", "ship", "ball", "wave"};
 constexpr std::array<std::string_view, 4> SUMMARY_LABELS{"Cube", "Ship", "Ball", "Wave"};
 const std::array<const IconTable*, 4> TABLES{&ICON_CUBES, &ICON_SHIPS, &ICON_BALLS, &ICON_WAVES};
 
-constexpr Color SELECTED_FILL{70, 70, 120};
-constexpr Color HOVER_FILL{50, 50, 85};
-constexpr Color IDLE_FILL{30, 30, 50};
-constexpr Color IDLE_OUTLINE{60, 60, 95};
-constexpr Color GRID_LINE{55, 55, 80};
-constexpr Color PREVIEW_FILL{22, 22, 38};
-constexpr Color PREVIEW_OUTLINE{55, 55, 85};
+constexpr ButtonLook ICON_CARD{ICON_CARD_FILL, BUTTON_HOVER_FILL, ICON_CARD_CHOSEN_FILL, BUTTON_OUTLINE, BUTTON_OUTLINE,
+                               ACCENT, 2, 12};
 constexpr int CARD_ICON = 78;
 constexpr int PREVIEW_ICON = 130;
 
@@ -40,8 +35,7 @@ std::string& app_choice(App& app, int tab) {
 
 IconEditor::IconEditor(App& app)
     : app_(app),
-      backdrop_(load_img(app_.res.paths.sprites / "editorandgame" / "other" / "bg.png",
-                                         Size{1280, 720}), 120) {
+      backdrop_(menu_background(app_.res), 120) {
     for (std::size_t i = 0; i < TABS.size(); ++i) {
         std::string name(TABS[i]);
         std::filesystem::path menu = app_.res.paths.sprites / "menu";
@@ -101,8 +95,6 @@ void IconEditor::left_press(Point p) {
     }
 }
 
-void IconEditor::update() {}
-
 void IconEditor::draw(Surface& screen) {
     BitmapFont& font = app_.res.font;
     Point pointer = app_.res.platform.pointer();
@@ -114,7 +106,7 @@ void IconEditor::draw(Surface& screen) {
         Rect r = tab_rect(i);
         screen.blit(i == tab_ ? on : off, r.x, r.y);
     }
-    draw_line(screen, 0, GRID_TOP - 4, WIDTH - 200, GRID_TOP - 4, GRID_LINE, 1);
+    draw_line(screen, 0, GRID_TOP - 4, WIDTH - 200, GRID_TOP - 4, DIVIDER, 1);
     draw_cards(screen, pointer);
     draw_preview(screen);
     font.draw_text(screen, "ESC back", 16, DIM, (WIDTH - 200) / 2, HEIGHT - 22);
@@ -127,8 +119,7 @@ void IconEditor::draw_cards(Surface& screen, Point pointer) {
         Rect card = card_rect(static_cast<int>(i), scroll_);
         if (!card_in_area(card)) continue;
         bool chosen = rows[i].id == selected();
-        Color fill = chosen ? SELECTED_FILL : card.collidepoint(pointer) ? HOVER_FILL : IDLE_FILL;
-        draw_panel(screen, card, fill, chosen ? ACCENT : IDLE_OUTLINE, 2, 12);
+        draw_button(screen, card, ICON_CARD, button_state(chosen, card.collidepoint(pointer)));
         if (const Surface* icon = find_sprite(card_icons_, rows[i].id)) {
             blit_anchored(screen, *icon, card.centerx(), card.centery(), Anchor::Center);
         }
@@ -140,7 +131,7 @@ void IconEditor::draw_preview(Surface& screen) {
     BitmapFont& font = app_.res.font;
     Rect panel = preview_rect();
     int cx = panel.centerx();
-    draw_panel(screen, panel, PREVIEW_FILL, PREVIEW_OUTLINE, 1, 16);
+    draw_panel(screen, panel, ICON_PREVIEW_FILL, ICON_PREVIEW_OUTLINE, 1, 16);
     font.draw_text(screen, "Preview", 16, DIM, cx, panel.y + 22);
     if (const Surface* icon = find_sprite(preview_icons_, selected())) {
         blit_anchored(screen, *icon, cx, panel.y + 105, Anchor::Center);

@@ -16,7 +16,6 @@ public:
     IconEditor(App& app);
 
     void handle_event(const Event& e) override;
-    void update() override;
     void draw(Surface& screen) override;
 
 private:

@@ -3,28 +3,18 @@
 #include <system_error>
 #include <utility>
 
+#include "app/navigation.hpp"
 #include "content/world.hpp"
-#include "editor/level_editor.hpp"
 #include "media/color.hpp"
-#include "media/draw.hpp"
 #include "media/pictures.hpp"
 #include "menus/main_menu.hpp"
 #include "storage/level_document.hpp"
 #include "text/bitmap_font.hpp"
 
-namespace {
-
-constexpr Color PANEL_FILL{28, 28, 42};
-constexpr Color BOX_FILL{40, 40, 65};
-constexpr Color BOX_FILL_EDITING{60, 60, 100};
-constexpr Color BOX_OUTLINE{80, 80, 120};
-
-}  // namespace
-
 LevelContextMenu::LevelContextMenu(App& app, std::shared_ptr<LevelEntry> entry)
     : app_(app), lv_(std::move(entry)), name_(lv_->name()) {
     const auto menu = app.res.paths.sprites / "menu";
-    bg_ = MenuBackdrop(load_img(app.res.paths.sprites / "editorandgame" / "other" / "bg.png", Size{WIDTH, HEIGHT}), 160);
+    bg_ = MenuBackdrop(menu_background(app.res), 160);
     btn_editor_ = HoverImage(load_img(menu / "make.png", Size{BTN_SIZE, BTN_SIZE}), 1.06);
     btn_delete_ = HoverImage(load_img(menu / "delete.png", Size{BTN_SIZE, BTN_SIZE}), 1.06);
 }
@@ -90,11 +80,7 @@ void LevelContextMenu::store_name() { set_level_name(*lv_->data(), name_.text())
 
 void LevelContextMenu::go_editor() {
     store_name();
-    const bool saved = save_level(lv_->path, *lv_->data());
-    // The editor works on this very document; a failed write is told there.
-    auto editor = std::make_shared<LevelEditor>(app_, lv_->path, lv_->data());
-    if (!saved) editor->show_status("Save failed");
-    app_.scene = editor;
+    app_.scene = app_.screens->editor(app_, lv_->path, lv_->data(), LevelFileWrite::Now);
 }
 
 void LevelContextMenu::delete_level() {
@@ -114,12 +100,12 @@ void LevelContextMenu::draw(Surface& screen) {
     bg_.draw(screen);
 
     const Rect panel = panel_rect();
-    draw_panel(screen, panel, PANEL_FILL, ACCENT, 2, 18);
+    draw_panel(screen, panel, DIALOG_FILL, ACCENT, 2, 18);
     font.draw_text(screen, "Level Options", 32, WHITE, panel.centerx(), panel.y + 36);
 
     const Rect box = name_box_rect();
     const bool editing = name_.editing();
-    draw_panel(screen, box, editing ? BOX_FILL_EDITING : BOX_FILL, editing ? ACCENT : BOX_OUTLINE, 2, 8);
+    draw_panel(screen, box, editing ? NAME_FIELD_EDITING_FILL : NAME_FIELD_FILL, editing ? ACCENT : FIELD_OUTLINE, 2, 8);
     const std::string shown = name_.shown();
     font.draw_text(screen, shown.empty() ? "Unnamed" : shown, 24, name_.text().empty() ? DIM : WHITE, box.x + 12,
                    box.centery(), Anchor::MidLeft);

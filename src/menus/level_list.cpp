@@ -3,10 +3,11 @@
 #include <algorithm>
 #include <system_error>
 
+#include <nlohmann/json.hpp>
+
+#include "app/navigation.hpp"
 #include "content/world.hpp"
-#include "editor/level_editor.hpp"
 #include "media/color.hpp"
-#include "media/draw.hpp"
 #include "media/pictures.hpp"
 #include "menus/editor_menu.hpp"
 #include "menus/level_context_menu.hpp"
@@ -19,17 +20,17 @@ constexpr int LIST_TOP = 160;
 constexpr int PITCH = LevelList::CARD_H + LevelList::GAP;
 // Cards whose bottom is above the header's foot are not drawn.
 constexpr int HEADER_BOTTOM = 140;
-constexpr Color CARD_FILL{55, 55, 80};
-constexpr Color CARD_FILL_HOVERED{75, 75, 110};
-constexpr Color CARD_OUTLINE{90, 90, 120};
 // Each failed attempt means another program made a level in between; this
 // many in a row do not happen.
 constexpr int MAX_NEW_LEVEL_ATTEMPTS = 100;
+// A card lights up, rim and all, under the pointer.
+constexpr ButtonLook LEVEL_CARD{LEVEL_CARD_FILL, LEVEL_CARD_HOVER_FILL, LEVEL_CARD_HOVER_FILL, LEVEL_CARD_OUTLINE, ACCENT,
+                                ACCENT, 2, 14};
 
 }  // namespace
 
 LevelList::LevelList(App& app) : app_(app) {
-    bg_ = MenuBackdrop(load_img(app.res.paths.sprites / "editorandgame" / "other" / "bg.png", Size{WIDTH, HEIGHT}), 130);
+    bg_ = MenuBackdrop(menu_background(app.res), 130);
     btn_new_ = HoverImage(load_img(app.res.paths.sprites / "menu" / "new.png", Size{56, 56}), 1.06);
     levels_ = scan(app.res.paths.levels_dir);
     texts_.resize(levels_.size());
@@ -105,9 +106,8 @@ void LevelList::create_new_level() {
         app_.scene = std::make_shared<LevelList>(app_);
         return;
     }
-    auto editor = std::make_shared<LevelEditor>(app_, path, data);
-    if (made == CreateResult::Failed) editor->show_status("Save failed");
-    app_.scene = editor;
+    app_.scene = app_.screens->editor(app_, path, data,
+                                      made == CreateResult::Failed ? LevelFileWrite::Failed : LevelFileWrite::Done);
 }
 
 void LevelList::handle_event(const Event& e) {
@@ -157,8 +157,7 @@ void LevelList::draw(Surface& screen) {
         if (r.top() > HEIGHT) break;
         if (r.bottom() < HEADER_BOTTOM) continue;
         const bool hovered = i == hovered_;
-        draw_rect(screen, r, hovered ? CARD_FILL_HOVERED : CARD_FILL, 0, 14);
-        draw_rect(screen, r, hovered ? ACCENT : CARD_OUTLINE, 2, 14);
+        draw_button(screen, r, LEVEL_CARD, button_state(false, hovered));
         const CardTexts& t = card_texts(static_cast<std::size_t>(i));
         blit_anchored(screen, t.name, r.x + 24, r.centery() - 12, Anchor::MidLeft);
         blit_anchored(screen, t.info, r.x + 24, r.centery() + 16, Anchor::MidLeft);

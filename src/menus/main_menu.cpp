@@ -17,7 +17,7 @@ MainMenu::MainMenu(App& app) : app_(app) {
     btn_make_ = HoverImage(load_img(menu / "make.png", Size{BTN_SIZE, BTN_SIZE}), 1.06);
     btn_icon_ = HoverImage(load_img(menu / "iconeditor.png", Size{BTN_SIZE, BTN_SIZE}), 1.06);
     btn_settings_ = HoverImage(load_img(menu / "settings.png", Size{64, 64}), 1.15);
-    bg_ = MenuBackdrop(load_img(app.res.paths.sprites / "editorandgame" / "other" / "bg.png", Size{WIDTH, HEIGHT}), 100);
+    bg_ = MenuBackdrop(menu_background(app.res), 100);
 }
 
 Rect MainMenu::make_rect() {
@@ -57,9 +57,7 @@ void MainMenu::draw(Surface& screen) {
         const char* label;
     };
     for (const Button& b : {Button{btn_make_, make_rect(), "Editor"}, Button{btn_icon_, icon_rect(), "Icon Editor"}}) {
-        const bool hovered = b.r.collidepoint(mouse);
-        b.img.draw(screen, b.r, hovered);
-        font.draw_text(screen, b.label, 16, hovered ? ACCENT : DIM, b.r.centerx(), b.r.bottom() + 14);
+        draw_labelled_button(screen, font, b.img, b.r, b.label, b.r.collidepoint(mouse));
     }
     const Rect settings = settings_rect();
     btn_settings_.draw(screen, settings, settings.collidepoint(mouse));

@@ -14,31 +14,12 @@
 
 namespace {
 
-constexpr Color PANEL_FILL{28, 28, 42};
-constexpr Color HOVER_FILL{70, 70, 110};
-constexpr Color IDLE_FILL{50, 50, 85};
-constexpr Color IDLE_OUTLINE{60, 60, 95};
-constexpr Color TRACK_FILL{20, 20, 35};
-constexpr Color ON_GREEN{100, 200, 100};
-constexpr Color OFF_GREY{100, 100, 100};
-
-UserSettings read_settings_safely(const std::filesystem::path& file) {
-    try {
-        return read_settings(file);
-    } catch (const std::exception&) {
-        UserSettings defaults;
-        defaults.settings_file = file;
-        return defaults;
-    }
-}
-
 }  // namespace
 
 Settings::Settings(App& app)
     : app_(app),
-      backdrop_(load_img(app_.res.paths.sprites / "editorandgame" / "other" / "bg.png",
-                                         Size{1280, 720}), 120),
-      settings_(read_settings_safely(app_.res.paths.settings_file())) {}
+      backdrop_(menu_background(app_.res), 120),
+      settings_(read_settings(app_.res.paths.settings_file())) {}
 
 Rect Settings::panel_rect() { return Rect{WIDTH / 2 - 220, HEIGHT / 2 - 140, 440, 280}; }
 
@@ -121,7 +102,8 @@ void Settings::write_pending() {
     const Durability durability = dragging_volume_ ? Durability::Unsynced : Durability::Synced;
     // A file that cannot be written keeps its old content; the screen goes on
     // showing the new values.
-    switch (save_settings(settings_, durability)) {
+    const WriteOutcome outcome = save_settings(settings_, durability);
+    switch (outcome) {
     case WriteOutcome::Unchanged:
         // A drag past an end of the slider, or along its height, repeats what
         // the file already holds; a write left unsynced is synced once the
@@ -135,6 +117,8 @@ void Settings::write_pending() {
         if (durability == Durability::Unsynced) needs_sync_ = true;
         break;
     }
+    // Never silent: the screen says so until a later change is written.
+    write_failed_ = outcome == WriteOutcome::Failed;
 }
 
 void Settings::update() { write_pending(); }
@@ -158,17 +142,17 @@ void Settings::draw(Surface& screen) {
     backdrop_.draw(screen);
 
     Rect panel = panel_rect();
-    draw_panel(screen, panel, PANEL_FILL, ACCENT, 2, 18);
+    draw_panel(screen, panel, DIALOG_FILL, ACCENT, 2, 18);
     font.draw_text(screen, "Settings", 32, WHITE, panel.centerx(), panel.y + 42);
     Point pointer = app_.res.platform.pointer();
 
     Rect toggle = toggle_rect();
-    draw_panel(screen, toggle, toggle.collidepoint(pointer) ? HOVER_FILL : IDLE_FILL, ACCENT, 2, 10);
+    draw_button(screen, toggle, PUSH_BUTTON, button_state(false, toggle.collidepoint(pointer)));
     bool trail_on = settings_.trail_on();
     int knob_x = toggle.x + 20 + (trail_on ? 50 : 0);
-    draw_rect(screen, Rect{knob_x, toggle.centery() - 13, 50, 26}, trail_on ? ON_GREEN : OFF_GREY, 0, 13);
+    draw_rect(screen, Rect{knob_x, toggle.centery() - 13, 50, 26}, trail_on ? SWITCH_ON : SWITCH_OFF, 0, 13);
     font.draw_text(screen, "Wave Trail", 16, WHITE, toggle.x + 90, toggle.centery(), Anchor::MidLeft);
-    font.draw_text(screen, trail_on ? "ON" : "OFF", 14, trail_on ? ON_GREEN : DIM, toggle.right() - 30,
+    font.draw_text(screen, trail_on ? "ON" : "OFF", 14, trail_on ? SWITCH_ON : DIM, toggle.right() - 30,
                    toggle.centery(), Anchor::MidRight);
 
     // The label's middle lies on the slider's top edge; the slider covers its
@@ -178,16 +162,17 @@ void Settings::draw(Surface& screen) {
     // A stored volume of another type or out of range shows as the play-test
     // plays it.
     double volume = music_volume_setting(settings_.music_volume);
-    draw_rect(screen, slider, TRACK_FILL, 0, 12);
-    int fill_w = static_cast<int>(slider.w * volume);
-    if (fill_w > 0) draw_rect(screen, Rect{slider.x, slider.y, fill_w, slider.h}, ON_GREEN, 0, 12);
-    draw_rect(screen, slider, dragging_volume_ ? ACCENT : IDLE_OUTLINE, 2, 12);
+    draw_slider(screen, slider, static_cast<int>(slider.w * volume), SWITCH_ON, dragging_volume_);
     draw_text_sys(app_.res.system_font, screen, std::to_string(static_cast<int>(volume * 100)) + "%", 14, WHITE,
                   slider.right() + 30, slider.centery(), Anchor::MidLeft);
 
     Rect back = back_btn_rect();
-    draw_panel(screen, back, back.collidepoint(pointer) ? HOVER_FILL : IDLE_FILL, ACCENT, 2, 10);
+    draw_button(screen, back, PUSH_BUTTON, button_state(false, back.collidepoint(pointer)));
     font.draw_text(screen, "Back", 16, WHITE, back.centerx(), back.centery());
 
     font.draw_text(screen, "ESC \u2014 cancel", 14, DIM, panel.centerx(), panel.bottom() + 20);
+    if (write_failed_) {
+        draw_text_sys(app_.res.system_font, screen, "Could not write settings.json; the change is not saved", 14, RED,
+                      panel.centerx(), panel.bottom() + 48);
+    }
 }

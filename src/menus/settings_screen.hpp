@@ -38,4 +38,7 @@ private:
     bool save_pending_ = false;
     // A write made without a disk sync during a drag; the next write syncs.
     bool needs_sync_ = false;
+    // The last write of the file failed (a read-only file, a full disk, a
+    // link to anything but a regular file).
+    bool write_failed_ = false;
 };

@@ -1,5 +1,6 @@
 #include "playtest/playtest.hpp"
 
+#include "playtest/sim/play_control.hpp"
 #include "storage/level_document.hpp"
 #include "storage/music_path.hpp"
 #include "storage/settings.hpp"
@@ -8,8 +9,6 @@ namespace {
 
 // A missing document (which no screen hands over) plays as an empty level.
 LevelDataRef or_empty(LevelDataRef data) { return data ? data : std::make_shared<LevelData>(); }
-
-bool is_jump_key(Keycode k) { return k == keys::SPACE || k == keys::UP; }
 
 }  // namespace
 
@@ -22,41 +21,23 @@ Playtest::Playtest(App& app, const std::filesystem::path&, LevelDataRef data, st
     // The player pictures, then the background and the floor tile, before
     // the settings are read.
     view_ = PlaytestView(app_, *data_);
-    try {
-        UserSettings settings = read_settings(app_.res.paths.settings_file());
-        wave_trail_enabled_ = settings.trail_on();
-        music_volume_ = music_volume_setting(settings.music_volume);
-    } catch (const std::exception&) {
-        wave_trail_enabled_ = true;
-        music_volume_ = 0.5;
-    }
+    const UserSettings settings = read_settings(app_.res.paths.settings_file());
+    wave_trail_enabled_ = settings.trail_on();
+    music_volume_ = music_volume_setting(settings.music_volume);
     // Last: the music starts once the scene is complete.
     start_music();
 }
 
 void Playtest::handle_event(const Event& e) {
-    switch (e.type) {
-    case EventType::KeyDown:
-        if (e.key == keys::ESCAPE) {
-            // In every state; nothing is saved.
-            hand_back();
-        } else if (is_jump_key(e.key)) {
-            // Every key-down counts as a press, repeats included.
-            sim_.press();
-        }
+    const auto control = play_control(e);
+    if (!control) return;
+    switch (*control) {
+    case PlayControl::Leave:
+        // In every state; nothing is saved.
+        hand_back();
         break;
-    case EventType::KeyUp:
-        if (is_jump_key(e.key)) sim_.release();
-        break;
-    case EventType::MouseDown:
-        if (e.button == 1) sim_.press();
-        break;
-    case EventType::MouseUp:
-        // The three controls share one flag: releasing one releases all.
-        if (e.button == 1) sim_.release();
-        break;
-    default:
-        break;
+    case PlayControl::Press: sim_.press(); break;
+    case PlayControl::Release: sim_.release(); break;
     }
 }
 
@@ -77,27 +58,15 @@ void Playtest::start_music() {
     // name of a regular file inside the music folder plays, for opening a
     // FIFO or a device would block the program for good. Every failure is
     // silence.
-    try {
-        const auto file = playable_music_path(app_.res.paths.music_dir(), music_file_);
-        if (!file) return;
-        app_.res.platform.music_load(*file);
-        app_.res.platform.music_set_volume(music_volume_);
-        app_.res.platform.music_play_looping();
-    } catch (const std::exception&) {
-        // Music that cannot be played is silence.
-    }
-}
-
-void Playtest::stop_music() {
-    try {
-        app_.res.platform.music_stop();
-    } catch (const std::exception&) {
-        // Stopping never fails the hand-back.
-    }
+    const auto file = playable_music_path(app_.res.paths.music_dir(), music_file_);
+    if (!file) return;
+    app_.res.platform.music_load(*file);
+    app_.res.platform.music_set_volume(music_volume_);
+    app_.res.platform.music_play_looping();
 }
 
 void Playtest::hand_back() {
-    stop_music();
+    app_.res.platform.music_stop();
     // The caller holds this scene until its call returns.
     app_.scene = return_editor_;
 }

@@ -27,13 +27,9 @@ public:
     const PlaytestSim& sim() const { return sim_; }
     const LevelData& data() const { return *data_; }
     bool wave_trail_enabled() const { return wave_trail_enabled_; }
-    double music_volume() const { return music_volume_; }
-    const std::string& music_file() const { return music_file_; }
-    const PlaytestView& view() const { return view_; }
 
 private:
     void start_music();
-    void stop_music();
     void hand_back();
 
     App& app_;

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include <nlohmann/json.hpp>
+
 #include "content/world.hpp"
 #include "media/color.hpp"
 #include "media/pictures.hpp"
@@ -18,11 +20,6 @@ constexpr double ZOOM = PlaytestSim::zoom;
 
 // A cell on screen: trunc(60 x 1.3).
 const int CELL_PX = trunc_int(CELL * ZOOM);
-
-constexpr Color WALL_COLOUR{100, 200, 255};
-constexpr Color DEATH_COLOUR{220, 50, 50};
-constexpr Color COMPLETION_COLOUR{100, 200, 255};
-constexpr Color TRAIL_COLOUR{150, 150, 150};
 
 constexpr const char* HINT = "ESC — back to editor  ·  Space/Click — jump";
 
@@ -155,7 +152,7 @@ void PlaytestView::prepare_haze() {
     const int wall_w = trunc_int(50 * ZOOM);
     Surface layer = Surface::create(wall_w + 40, 1);
     for (int i = 0; i < 20; ++i)
-        layer.fill(WALL_COLOUR.with_alpha(100 - i * 5), Rect{20 - i, 0, wall_w + 2 * i, 1});
+        layer.fill(PLAY_END_WALL.with_alpha(100 - i * 5), Rect{20 - i, 0, wall_w + 2 * i, 1});
     for (int x = 0; x < layer.width();) {
         const Color c = layer.get_at(x, 0);
         int end = x + 1;
@@ -202,7 +199,7 @@ void PlaytestView::draw_floor(Surface& screen, const PlaytestSim& sim) const {
     // The flying and rolling modes show the ceiling's upper half: the strip
     // is one row of tiles, the ceiling twice as high.
     if (sim.player.gamemode == GameMode::Cube) return;
-    const Rect& ceiling = sim.world().ceil_rect();
+    const Rect& ceiling = sim.ceil_rect();
     const double cy = wy_to_sy(ceiling.bottom());
     const int ch = trunc_int(ceiling.h * ZOOM);
     if (ch > 0 && cy < HEIGHT) row(ceiling_row_, trunc_int(cy - ch));
@@ -237,7 +234,7 @@ void PlaytestView::draw_end_wall(Surface& screen, const PlaytestSim& sim) const 
     if (!(-100 < ex && ex < WIDTH + 100)) return;
     const int top = trunc_int(wy_to_sy(-1000));
     const int height = trunc_int(3000 * ZOOM);
-    screen.fill(WALL_COLOUR, Rect{trunc_int(ex), top, trunc_int(50 * ZOOM), height});
+    screen.fill(PLAY_END_WALL, Rect{trunc_int(ex), top, trunc_int(50 * ZOOM), height});
     // The haze layer stands 20 px left of the wall, its position truncated
     // on its own.
     const int haze_x = trunc_int(ex - 20);
@@ -258,7 +255,7 @@ void PlaytestView::draw_trail(Surface& screen, const PlaytestSim& sim) const {
         const TrailPoint& b = p.trail[i + 1];
         const int alpha = trunc_int(255.0 * static_cast<double>(i) / static_cast<double>(n));
         blend_line(screen, wx_to_sx(sim, a.x + PLAYER_W / 2), wy_to_sy(a.y + PLAYER_H / 2),
-                   wx_to_sx(sim, b.x + PLAYER_W / 2), wy_to_sy(b.y + PLAYER_H / 2), TRAIL_COLOUR.with_alpha(alpha),
+                   wx_to_sx(sim, b.x + PLAYER_W / 2), wy_to_sy(b.y + PLAYER_H / 2), PLAY_WAVE_TRAIL.with_alpha(alpha),
                    width);
     }
     screen.set_clip(old_clip);
@@ -300,7 +297,7 @@ void PlaytestView::draw_player(Surface& screen, const PlaytestSim& sim) {
 void PlaytestView::draw_death(Surface& screen, const PlaytestSim& sim, BitmapFont& font) {
     const PlayerState& p = sim.player;
     const int alpha = std::min(200, (DEAD_WAIT - p.dead_timer) * 6);
-    blend_fill(screen, Rect{0, 0, WIDTH, HEIGHT}, DEATH_COLOUR.with_alpha(alpha));
+    blend_fill(screen, Rect{0, 0, WIDTH, HEIGHT}, PLAY_DEATH_FLASH.with_alpha(alpha));
     if (p.dead_timer < DEAD_WAIT - 10) {
         draw_text(screen, font, "You Died!", 52, WHITE, WIDTH / 2, 340);
         draw_text(screen, font, "Restarting...", 22, DIM, WIDTH / 2, 390);
@@ -317,7 +314,7 @@ void PlaytestView::draw_death(Surface& screen, const PlaytestSim& sim, BitmapFon
 void PlaytestView::draw_completion(Surface& screen, const PlaytestSim& sim, BitmapFont& font) {
     const PlayerState& p = sim.player;
     const int alpha = std::min(200, (COMPLETED_WAIT - p.completed_timer) * 4);
-    blend_fill(screen, Rect{0, 0, WIDTH, HEIGHT}, COMPLETION_COLOUR.with_alpha(alpha));
+    blend_fill(screen, Rect{0, 0, WIDTH, HEIGHT}, PLAY_COMPLETION_FLASH.with_alpha(alpha));
     if (p.completed_timer < COMPLETED_WAIT - 10) {
         draw_text(screen, font, "Level Complete!", 52, WHITE, WIDTH / 2, 340);
         draw_text(screen, font, "Returning to editor...", 22, DIM, WIDTH / 2, 390);

@@ -30,14 +30,6 @@ public:
     // Paints one frame of sim onto screen, which the frame loop has cleared.
     void draw(Surface& screen, const PlaytestSim& sim, bool wave_trail_enabled, BitmapFont& font);
 
-    // The pictures as loaded; absent when the chosen icon has no sprite.
-    const std::optional<Surface>& player_img() const { return player_img_; }
-    const std::optional<Surface>& ship_img() const { return ship_img_; }
-    const std::optional<Surface>& ball_img() const { return ball_img_; }
-    const std::optional<Surface>& wave_img() const { return wave_img_; }
-    const Surface& bg() const { return bg_; }
-    const Surface& floor_tile() const { return floor_tile_; }
-
 private:
     // A level object as it is drawn: where, which scaled sprite, and how far
     // its picture is lifted so that it stands on the bottom of its cell.

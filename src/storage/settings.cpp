@@ -40,7 +40,7 @@ double music_volume_setting(const nlohmann::ordered_json& stored) {
 
 bool UserSettings::trail_on() const { return json_truthy(wave_trail_enabled); }
 
-UserSettings read_settings(const std::filesystem::path& settings_file) {
+UserSettings read_settings(const std::filesystem::path& settings_file) noexcept {
     UserSettings s;
     s.settings_file = settings_file;
     auto value = read_json_object_file(settings_file);

@@ -29,7 +29,7 @@ bool json_truthy(const nlohmann::ordered_json& v);
 double music_volume_setting(const nlohmann::ordered_json& stored);
 
 // Never fails: a missing or broken file gives the defaults.
-UserSettings read_settings(const std::filesystem::path& settings_file);
+UserSettings read_settings(const std::filesystem::path& settings_file) noexcept;
 
 // Sets "wave_trail" and "music_volume" in s.settings (in place, or appended in
 // that order) and rewrites the file safely, unless it already holds exactly

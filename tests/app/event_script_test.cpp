@@ -1,12 +1,12 @@
 #include <cstdio>
-#include <fstream>
-#include <iterator>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
 
 #include "app/event_script.hpp"
+#include "support/file_helpers.hpp"
 #include "support/temp_dir.hpp"
 
 namespace {
@@ -49,6 +49,20 @@ TEST(EventScript, TextJoinsItsKeyAndModifiersFollowTheScript) {
     EXPECT_EQ(batch[2].text, " ");
     EXPECT_TRUE(state.mods.ctrl);
     EXPECT_FALSE(state.mods.shift);
+}
+
+TEST(EventScript, TheOlderPlayTestWordsReadAsTheLinesTheyStandFor) {
+    const std::vector<std::pair<const char*, const char*>> cases = {
+        {"space_down", "key Space"}, {"space_up", "keyup Space"}, {"up_down", "key Up"}, {"up_up", "keyup Up"},
+        {"mouse_down", "down left"}, {"mouse_up", "up left"},     {"escape", "key Escape"},
+    };
+    for (const auto& [old, now] : cases) {
+        std::string why;
+        auto step = parse_script_step(old, why);
+        ASSERT_TRUE(step) << old << ": " << why;
+        EXPECT_EQ(step_words(*step), now);
+        EXPECT_FALSE(parse_script_step(std::string(old) + " 1", why)) << old;
+    }
 }
 
 struct BadLine {
@@ -97,8 +111,7 @@ TEST(EventScript, ARecordedSessionReplaysToTheSameBatches) {
             recorder.record(static_cast<long long>(f + 1), frames[f], Modifiers{false, f == 3, false});
         std::fclose(out);
     }
-    std::ifstream in(file);
-    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::string text = read_bytes(file);
     std::string error;
     auto script = parse_event_script(text, error);
     ASSERT_TRUE(script) << error << "\n" << text;

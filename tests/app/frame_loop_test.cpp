@@ -7,7 +7,7 @@
 
 #include "app/app.hpp"
 #include "app/app_fixture.hpp"
-#include "app/first_scene.hpp"
+#include "program/first_scene.hpp"
 #include "content/world.hpp"
 #include "media/color.hpp"
 #include "media/test_pictures.hpp"

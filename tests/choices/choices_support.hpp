@@ -5,14 +5,14 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
-#include "app/headless_program.hpp"
+#include "program/headless_program.hpp"
 #include "media/system_font.hpp"
+#include "support/file_helpers.hpp"
 #include "support/temp_dir.hpp"
 #include "text/bitmap_font.hpp"
 
@@ -41,12 +41,6 @@ inline Steps operator+(Steps a, const Steps& b) {
 inline void write_file(const std::filesystem::path& path, const std::string& text) {
     std::filesystem::create_directories(path.parent_path());
     std::ofstream(path, std::ios::binary) << text;
-}
-
-inline std::optional<std::string> read_file(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return std::nullopt;
-    return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
 // The shipped glyph pictures, so that bitmap text shows.

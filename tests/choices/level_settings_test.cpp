@@ -2,6 +2,8 @@
 
 #include <sys/stat.h>
 
+#include <nlohmann/json.hpp>
+
 #include "choices/choices_support.hpp"
 #include "editor/level_settings.hpp"
 #include "storage/json_text.hpp"
@@ -65,7 +67,7 @@ TEST_F(LevelSettingsScreen, ANewLevelShowsTheDefaultsAndSaveWritesAllThreeKeys) 
     EXPECT_TRUE(same_rgb(pixel(GROUND_SWATCH.x, GROUND_SWATCH.y), Color{60, 80, 140}));
     frame(at(SAVE));
     EXPECT_TRUE(back_in_editor());
-    EXPECT_EQ(read_file(level),
+    EXPECT_EQ(read_bytes(level),
               "{\n  \"name\": \"Unnamed\",\n  \"objects\": [],\n  \"settings\": {\n    \"speed\": 1,\n"
               "    \"bg_color\": [\n      50,\n      50,\n      80\n    ],\n    \"theme\": \"night\",\n"
               "    \"ground_color\": [\n      60,\n      80,\n      140\n    ],\n    \"music\": \"\"\n  }\n}");
@@ -130,7 +132,7 @@ TEST_F(LevelSettingsScreen, EscapeOrAPressOutsideLeavesTheDocumentAndTheFileAsTh
               c.leave);
         EXPECT_TRUE(back_in_editor());
         EXPECT_EQ(data->to_json(), before);
-        EXPECT_EQ(read_file(level), NEW_LEVEL);
+        EXPECT_EQ(read_bytes(level), NEW_LEVEL);
     }
 }
 
@@ -295,7 +297,7 @@ TEST_F(LevelSettingsScreen, StoredValuesThatAreNoColourShowTheDefaultAndStayUnti
     EXPECT_TRUE(same_rgb(pixel(BG_SWATCH.x, BG_SWATCH.y), Color{50, 50, 80}));
     EXPECT_TRUE(same_rgb(pixel(GROUND_SWATCH.x, GROUND_SWATCH.y), Color{60, 80, 140}));
     frame(at(SAVE));
-    EXPECT_EQ(read_file(level), odd) << "Save without a choice keeps what was stored";
+    EXPECT_EQ(read_bytes(level), odd) << "Save without a choice keeps what was stored";
 
     open(odd);
     frame(at(GROUND_SWATCH) + Steps{key(keys::RIGHT), key(keys::RETURN)});
@@ -332,7 +334,7 @@ TEST_F(LevelSettingsScreen, ClosingTheWindowLetsTheEditorKeepItsWork) {
     open();
     EXPECT_FALSE(program->frame(std::vector<Event>{Event::quit()}));
     EXPECT_EQ(editor->quits, 1);
-    EXPECT_EQ(read_file(level), NEW_LEVEL);
+    EXPECT_EQ(read_bytes(level), NEW_LEVEL);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <poll.h>
 #include <sys/inotify.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "choices/choices_support.hpp"
@@ -91,10 +92,10 @@ TEST_F(SettingsScreen, WithoutAFileTheTrailIsOnAtHalfVolumeAndNothingIsWritten) 
 TEST_F(SettingsScreen, EachToggleWritesTheFile) {
     open();
     frame(click(TOGGLE.x, TOGGLE.y));
-    EXPECT_EQ(read_file(file), settings_text("false", "0.5"));
+    EXPECT_EQ(read_bytes(file), settings_text("false", "0.5"));
     expect_shown(false, 190, "50%");
     frame(click(TOGGLE.x, TOGGLE.y));
-    EXPECT_EQ(read_file(file), settings_text("true", "0.5"));
+    EXPECT_EQ(read_bytes(file), settings_text("true", "0.5"));
 }
 
 TEST_F(SettingsScreen, TheVolumeFollowsADragPastBothEndsWithWholeNumbersAtTheEnds) {
@@ -118,7 +119,7 @@ TEST_F(SettingsScreen, TheVolumeFollowsADragPastBothEndsWithWholeNumbersAtTheEnd
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         frame(c.steps);
-        EXPECT_EQ(read_file(file), settings_text("true", c.stored));
+        EXPECT_EQ(read_bytes(file), settings_text("true", c.stored));
         expect_shown(true, c.fill_w, c.percent);
     }
     EXPECT_TRUE(same_rgb(pixel(640, 371), Color{60, 60, 95})) << "the outline is plain once the drag ends";
@@ -139,7 +140,7 @@ TEST_F(SettingsScreen, ADragOfManyMotionsInOneFrameWritesOnceWithTheLastValue) {
     for (int x = 500; x <= 700; x += 5) drag.push_back(move(x, SLIDER_Y));
     frame(drag);
     EXPECT_EQ(writes.take(), 1);
-    EXPECT_EQ(read_file(file), settings_text("true", "0.6578947368421053"));
+    EXPECT_EQ(read_bytes(file), settings_text("true", "0.6578947368421053"));
     frame({});
     EXPECT_EQ(writes.take(), 0) << "a frame without changes writes nothing";
     frame(Steps{move(900, SLIDER_Y)});
@@ -148,7 +149,7 @@ TEST_F(SettingsScreen, ADragOfManyMotionsInOneFrameWritesOnceWithTheLastValue) {
     for (int x : {950, 1000, 1100}) frame(Steps{move(x, 200)});
     frame(Steps{release()});
     EXPECT_EQ(writes.take(), 0);
-    EXPECT_EQ(read_file(file), settings_text("true", "1"));
+    EXPECT_EQ(read_bytes(file), settings_text("true", "1"));
 }
 
 TEST_F(SettingsScreen, LeavingOrClosingInTheMiddleOfABatchKeepsTheLastChange) {
@@ -171,7 +172,7 @@ TEST_F(SettingsScreen, LeavingOrClosingInTheMiddleOfABatchKeepsTheLastChange) {
         if (c.title) {
             EXPECT_TRUE(on_title_screen());
         }
-        EXPECT_EQ(read_file(file), settings_text("true", "0.6578947368421053"));
+        EXPECT_EQ(read_bytes(file), settings_text("true", "0.6578947368421053"));
     }
 }
 
@@ -180,7 +181,7 @@ TEST_F(SettingsScreen, OtherKeysKeepTheirPlaces) {
     open();
     expect_shown(true, 76, "20%");
     frame(click(TOGGLE.x, TOGGLE.y));
-    EXPECT_EQ(read_file(file),
+    EXPECT_EQ(read_bytes(file),
               "{\n  \"theme\": \"dark\",\n  \"music_volume\": 0.2,\n  \"extra\": [\n    1\n  ],\n"
               "  \"wave_trail\": false\n}");
 }
@@ -208,10 +209,57 @@ TEST_F(SettingsScreen, StoredValuesOfAnotherKindShowAsPlayedAndStayUntilChanged)
         expect_shown(c.shown_on, c.fill_w, c.percent);
         // A press inside the panel on no control changes nothing.
         frame(click(430, 240));
-        EXPECT_EQ(read_file(file), stored);
+        EXPECT_EQ(read_bytes(file), stored);
         frame(click(TOGGLE.x, TOGGLE.y));
-        EXPECT_EQ(read_file(file), settings_text(c.shown_on ? "false" : "true", c.stored_volume));
+        EXPECT_EQ(read_bytes(file), settings_text(c.shown_on ? "false" : "true", c.stored_volume));
     }
+}
+
+// settings.json as a link is written as a careful editor writes it: the
+// file the link leads to is replaced when it is a regular file; a link to
+// a FIFO, to nothing or to itself is left as it is, and the screen says
+// that the change was not saved.
+TEST_F(SettingsScreen, ALinkIsWrittenThroughOnlyToARegularFileAndAFailureShows) {
+    namespace fs = std::filesystem;
+    const fs::path elsewhere = dir / "elsewhere";
+    fs::create_directories(elsewhere);
+    ASSERT_EQ(::mkfifo((elsewhere / "pipe").c_str(), 0644), 0);
+    struct Case {
+        const char* what;
+        fs::path target;
+        bool written;
+    } cases[] = {
+        {"a FIFO", elsewhere / "pipe", false},
+        {"nothing", elsewhere / "gone.json", false},
+        {"itself", file, false},
+        {"a regular file", elsewhere / "real.json", true},
+    };
+    const char* message = "Could not write settings.json; the change is not saved";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove(file);
+        fs::create_symlink(c.target, file);
+        if (c.written) write_file(c.target, "{}");
+        open();
+        frame(click(TOGGLE.x, TOGGLE.y) + Steps{move(0, 0)});
+        EXPECT_TRUE(fs::is_symlink(file));
+        EXPECT_EQ(static_cast<bool>(shows_sys_text(*program, message, 14, RED, 640, 548)), !c.written);
+        if (c.written) {
+            EXPECT_EQ(read_bytes(c.target), settings_text("false", "0.5"));
+        }
+    }
+    EXPECT_TRUE(fs::is_fifo(elsewhere / "pipe"));
+    EXPECT_FALSE(fs::exists(elsewhere / "gone.json"));
+    // The message stays until a change is written.
+    fs::remove(file);
+    fs::create_symlink(elsewhere / "gone.json", file);
+    open();
+    frame(click(TOGGLE.x, TOGGLE.y) + Steps{move(0, 0)});
+    ASSERT_TRUE(shows_sys_text(*program, message, 14, RED, 640, 548));
+    write_file(elsewhere / "gone.json", "{}");
+    frame(click(TOGGLE.x, TOGGLE.y) + Steps{move(0, 0)});
+    EXPECT_FALSE(shows_sys_text(*program, message, 14, RED, 640, 548));
+    EXPECT_EQ(read_bytes(elsewhere / "gone.json"), settings_text("true", "0.5"));
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "support/file_helpers.hpp"
 #include "support/tool_run.hpp"
 
 namespace {
@@ -14,9 +15,7 @@ TEST_F(BenchEditor, PrintsTheFiguresAndLeavesTheLevelAlone) {
     EXPECT_NE(r.lines.front().find("1 objects, 40 frames"), std::string::npos) << r.lines.front();
     EXPECT_EQ(r.lines.back().rfind("median_us=", 0), 0u) << r.lines.back();
     EXPECT_NE(r.lines.back().find(" p99_ratio="), std::string::npos);
-    std::ifstream in(level);
-    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()),
-              R"({"name": "B", "objects": [{"id": "block", "gx": 3, "gy": 9}]})");
+    EXPECT_EQ(read_bytes(level), R"({"name": "B", "objects": [{"id": "block", "gx": 3, "gy": 9}]})");
 }
 
 TEST_F(BenchEditor, RefusesAMissingLevel) { EXPECT_EQ(run("bench-editor", {path("none.json")}).status, 2); }

@@ -57,6 +57,18 @@ TEST_F(EditorDrawing, GridLinesFollowTheCameraAndTheFloorCoversRowTen) {
     EXPECT_EQ(rgb(s, 30, 560), (Color{18, 18, 30}));
 }
 
+TEST_F(EditorDrawing, TheTabColumnsEdgeAndTheScrollBarsTopLineAreWhole) {
+    open(EMPTY_LEVEL);
+    // In both tabs, with the pointer away and over the canvas.
+    for (const char* steps : {"1 move 640 30\n", "1 move 35 146\n2 down left\n3 up left\n4 move 400 300\n"}) {
+        ASSERT_TRUE(run(steps));
+        const Surface& s = program->screen;
+        // The edge shows from the top bar down to the scroll bar, which covers the rest.
+        for (int y = 36; y < 606; ++y) ASSERT_EQ(rgb(s, 70, y), DIVIDER) << "y " << y;
+        for (int x = 70; x < 1280; ++x) ASSERT_EQ(rgb(s, x, 606), EDITOR_SCROLL_BAR_EDGE) << "x " << x;
+    }
+}
+
 TEST_F(EditorDrawing, ARotatedObjectTurnsClockwiseAboutItsCell) {
     open(R"({"name": "R", "objects": [{"id": "block", "gx": 2, "gy": 5},)"
          R"( {"id": "block", "gx": 5, "gy": 5, "rot": 90}], "settings": {}})");

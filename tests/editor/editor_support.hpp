@@ -6,16 +6,16 @@
 
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <memory>
 #include <string>
 
 #include <nlohmann/json.hpp>
 
 #include "app/event_script.hpp"
-#include "app/headless_program.hpp"
+#include "program/headless_program.hpp"
 #include "editor/level_editor.hpp"
 #include "editor/open_level.hpp"
+#include "support/file_helpers.hpp"
 #include "support/temp_dir.hpp"
 
 // The whole program on a temporary folder, with one level open in the editor
@@ -29,7 +29,7 @@ protected:
         std::filesystem::create_directories(dir.path() / "levels");
         std::ofstream(level(), std::ios::binary) << file_text;
         program = std::make_unique<HeadlessProgram>(dir.path());
-        editor = std::dynamic_pointer_cast<LevelEditor>(open_level_in_editor(program->app, level()));
+        editor = std::dynamic_pointer_cast<LevelEditor>(open_level_in_editor(program->app, level(), load_level(level())));
         ASSERT_TRUE(editor);
         program->app.scene = editor;
     }
@@ -48,10 +48,7 @@ protected:
         return true;
     }
 
-    std::string file_text() const {
-        std::ifstream in(level(), std::ios::binary);
-        return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    }
+    std::string file_text() const { return read_bytes(level()); }
 
     nlohmann::ordered_json file() const { return nlohmann::ordered_json::parse(file_text()); }
 

@@ -105,6 +105,32 @@ TEST_P(SampleLevels, StoredScriptCompletesTheLevelWithoutDying) {
     EXPECT_EQ(run.frames.back().at("portals").get<int>(), lv.portals);
 }
 
+// The stored scripts are the solver's: solving a sample level again writes
+// the same script, and the frame it names is the one `sim` completes it in.
+TEST_P(SampleLevels, SolverWritesTheStoredScript) {
+    const SampleLevel& lv = GetParam();
+    const fs::path level = source_dir() / "levels" / (std::string(lv.name) + ".json");
+    const fs::path stored = source_dir() / "tests" / "levels" / (std::string(lv.name) + ".input");
+    TempDir scratch;
+    const fs::path script = scratch / "solved.input";
+    tool_run::Result solved =
+        tool_run::run_tool("", "solve", {level.string(), "--out", script.string()}, scratch / "stderr.txt");
+    ASSERT_EQ(solved.status, 0) << solved.err;
+    ASSERT_EQ(solved.lines.size(), 1u);
+    EXPECT_EQ(read_text_file(script), read_text_file(stored))
+        << "after changing a level, write its script anew with zandrilo-tool solve --out";
+
+    SimRun run = run_sim(level, &script, FRAMES);
+    ASSERT_EQ(run.status, 0);
+    int completed_at = 0;
+    for (const auto& f : run.frames) {
+        ASSERT_NE(f.at("state"), "dead") << lv.name << " dies in frame " << f.at("f");
+        if (completed_at == 0 && f.at("state") == "completed") completed_at = f.at("f").get<int>();
+    }
+    EXPECT_EQ(solved.lines[0].rfind("completed at frame " + std::to_string(completed_at) + " with ", 0), 0u)
+        << solved.lines[0];
+}
+
 TEST_P(SampleLevels, LevelCannotBeCompletedWithoutInput) {
     const SampleLevel& lv = GetParam();
     const fs::path level = source_dir() / "levels" / (std::string(lv.name) + ".json");
@@ -124,7 +150,7 @@ TEST_P(SampleLevels, ScriptAsksForSeveralPresses) {
     ASSERT_TRUE(in);
     int presses = 0;
     for (std::string line; std::getline(in, line);) {
-        if (line.find("_down") != std::string::npos && line.rfind("#", 0) != 0) ++presses;
+        if (line.ends_with(" key Space") && line.rfind("#", 0) != 0) ++presses;
     }
     EXPECT_GE(presses, 4);
 }

@@ -142,6 +142,69 @@ TEST(DrawLine, OnePixelLineJoinsItsEndsWithoutGaps) {
     }
 }
 
+TEST(DrawLine, OnePixelLinesSetEveryPixelBetweenTheirEnds) {
+    struct Case {
+        double x1, y1, x2, y2;
+    };
+    // The editor's tab-column edge and scroll-bar top line, where stepping by
+    // a real once lost pixels (36 + 684 * 349 / 684 is 384.999...); diagonals
+    // both ways, steep and shallow; fractional ends name the pixels holding
+    // them.
+    const Case cases[] = {
+        {70, 36, 70, 720}, {70, 606, 1280, 606}, {1279, 606, 70, 606}, {3, 2, 400, 131},
+        {300, 700, 12, 3}, {5, 5, 600, 600},     {10.7, 20.2, 30.3, 20.9}, {640, 360, 640, 360},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.x1) + "," + std::to_string(c.y1) + " to " + std::to_string(c.x2) + "," +
+                     std::to_string(c.y2));
+        Surface s = Surface::create(1280, 720);
+        draw_line(s, c.x1, c.y1, c.x2, c.y2, RED_OPAQUE);
+        const int ax = static_cast<int>(std::floor(c.x1)), ay = static_cast<int>(std::floor(c.y1));
+        const int bx = static_cast<int>(std::floor(c.x2)), by = static_cast<int>(std::floor(c.y2));
+        const bool steep = std::abs(by - ay) > std::abs(bx - ax);
+        // One pixel for every step along the longer axis, within the surface,
+        // each the nearest to the exact line through the end pixels.
+        const int from = steep ? std::min(ay, by) : std::min(ax, bx);
+        const int to = std::min(steep ? std::max(ay, by) : std::max(ax, bx), (steep ? s.height() : s.width()) - 1);
+        EXPECT_EQ(count_colour(s, RED_OPAQUE), to - from + 1);
+        for (int along = from; along <= to; ++along) {
+            int found = 0;
+            int across = 0;
+            for (int i = 0; i < (steep ? s.width() : s.height()); ++i) {
+                if (s.get_at(steep ? i : along, steep ? along : i) != RED_OPAQUE) continue;
+                ++found;
+                across = i;
+            }
+            ASSERT_EQ(found, 1) << "at " << along;
+            const double t = steep ? (by == ay ? 0.0 : double(along - ay) / (by - ay))
+                                   : (bx == ax ? 0.0 : double(along - ax) / (bx - ax));
+            const double exact = steep ? ax + t * (bx - ax) : ay + t * (by - ay);
+            EXPECT_LE(std::fabs(across - exact), 0.5) << "at " << along;
+        }
+        EXPECT_EQ(s.get_at(ax, ay), RED_OPAQUE);
+        if (bx < s.width() && by < s.height()) {
+            EXPECT_EQ(s.get_at(bx, by), RED_OPAQUE);
+        }
+    }
+}
+
+TEST(DrawLine, AClippedOnePixelLineKeepsItsPixels) {
+    // The clip only hides pixels: those inside it are the whole line's.
+    for (Rect clip : {Rect{20, 10, 50, 30}, Rect{0, 0, 7, 100}, Rect{60, 0, 40, 3}}) {
+        Surface whole = Surface::create(100, 60);
+        Surface clipped = Surface::create(100, 60);
+        clipped.set_clip(clip);
+        for (Surface* s : {&whole, &clipped}) {
+            draw_line(*s, -5000.5, 90001, 9000, -3000.25, RED_OPAQUE);
+            draw_line(*s, 2, 3, 97, 58, RED_OPAQUE);
+        }
+        for (int y = 0; y < 60; ++y)
+            for (int x = 0; x < 100; ++x)
+                EXPECT_EQ(clipped.get_at(x, y), clip.collidepoint(x, y) ? whole.get_at(x, y) : TRANSPARENT)
+                    << show(clip) << " at " << x << "," << y;
+    }
+}
+
 TEST(DrawLine, ALineFromFarOffDrawsWhatTheSurfaceShowsOfIt) {
     // Along its own row and across the surface; at such lengths a step of
     // the walk may round onto its neighbour's pixel.

@@ -15,7 +15,6 @@
 namespace {
 
 constexpr Color PLACEHOLDER{200, 50, 200, 180};
-constexpr Color WHITE_OPAQUE{255, 255, 255, 255};
 
 struct PlaceholderCase {
     const char* name;

@@ -8,7 +8,6 @@
 namespace {
 
 constexpr Color BLACK{0, 0, 0, 255};
-constexpr Color WHITE_OPAQUE{255, 255, 255, 255};
 
 bool near(Color a, Color b, int tolerance) {
     return std::abs(a.r - b.r) <= tolerance && std::abs(a.g - b.g) <= tolerance && std::abs(a.b - b.b) <= tolerance &&

@@ -13,6 +13,8 @@
 
 // Small picture fixtures and pixel probes shared by the test folders.
 
+inline constexpr Color WHITE_OPAQUE{255, 255, 255, 255};
+
 inline Surface solid(int w, int h, Color c) {
     Surface s = Surface::create(w, h);
     s.fill(c);

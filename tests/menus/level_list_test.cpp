@@ -144,7 +144,7 @@ TEST_F(List, TheNewLevelButtonWritesTheNextNumberedFileAndOpensTheEditor) {
     open_list();
     click(1194, 30);
     ASSERT_NE(scene_as<LevelEditor>(), nullptr);
-    EXPECT_EQ(read(levels / "level11.json"), NEW_LEVEL_TEXT);
+    EXPECT_EQ(read_bytes(levels / "level11.json"), NEW_LEVEL_TEXT);
 
     LevelList& list = open_list();
     ASSERT_EQ(list.levels().size(), 3u);
@@ -158,7 +158,7 @@ TEST_F(List, ANewLevelMakesTheMissingFolderFirst) {
     open_list();
     click(1222, 58);
     ASSERT_NE(scene_as<LevelEditor>(), nullptr);
-    EXPECT_EQ(read(levels / "level1.json"), NEW_LEVEL_TEXT);
+    EXPECT_EQ(read_bytes(levels / "level1.json"), NEW_LEVEL_TEXT);
 }
 
 TEST_F(List, ANewLevelThatCannotBeWrittenStillOpensTheEditor) {
@@ -196,7 +196,7 @@ TEST_F(List, TwoInstancesMakingLevelsAtOnceLoseNone) {
     for (const auto& e : std::filesystem::directory_iterator(levels)) {
         const std::string name = e.path().filename().string();
         if (name == "seed.json") continue;
-        EXPECT_EQ(read(e.path()), NEW_LEVEL_TEXT) << name;
+        EXPECT_EQ(read_bytes(e.path()), NEW_LEVEL_TEXT) << name;
         made.insert(name);
     }
     EXPECT_EQ(made.size(), 2u * PER_INSTANCE);

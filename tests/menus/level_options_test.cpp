@@ -73,7 +73,7 @@ TEST_F(Options, ReturnStoresAndSavesTheTypedNameAndTheScreenStays) {
     EXPECT_EQ(scene_as<LevelContextMenu>(), &menu);
     EXPECT_FALSE(menu.name().editing());
     EXPECT_FALSE(menu.save_failed());
-    const std::string text = read(levels / "level1.json");
+    const std::string text = read_bytes(levels / "level1.json");
     EXPECT_NE(text.find("\"name\": \"Caf\\u00e9 \\u2603\""), std::string::npos) << text;
     EXPECT_NE(text.find("\"extra\""), std::string::npos);
     key(keys::ESCAPE);
@@ -158,7 +158,7 @@ TEST_F(Options, EditRewritesTheFileInTheProgramsFormEvenWhenNothingChanged) {
     open_options("a.json");
     click_edit();
     ASSERT_NE(scene_as<LevelEditor>(), nullptr);
-    EXPECT_EQ(read(levels / "a.json"), "{\n  \"name\": \"A\",\n  \"objects\": [\n    {\n      \"id\": \"block\",\n"
+    EXPECT_EQ(read_bytes(levels / "a.json"), "{\n  \"name\": \"A\",\n  \"objects\": [\n    {\n      \"id\": \"block\",\n"
                                        "      \"gx\": 1,\n      \"gy\": 9\n    }\n  ],\n  \"settings\": {\n"
                                        "    \"speed\": 1,\n    \"bg_color\": [\n      50,\n      50,\n      80\n"
                                        "    ]\n  }\n}");
@@ -238,7 +238,7 @@ TEST_F(Options, AFolderNamedLikeALevelStaysAndItsFailedWritesAreShown) {
     open_options("x.json");
     click_edit();
     EXPECT_NE(scene_as<LevelEditor>(), nullptr);
-    EXPECT_EQ(read(levels / "x.json" / "inside.txt"), "kept");
+    EXPECT_EQ(read_bytes(levels / "x.json" / "inside.txt"), "kept");
 }
 
 TEST_F(Options, ASuccessfulWriteShowsNoFailure) {

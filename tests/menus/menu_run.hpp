@@ -3,16 +3,16 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
-#include "app/headless_program.hpp"
+#include "program/headless_program.hpp"
 #include "media/color.hpp"
 #include "media/rect.hpp"
+#include "support/file_helpers.hpp"
 #include "support/temp_dir.hpp"
 
 // The whole program from a fresh base folder, driven event by event as a user
@@ -36,11 +36,6 @@ protected:
 
     void write_level(const std::string& name, const std::string& text) {
         std::ofstream(levels / name, std::ios::binary) << text;
-    }
-
-    static std::string read(const std::filesystem::path& file) {
-        std::ifstream in(file, std::ios::binary);
-        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     }
 
     HeadlessProgram& program() {

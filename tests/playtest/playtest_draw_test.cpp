@@ -101,7 +101,7 @@ TEST_F(PlaytestDraw, TheCeilingStripShowsTheFlippedTileInTheFlyingAndRollingMode
         frames(c.frames);
         ASSERT_FALSE(pt->sim().player.dead);
         Surface s = paint(*pt);
-        const Rect& ceiling = pt->sim().world().ceil_rect();
+        const Rect& ceiling = pt->sim().ceil_rect();
         const int top = trunc_int(ceiling.bottom() * 1.3 - 178 - trunc_int(ceiling.h * 1.3));
         const int fx = trunc_int(real_mod(-(pt->sim().cam_x * 1.3), 78));
         const int x = fx + 40;  // the middle of a tile, right of its mark
@@ -457,7 +457,7 @@ TEST_F(PlaytestDraw, TheWaveTrailEqualsItsSegmentsBlendedLayerByLayer) {
         // running wave for this comparison.
         ASSERT_FALSE(with_trail->sim().player.dead);
         ASSERT_FALSE(with_trail->sim().player.completed);
-        const std::deque<TrailPoint>& trail = with_trail->sim().player.trail;
+        const auto& trail = with_trail->sim().player.trail;
         if (f % 6 != 0 && trail.size() != 2 && trail.size() != 20) continue;
         SCOPED_TRACE("frame " + std::to_string(f) + ", " + std::to_string(trail.size()) + " points");
         Surface expected = paint(*without);

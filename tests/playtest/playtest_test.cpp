@@ -5,14 +5,16 @@
 #include <sys/stat.h>
 
 #include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
+
+#include <nlohmann/json.hpp>
 
 #include "app/app.hpp"
 #include "media/system_font.hpp"
 #include "playtest/playtest.hpp"
 #include "support/fake_platform.hpp"
+#include "support/file_helpers.hpp"
 #include "support/temp_dir.hpp"
 #include "text/bitmap_font.hpp"
 
@@ -202,9 +204,7 @@ TEST_F(PlaytestScene, UserSettingsGiveTrailAndVolume) {
         EXPECT_EQ(platform.music_log[1], c.volume);
     }
     // The play-test never writes the settings file, not even a broken one.
-    std::ifstream in(paths.settings_file());
-    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    EXPECT_EQ(text, "not json");
+    EXPECT_EQ(read_bytes(paths.settings_file()), "not json");
 }
 
 TEST_F(PlaytestScene, EscapeHandsBackInEveryState) {
@@ -245,17 +245,37 @@ TEST_F(PlaytestScene, CompletionHandsBackAfterNinetyFrames) {
 }
 
 TEST_F(PlaytestScene, HostileDocumentsPlay) {
-    const char* documents[] = {
-        R"({"objects": [{"id": "block", "gx": 1e300, "gy": 9}, {"id": ["x"]}, 7, null, {"id": "spike", "gx": 4, "gy": 9.5}]})",
-        R"({"objects": [{"id": "block", "gx": -1000000, "gy": 1000000}, {"id": "yelloworb", "gx": 2, "gy": 9}]})",
-        R"([])",
-        R"("level")",
+    // What cannot be placed takes no part, and a document that is no level
+    // plays as an empty one: each runs as its plain counterpart does, to the
+    // end wall without a death, and hands back to the editor untouched.
+    struct Case {
+        const char* document;
+        const char* plain;
     };
-    for (const char* doc : documents) {
-        SCOPED_TRACE(doc);
-        auto pt = start(LevelData::from_json(nlohmann::ordered_json::parse(doc)));
+    const Case cases[] = {
+        {R"({"objects": [{"id": "block", "gx": 1e300, "gy": 9}, {"id": ["x"]}, 7, null, {"id": "spike", "gx": 4, "gy": 9.5}]})",
+         R"({"objects": []})"},
+        {R"({"objects": [{"id": "block", "gx": -1000000, "gy": 1000000}, {"id": "yelloworb", "gx": 2, "gy": 9}]})",
+         R"({"objects": [{"id": "yelloworb", "gx": 2, "gy": 9}]})"},
+        {R"([])", R"({"objects": []})"},
+        {R"("level")", R"({"objects": []})"},
+    };
+    // The frames until the play-test hands back, at most 200.
+    auto play = [&](const char* text) {
+        const LevelData level = LevelData::from_json(nlohmann::ordered_json::parse(text));
+        auto pt = start(level);
         frame({Event::key_down(keys::SPACE)});
-        for (int f = 0; f < 200 && app.scene == pt; ++f) frame();
+        int frames = 1;
+        for (; frames < 200 && app.scene == pt; ++frames) frame();
+        EXPECT_EQ(app.scene, editor);
+        EXPECT_TRUE(pt->sim().player.completed);
+        EXPECT_FALSE(pt->sim().player.dead);
+        EXPECT_EQ(document->to_json(), level.to_json());
+        return frames;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.document);
+        EXPECT_EQ(play(c.document), play(c.plain));
     }
 }
 

@@ -56,8 +56,8 @@ TEST(ShipStep, CeilingSettlesAt124FromThe68thFrame) {
     std::vector<int> tops;
     for (int f = 1; f <= 400; ++f) {
         sim.update();
-        tops.push_back(sim.world().ceil_rect().y);
-        EXPECT_EQ(sim.world().ceil_rect().h, 120);
+        tops.push_back(sim.ceil_rect().y);
+        EXPECT_EQ(sim.ceil_rect().h, 120);
     }
     EXPECT_EQ(tops[0], -130);  // trunc(-153 + 278 * 0.08)
     EXPECT_EQ(tops[66], 123);
@@ -81,7 +81,7 @@ TEST(ShipStep, CeilingAndFloorOnlyStopTheShip) {
     for (int f = 1; f <= 120; ++f) {
         pushed.update();
         ASSERT_FALSE(pushed.player.dead) << "frame " << f;
-        EXPECT_GE(pushed.player.py, pushed.world().ceil_rect().bottom());
+        EXPECT_GE(pushed.player.py, pushed.ceil_rect().bottom());
     }
     EXPECT_EQ(pushed.player.py, 244.0);
 }
@@ -154,8 +154,8 @@ TEST(BallStep, PressSwapsGravityAndRollsAlongTheLoweredCeiling) {
     // Set by the swap, cleared again by the step that ends off the ground.
     EXPECT_FALSE(sim.player.jump_used);
     // The jump runs before the ceiling update: placed in the same frame.
-    EXPECT_EQ(sim.world().ceil_rect().y, 0);
-    EXPECT_EQ(sim.world().ceil_rect().bottom(), 120);
+    EXPECT_EQ(sim.ceil_rect().y, 0);
+    EXPECT_EQ(sim.ceil_rect().bottom(), 120);
     EXPECT_DOUBLE_EQ(sim.player.vy, -11.1);
     EXPECT_DOUBLE_EQ(sim.player.py, 546.0 - 6 - 11.1);
     EXPECT_EQ(sim.player.angle, 0.0);  // 8, then 8 - 8 flipped
@@ -169,7 +169,7 @@ TEST(BallStep, PressSwapsGravityAndRollsAlongTheLoweredCeiling) {
     sim.press();
     sim.update();
     EXPECT_FALSE(sim.player.gravity_flipped);
-    EXPECT_EQ(sim.world().ceil_rect().y, -1200);
+    EXPECT_EQ(sim.ceil_rect().y, -1200);
     EXPECT_DOUBLE_EQ(sim.player.vy, 11.1);
     EXPECT_DOUBLE_EQ(sim.player.py, 120.0 + 6 + 11.1);
 }
@@ -400,8 +400,8 @@ TEST(Portals, CeilingFollowsTheMode) {
         sim.player.ship_ceil_y = c.mode == GameMode::Ship ? std::nullopt : std::optional<double>(50.0);
         sim.player.py = 300.0;
         sim.update();
-        EXPECT_EQ(sim.world().ceil_rect().y, c.top);
-        EXPECT_EQ(sim.world().ceil_rect().h, 120);
+        EXPECT_EQ(sim.ceil_rect().y, c.top);
+        EXPECT_EQ(sim.ceil_rect().h, 120);
         EXPECT_EQ(sim.player.ship_ceil_y.has_value(), c.mode == GameMode::Ship);
     }
 }

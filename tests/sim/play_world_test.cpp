@@ -75,7 +75,7 @@ TEST(PlayWorld, EmptyLevelHasFloorCeilingStartAndWallAt420) {
     PlayWorld w = build_play_world(level_of({}));
     ASSERT_EQ(w.solids.size(), 2u);
     EXPECT_EQ(w.floor_rect(), (Rect{-100000, 600, 999999, 1200}));
-    EXPECT_EQ(w.ceil_rect(), (Rect{-100000, -720, 999999, 600}));
+    EXPECT_EQ(w.ceil_as_built(), (Rect{-100000, -720, 999999, 600}));
     EXPECT_EQ(w.start_x, 120);
     EXPECT_EQ(w.start_y, 546);
     EXPECT_EQ(w.furthest_x, 0);

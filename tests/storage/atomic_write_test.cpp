@@ -15,6 +15,8 @@
 #include <string>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "storage/atomic_file.hpp"
 #include "storage/json_text.hpp"
 #include "storage/level_file.hpp"
@@ -24,12 +26,6 @@
 namespace fs = std::filesystem;
 
 namespace {
-
-std::set<std::string> names_in(const fs::path& dir) {
-    std::set<std::string> names;
-    for (const auto& e : fs::directory_iterator(dir)) names.insert(e.path().filename().string());
-    return names;
-}
 
 TEST(WriteFileAtomically, ReplacesTheFileAndLeavesNothingElse) {
     TempDir dir;

@@ -5,6 +5,8 @@
 #include <limits>
 #include <string>
 
+#include <nlohmann/json.hpp>
+
 #include "storage/json_text.hpp"
 #include "support/temp_dir.hpp"
 

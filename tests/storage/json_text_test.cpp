@@ -8,6 +8,8 @@
 #include <random>
 #include <string>
 
+#include <nlohmann/json.hpp>
+
 #include "storage/json_text.hpp"
 
 #include "new_level_text.hpp"

@@ -4,6 +4,8 @@
 #include <iterator>
 #include <string>
 
+#include <nlohmann/json.hpp>
+
 #include "storage/json_text.hpp"
 #include "storage/level_file.hpp"
 #include "support/file_helpers.hpp"

@@ -1,22 +1,14 @@
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <iterator>
 #include <string>
 
 #include "storage/settings.hpp"
+#include "support/file_helpers.hpp"
 #include "support/temp_dir.hpp"
 
 using nlohmann::ordered_json;
 
 namespace {
-
-std::string read_bytes(const std::filesystem::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-void write_bytes(const std::filesystem::path& p, const std::string& text) { std::ofstream(p, std::ios::binary) << text; }
 
 void expect_defaults(const UserSettings& s) {
     EXPECT_EQ(s.settings, ordered_json::object());

@@ -6,11 +6,11 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
-#include <iterator>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "support/file_helpers.hpp"
 #include "support/temp_dir.hpp"
 
 // Runs zandrilo-tool (its path in ZANDRILO_TOOL) with a command and arguments,
@@ -19,7 +19,8 @@ namespace tool_run {
 
 struct Result {
     int status = -1;
-    std::vector<std::string> lines;
+    std::string out;  // standard output as written
+    std::vector<std::string> lines;  // the same, line by line
     std::string err;
 };
 
@@ -45,16 +46,14 @@ inline Result run_tool(const std::string& prefix, const std::string& command, co
     Result r;
     FILE* pipe = popen(cmd.c_str(), "r");
     if (!pipe) return r;
-    std::string out;
     std::array<char, 8192> buf{};
     std::size_t n = 0;
-    while ((n = fread(buf.data(), 1, buf.size(), pipe)) > 0) out.append(buf.data(), n);
+    while ((n = fread(buf.data(), 1, buf.size(), pipe)) > 0) r.out.append(buf.data(), n);
     int raw = pclose(pipe);
     r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-    std::istringstream lines(out);
+    std::istringstream lines(r.out);
     for (std::string line; std::getline(lines, line);) r.lines.push_back(line);
-    std::ifstream e(err_file);
-    r.err.assign(std::istreambuf_iterator<char>(e), std::istreambuf_iterator<char>());
+    r.err = read_bytes(err_file);
     return r;
 }
 

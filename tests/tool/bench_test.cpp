@@ -12,7 +12,7 @@ using tool_run::Result;
 
 class BenchTool : public tool_run::ToolTest {};
 
-const char* FAR = R"({"objects": [{"id": "block", "gx": 2000, "gy": 2}]})";
+const char* FAR_BENCH_LEVEL = R"({"objects": [{"id": "block", "gx": 2000, "gy": 2}]})";
 
 // The last line: median_us=M p99_us=P blend_us=B ratio=R p99_ratio=Q.
 struct Figures {
@@ -29,7 +29,7 @@ std::optional<Figures> figures(const std::string& line) {
 }
 
 TEST_F(BenchTool, EndsWithOneLineOfFiguresThatAgreeWithEachOther) {
-    Result r = run("bench-play", {write("far.json", FAR), "--frames", "40"});
+    Result r = run("bench-play", {write("far.json", FAR_BENCH_LEVEL), "--frames", "40"});
     ASSERT_EQ(r.status, 0) << r.err;
     ASSERT_FALSE(r.lines.empty());
     auto f = figures(r.lines.back());
@@ -43,7 +43,7 @@ TEST_F(BenchTool, EndsWithOneLineOfFiguresThatAgreeWithEachOther) {
 
 TEST_F(BenchTool, StopsWhenThePlayTestHandsBackAndFollowsTheScript) {
     // Escape in frame 7 hands back: seven frames are timed.
-    Result r = run("bench-play", {write("far.json", FAR), "--input", write("esc.txt", "3 space_down\n7 escape\n")});
+    Result r = run("bench-play", {write("far.json", FAR_BENCH_LEVEL), "--input", write("esc.txt", "3 key Space\n7 key Escape\n")});
     ASSERT_EQ(r.status, 0) << r.err;
     ASSERT_FALSE(r.lines.empty());
     EXPECT_NE(r.lines.front().find("7 frames, 0 deaths, then the play-test handed back"), std::string::npos)
@@ -74,7 +74,7 @@ TEST_F(BenchTool, TheBenchmarkLevelsPlayWithoutADeath) {
 }
 
 TEST_F(BenchTool, UsageErrorsAndUnreadableFiles) {
-    const std::string level = write("far.json", FAR);
+    const std::string level = write("far.json", FAR_BENCH_LEVEL);
     const std::vector<std::vector<std::string>> bad = {
         {},
         {path("missing.json")},

@@ -1,56 +1,23 @@
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-
-#include <cstdio>
-#include <cstdlib>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
+#include "support/file_helpers.hpp"
 #include "support/temp_dir.hpp"
+#include "support/tool_run.hpp"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-struct ToolRun {
-    int status;
-    std::string out;
-};
+using ToolRun = tool_run::Result;
 
-std::string quoted(const std::string& s) {
-    std::string q = "'";
-    for (char c : s) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return q + "'";
-}
-
-// Runs the tool with the given arguments; standard output only.
+// Runs the tool with the given arguments, the command first; what it says on
+// its error output is not looked at.
 ToolRun run_tool(const std::vector<std::string>& args) {
-    const char* tool = std::getenv("ZANDRILO_TOOL");
-    EXPECT_NE(tool, nullptr) << "ZANDRILO_TOOL names the tool to test";
-    if (tool == nullptr) return {-1, ""};
-    std::string cmd = quoted(tool);
-    for (const auto& a : args) cmd += " " + quoted(a);
-    cmd += " 2>/dev/null";
-    ToolRun run{-1, ""};
-    FILE* pipe = popen(cmd.c_str(), "r");
-    if (pipe == nullptr) return run;
-    char buf[4096];
-    std::size_t n;
-    while ((n = std::fread(buf, 1, sizeof buf, pipe)) > 0) run.out.append(buf, n);
-    const int raw = pclose(pipe);
-    run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-    return run;
+    return tool_run::run_tool("", args.front(), {args.begin() + 1, args.end()}, "/dev/null");
 }
-
-std::string read_bytes(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-void write_bytes(const fs::path& p, const std::string& text) { std::ofstream(p, std::ios::binary) << text; }
 
 // Input in compact UTF-8; expected text as the common scripting-language
 // JSON writer gives it with indent 2 and ASCII output.
@@ -183,7 +150,8 @@ TEST(Fmt, SaysWhyAFileIsLeftAlone) {
     const std::string grows = (dir / "grows.json").string();
     const std::string locked = (dir / "locked.json").string();
     write_bytes(nul, std::string("{}\0{}", 5));
-    // About 140 KB read, about 140 MB written: past the 128 MiB a file may hold.
+    // Each zero goes on a line indented by about a thousand spaces: more
+    // than the 128 MiB the program reads.
     std::string deep = "{\"a\": " + std::string(499, '[');
     for (int i = 0; i < 140000; ++i) deep += "0,";
     deep += "0" + std::string(499, ']') + "}";

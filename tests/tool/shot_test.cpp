@@ -83,10 +83,10 @@ const char* BUSY = R"({"objects": [
   {"id": "yellowpad", "gx": 4, "gy": 9}, {"id": "block", "gx": 8, "gy": 9}, {"id": "yelloworb", "gx": 6, "gy": 6},
   {"id": "shipportal", "gx": 30, "gy": 9}, {"id": "spike", "gx": 5, "gy": 9}],
   "settings": {"bg_color": [10, 80, 40]}})";
-const char* FAR = R"({"objects": [{"id": "block", "gx": 2000, "gy": 2}]})";
+const char* FAR_SHOT_LEVEL = R"({"objects": [{"id": "block", "gx": 2000, "gy": 2}]})";
 
 TEST_F(ShotTool, AShotIsTheProgramsOwnDrawingOfThatFrame) {
-    const std::string script = "3 space_down\n9 space_up\n";
+    const std::string script = "3 key Space\n9 keyup Space\n";
     const std::vector<long long> frames = {1, 12, 30, 45};
     std::vector<std::string> args = {write("busy.json", BUSY), "--input", write("in.txt", script), "--frames", "45"};
     for (long long f : frames) {
@@ -137,7 +137,7 @@ TEST_F(ShotTool, TheHandBackFrameIsTheClearedScreenAndLaterFramesGiveNoPicture) 
 }
 
 TEST_F(ShotTool, MalformedShotsAreUsageErrorsAndUnwritableFilesFail) {
-    const std::string level = write("far.json", FAR);
+    const std::string level = write("far.json", FAR_SHOT_LEVEL);
     for (const char* bad : {"5", "0:a.png", "x:a.png", "3:", ":a.png", "-2:a.png"}) {
         Result r = run("sim", {level, "--shot", bad});
         EXPECT_EQ(r.status, 2) << bad;

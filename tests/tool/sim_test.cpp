@@ -53,7 +53,7 @@ TEST_F(SimTool, EmptyLevelCompletesAt24AndReturnsAt114) {
 }
 
 TEST_F(SimTool, EscapeEndsTheRunWithoutThatFramesUpdate) {
-    const std::string script = "# leave early\n\n2 space_down\n3 escape\n3 space_up\n";
+    const std::string script = "# leave early\n\n2 key Space\n3 key Escape\n3 keyup Space\n";
     Result r = run({write("far.json", FAR), "--input", write("esc.txt", script)});
     ASSERT_EQ(r.status, 0) << r.err;
     ASSERT_EQ(r.lines.size(), 3u);
@@ -101,15 +101,54 @@ TEST_F(SimTool, FrameCountLimitsTheRun) {
 
 TEST_F(SimTool, MalformedScriptLinesAreErrorsWithTheirLineNumber) {
     const std::string level = write("far.json", FAR);
-    const char* bad[] = {"0 space_down", "x space_down", "-1 space_down", "1.5 space_down", "3 jump",
-                         "3",            "3 space_down extra", "3 SPACE_DOWN", "3 mouse"};
+    const char* bad[] = {"0 key Space", "x key Space",         "-1 key Space",       "1.5 key Space",
+                         "3 jump",      "3",                   "3 key Space extra",  "3 key space",
+                         "3 down",      "3 space_down extra",  "3 SPACE_DOWN",       "3 mouse"};
     for (const char* line : bad) {
         SCOPED_TRACE(line);
-        const std::string script = write("bad.txt", std::string("# ok\n1 space_down\n\n") + line + "\n");
+        const std::string script = write("bad.txt", std::string("# ok\n1 key Space\n\n") + line + "\n");
         Result r = run({level, "--input", script});
         EXPECT_EQ(r.status, 2);
         EXPECT_TRUE(r.lines.empty());
         EXPECT_NE(r.err.find("bad.txt:4:"), std::string::npos) << r.err;
+    }
+}
+
+// Scripts written in the older words play exactly as the same presses in
+// `drive`'s event lines, and the events a play-test has no use for change
+// nothing. The level makes every press count: a jump, an orb in the air and
+// Escape at the end.
+TEST_F(SimTool, OldWordsAndDriveLinesReplayToTheSameFrames) {
+    const std::string level = write("orbs.json", R"({"objects": [
+        {"id": "yelloworb", "gx": 9, "gy": 6}, {"id": "spike", "gx": 12, "gy": 9},
+        {"id": "pinkorb", "gx": 16, "gy": 7}, {"id": "block", "gx": 60, "gy": 9}]})");
+    const std::string old_words =
+        "# presses by every control\n"
+        "5 space_down\n9 space_up\n20 up_down\n21 up_up\n30 mouse_down\n31 mouse_up\n"
+        "33 space_down\n33 space_up\n80 escape\n";
+    const std::string drive_lines =
+        "# presses by every control\n"
+        "5 key Space\n9 keyup Space\n20 key Up\n21 keyup Up\n30 down left\n31 up left\n"
+        "33 key Space\n33 keyup Space\n80 key Escape\n";
+    const std::string with_others =
+        "1 move 300 200\n1 hold ctrl\n2 key a\n2 text a\n2 keyup a\n"
+        "5 key Space\n5 text \\s\n9 keyup Space\n12 wheel 3\n14 down right\n15 up right\n"
+        "20 key Up\n21 keyup Up\n22 release ctrl\n25 quit\n30 down left\n31 up left\n"
+        "33 key Space\n33 keyup Space\n40 key Return\n40 key #1234\n80 key Escape\n";
+    Result reference = run({level, "--input", write("old.txt", old_words)});
+    ASSERT_EQ(reference.status, 0) << reference.err;
+    // The presses did something: the run ends at the Escape, and it went
+    // through the air.
+    ASSERT_EQ(reference.lines.size(), 80u);
+    EXPECT_EQ(nlohmann::json::parse(reference.lines.back())["state"], "returned");
+    bool airborne = false;
+    for (const std::string& line : reference.lines) airborne = airborne || !nlohmann::json::parse(line)["ground"];
+    EXPECT_TRUE(airborne);
+    for (const std::string& script : {drive_lines, with_others}) {
+        SCOPED_TRACE(script);
+        Result r = run({level, "--input", write("new.txt", script)});
+        ASSERT_EQ(r.status, 0) << r.err;
+        EXPECT_EQ(r.lines, reference.lines);
     }
 }
 
@@ -143,7 +182,7 @@ TEST_F(SimTool, HostileLevelsRun) {
     for (const char* text : levels) {
         SCOPED_TRACE(text);
         Result r = run({write("hostile.json", text), "--frames", "300",
-                        "--input", write("taps.txt", "1 space_down\n5 space_up\n9 mouse_down\n")});
+                        "--input", write("taps.txt", "1 key Space\n5 keyup Space\n9 down left\n")});
         EXPECT_EQ(r.status, 0) << r.err;
         EXPECT_FALSE(r.lines.empty());
     }

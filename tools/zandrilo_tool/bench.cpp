@@ -63,7 +63,7 @@ int cmd_bench_play(const std::vector<std::string>& args) {
             } else if (a == "--settings") {
                 settings_file = value;
             } else {
-                auto n = parse_count(value);
+                auto n = parse_whole_number(value);
                 if (!n || *n < 1) return usage_error("--frames needs a whole number of frames from 1, not '" + value + "'");
                 frames = *n;
             }

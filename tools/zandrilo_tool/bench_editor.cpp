@@ -8,7 +8,9 @@
 #include <system_error>
 #include <vector>
 
-#include "app/headless_program.hpp"
+#include <nlohmann/json.hpp>
+
+#include "program/headless_program.hpp"
 #include "bench_figures.hpp"
 #include "commands.hpp"
 #include "editor/editor_layout.hpp"
@@ -147,7 +149,7 @@ int cmd_bench_editor(const std::vector<std::string>& args) {
         }
         if (a == "--frames") {
             if (i + 1 >= args.size()) return usage_error(a + " needs a value");
-            auto n = parse_count(args[++i]);
+            auto n = parse_whole_number(args[++i]);
             if (!n || *n < 1) return usage_error("--frames needs a whole number of frames from 1, not '" + args[i] + "'");
             max_frames = *n;
         } else if (a.size() > 1 && a[0] == '-') {

@@ -9,7 +9,7 @@
 #include <system_error>
 #include <vector>
 
-#include "app/headless_program.hpp"
+#include "program/headless_program.hpp"
 #include "bench_figures.hpp"
 #include "commands.hpp"
 #include "headless.hpp"
@@ -53,7 +53,7 @@ int cmd_bench_list(const std::vector<std::string>& args) {
         }
         if (a == "--frames") {
             if (i + 1 >= args.size()) return usage_error(a + " needs a value");
-            auto n = parse_count(args[++i]);
+            auto n = parse_whole_number(args[++i]);
             if (!n || *n < 1) return usage_error("--frames needs a whole number of frames from 1, not '" + args[i] + "'");
             frames = *n;
         } else if (a.size() > 1 && a[0] == '-') {

@@ -10,7 +10,7 @@
 #include <system_error>
 #include <vector>
 
-#include "app/headless_program.hpp"
+#include "program/headless_program.hpp"
 #include "bench_figures.hpp"
 #include "commands.hpp"
 #include "editor/level_editor.hpp"
@@ -96,7 +96,7 @@ int cmd_bench_save(const std::vector<std::string>& args) {
         }
         if (a == "--saves") {
             if (i + 1 >= args.size()) return usage_error(a + " needs a value");
-            auto n = parse_count(args[++i]);
+            auto n = parse_whole_number(args[++i]);
             if (!n || *n < 1) return usage_error("--saves needs a whole number from 1, not '" + args[i] + "'");
             saves = *n;
         } else if (a.size() > 1 && a[0] == '-') {

@@ -7,12 +7,16 @@
 #include <utility>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "content/world.hpp"
-#include "media/color.hpp"
 #include "commands.hpp"
 #include "content/catalogue.hpp"
 #include "storage/json_text.hpp"
 #include "storage/level_document.hpp"
+#include "playtest/solver/solver.hpp"
+#include "solve_report.hpp"
+#include "storage/level_file.hpp"
 #include "storage/level_text.hpp"
 
 namespace {
@@ -20,7 +24,7 @@ namespace {
 using Json = nlohmann::ordered_json;
 
 const char* CHECK_HELP =
-    "usage: zandrilo-tool check FILE...\n"
+    "usage: zandrilo-tool check FILE... [--solve]\n"
     "\n"
     "For each level file prints its name and how many objects it holds, then\n"
     "one indented line per problem, naming the object by its index in\n"
@@ -32,6 +36,10 @@ const char* CHECK_HELP =
     "  - two or more objects in one cell;\n"
     "  - an object the editor cannot reach by clicking: a row above 1 or\n"
     "    below 10, or a column left of 0.\n"
+    "\n"
+    "--solve adds one more line for each level: whether a play-test run can\n"
+    "complete it and in how many frames, as 'zandrilo-tool solve' finds it; a\n"
+    "level that cannot be completed counts as a problem.\n"
     "\n"
     "Exit status: 0 when no file has a problem, 1 when any has, 2 when a file\n"
     "cannot be read as a JSON object (or is larger than the 128 MiB the\n"
@@ -131,8 +139,18 @@ std::vector<std::string> object_problems(const ObjectList& objects) {
     return problems;
 }
 
+// With --solve: the line that says whether the level can be completed; 1
+// when it cannot.
+int solve_problem(const LevelData& doc) {
+    LevelData level = doc;
+    add_missing_level_members(level);
+    const SolveResult result = solve_level(level);
+    std::printf("  solve: %s\n", solve_outcome_text(result).c_str());
+    return result.outcome == SolveOutcome::Completed ? 0 : 1;
+}
+
 // 0 when the file has no problem, 1 when it has, 2 when it cannot be read.
-int check_file(const std::string& name) {
+int check_file(const std::string& name, bool solve) {
     if (too_large_to_read(name)) {
         std::printf("%s: larger than %zu MiB, which the program does not read; it shows as an empty level and is"
                     " not saved over\n",
@@ -157,16 +175,21 @@ int check_file(const std::string& name) {
         return 2;
     }
     const ObjectList* objects = doc->objects();
+    int status = 0;
     if (const Json* other = doc->member("objects")) {
         std::printf("%s: 0 objects\n  \"objects\" is not an array (%s)\n", name.c_str(), describe(*other).c_str());
-        return 1;
+        status = 1;
+    } else {
+        const std::size_t count = objects ? objects->size() : 0;
+        std::printf("%s: %zu object%s\n", name.c_str(), count, count == 1 ? "" : "s");
+        if (objects) {
+            const auto problems = object_problems(*objects);
+            for (const auto& problem : problems) std::printf("  %s\n", problem.c_str());
+            if (!problems.empty()) status = 1;
+        }
     }
-    const std::size_t count = objects ? objects->size() : 0;
-    std::printf("%s: %zu object%s\n", name.c_str(), count, count == 1 ? "" : "s");
-    if (!objects) return 0;
-    const auto problems = object_problems(*objects);
-    for (const auto& problem : problems) std::printf("  %s\n", problem.c_str());
-    return problems.empty() ? 0 : 1;
+    if (solve) status = std::max(status, solve_problem(*doc));
+    return status;
 }
 
 }  // namespace
@@ -174,6 +197,7 @@ int check_file(const std::string& name) {
 int cmd_check(const std::vector<std::string>& args) {
     std::vector<std::string> files;
     bool options_done = false;
+    bool solve = false;
     for (const auto& arg : args) {
         if (!options_done && (arg == "--help" || arg == "-h")) {
             std::fputs(CHECK_HELP, stdout);
@@ -181,6 +205,8 @@ int cmd_check(const std::vector<std::string>& args) {
         }
         if (!options_done && arg == "--") {
             options_done = true;
+        } else if (!options_done && arg == "--solve") {
+            solve = true;
         } else if (!options_done && arg.size() > 1 && arg[0] == '-') {
             std::fprintf(stderr, "zandrilo-tool check: unknown option '%s'\n\n%s", arg.c_str(), CHECK_HELP);
             return 2;
@@ -193,6 +219,6 @@ int cmd_check(const std::vector<std::string>& args) {
         return 2;
     }
     int status = 0;
-    for (const auto& file : files) status = std::max(status, check_file(file));
+    for (const auto& file : files) status = std::max(status, check_file(file, solve));
     return status;
 }

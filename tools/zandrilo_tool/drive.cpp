@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "app/event_script.hpp"
-#include "app/headless_program.hpp"
+#include "program/headless_program.hpp"
 #include "commands.hpp"
 #include "editor/open_level.hpp"
 #include "headless.hpp"
@@ -92,12 +92,12 @@ int cmd_drive(const std::vector<std::string>& args) {
             } else if (a == "--open") {
                 open = value;
             } else if (a == "--frames") {
-                auto n = parse_count(value);
+                auto n = parse_whole_number(value);
                 if (!n || *n < 0) return usage_error("--frames needs a whole number of frames, not '" + value + "'");
                 frames = *n;
             } else {
                 auto colon = value.find(':');
-                auto f = colon == std::string::npos ? std::nullopt : parse_count(value.substr(0, colon));
+                auto f = colon == std::string::npos ? std::nullopt : parse_whole_number(value.substr(0, colon));
                 if (!f || *f < 1 || colon + 1 >= value.size())
                     return usage_error("--shot needs FRAME:FILE with a frame from 1, not '" + value + "'");
                 shots.push_back({*f, value.substr(colon + 1)});
@@ -133,14 +133,7 @@ int cmd_drive(const std::vector<std::string>& args) {
     if (std::string problem = prepare_user_folder(folders); !problem.empty())
         std::fprintf(stderr, "zandrilo-tool drive: %s\n", problem.c_str());
     auto program = std::make_unique<HeadlessProgram>(folders.paths);
-    if (open) {
-        std::shared_ptr<Scene> editor = open_level_in_editor(program->app, *open);
-        if (!editor) {
-            std::fprintf(stderr, "zandrilo-tool drive: cannot open %s in the editor\n", open->c_str());
-            return 2;
-        }
-        program->app.scene = editor;
-    }
+    if (open) program->app.scene = open_level_in_editor(program->app, *open, load_level(*open));
 
     const long long last = frames.value_or(script->last_frame());
     static const std::vector<ScriptStep> NO_STEPS;

@@ -1,69 +1,42 @@
 #include "headless.hpp"
 
-#include <charconv>
 #include <cstdio>
-#include <fstream>
-#include <sstream>
 
-#include "content/world.hpp"
-#include "media/color.hpp"
 #include "content/sprites.hpp"
 #include "media/window.hpp"
+#include "playtest/sim/play_control.hpp"
+#include "storage/json_text.hpp"
 
 namespace {
 
 // Where control goes back to: a scene that draws nothing.
 class ReturnTarget : public Scene {};
 
-std::optional<Event> parse_event(const std::string& name) {
-    // The pointer position of a mouse event plays no part in the play-test.
-    if (name == "space_down") return Event::key_down(keys::SPACE, " ");
-    if (name == "space_up") return Event::key_up(keys::SPACE);
-    if (name == "up_down") return Event::key_down(keys::UP);
-    if (name == "up_up") return Event::key_up(keys::UP);
-    if (name == "mouse_down") return Event::mouse_down(WIDTH / 2, HEIGHT / 2, 1);
-    if (name == "mouse_up") return Event::mouse_up(WIDTH / 2, HEIGHT / 2, 1);
-    if (name == "escape") return Event::key_down(keys::ESCAPE);
-    return std::nullopt;
-}
-
 }  // namespace
 
-std::optional<long long> parse_count(const std::string& text) {
-    long long n = 0;
-    const char* end = text.data() + text.size();
-    auto [ptr, ec] = std::from_chars(text.data(), end, n);
-    if (ec != std::errc() || ptr != end || text.empty()) return std::nullopt;
-    return n;
+Script play_events(const EventScript& script) {
+    Script events;
+    ReplayState state;
+    for (const auto& [frame, steps] : script.frames) {
+        for (Event& e : replay_frame(steps, state))
+            if (play_control(e)) events[frame].push_back(std::move(e));
+    }
+    return events;
 }
 
 std::optional<Script> read_script(const std::string& command, const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
+    const auto text = read_text_file(path);
+    if (!text) {
         std::fprintf(stderr, "zandrilo-tool %s: cannot read %s\n", command.c_str(), path.c_str());
         return std::nullopt;
     }
-    Script script;
-    std::string line;
-    long long number = 0;
-    while (std::getline(in, line)) {
-        ++number;
-        if (!line.empty() && line.back() == '\r') line.pop_back();
-        std::istringstream words(line);
-        std::string frame_text, event_text, extra;
-        if (!(words >> frame_text)) continue;  // blank
-        if (frame_text[0] == '#') continue;
-        auto frame = parse_count(frame_text);
-        std::optional<Event> event;
-        if (words >> event_text) event = parse_event(event_text);
-        if (!frame || *frame < 1 || !event || (words >> extra)) {
-            std::fprintf(stderr, "zandrilo-tool %s: %s:%lld: malformed line: expected 'FRAME EVENT'\n", command.c_str(),
-                         path.c_str(), number);
-            return std::nullopt;
-        }
-        script[*frame].push_back(*event);
+    std::string error;
+    const auto script = parse_event_script(*text, error);
+    if (!script) {
+        std::fprintf(stderr, "zandrilo-tool %s: %s:%s\n", command.c_str(), path.c_str(), error.c_str());
+        return std::nullopt;
     }
-    return script;
+    return play_events(*script);
 }
 
 ProgramFolders tool_folders() { return locate_program_folders(executable_dir(), UserEnvironment::of_this_process()); }

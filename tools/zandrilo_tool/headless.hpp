@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/app.hpp"
+#include "app/event_script.hpp"
 #include "media/scripted_platform.hpp"
 #include "media/system_font.hpp"
 #include "playtest/playtest.hpp"
@@ -18,17 +19,21 @@
 // What `sim` and `bench-play` share: input scripts and a play-test run as the
 // program runs it, without a window or sound.
 
-std::optional<long long> parse_count(const std::string& text);
-
 // The tool's folders, found as the program finds its own: beside the tool in
 // a build, the installed assets and the user's data folder once installed.
 ProgramFolders tool_folders();
 
-// The events of a script, by the frame before whose update they arrive.
+// The events of a script that a play-test acts on, by the frame before whose
+// update they arrive.
 using Script = std::map<long long, std::vector<Event>>;
 
-// Reads a script of 'FRAME EVENT' lines; on an unreadable file or a malformed
-// line reports it on stderr, prefixed with command, and returns nullopt.
+// The script's events as `drive` would hand them over, keeping only the jump
+// control and Escape: the rest means nothing to a play-test.
+Script play_events(const EventScript& script);
+
+// Reads a script in `drive`'s event lines; on an unreadable file or a
+// malformed line reports it on stderr, prefixed with command, and returns
+// nullopt.
 std::optional<Script> read_script(const std::string& command, const std::string& path);
 
 // The headless program: the resources, the App and a Playtest on the level,

@@ -15,6 +15,7 @@ const char* USAGE =
     "  fmt FILE...          rewrite level files in the program's own form\n"
     "  check FILE...        report problems a level designer would want to know of\n"
     "  sim LEVEL [...]      play a level headless and print every frame's state\n"
+    "  solve LEVEL [...]    find a run that completes a level, or where every run ends\n"
     "  bench-play LEVEL [...]  time play-test frames against a full-screen blend\n"
     "  bench-list DIR [...] time opening and scrolling the level list on a folder\n"
     "  bench-editor LEVEL [...]  time level-editor frames against a full-screen blend\n"
@@ -45,6 +46,7 @@ int main(int argc, char** argv) {
     if (command == "fmt") return cmd_fmt(args);
     if (command == "check") return cmd_check(args);
     if (command == "sim") return cmd_sim(args);
+    if (command == "solve") return cmd_solve(args);
     if (command == "bench-play") return cmd_bench_play(args);
     if (command == "bench-list") return cmd_bench_list(args);
     if (command == "bench-editor") return cmd_bench_editor(args);

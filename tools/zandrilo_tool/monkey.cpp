@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "app/event_script.hpp"
-#include "app/headless_program.hpp"
+#include "program/headless_program.hpp"
 #include "commands.hpp"
 #include "editor/level_editor.hpp"
 #include "editor/level_settings.hpp"
@@ -457,10 +457,10 @@ int cmd_monkey(const std::vector<std::string>& args) {
             if (i + 1 >= args.size()) return usage_error(a + " needs a value");
             const std::string& v = args[++i];
             if (a == "--seed") {
-                seed = parse_count(v);
+                seed = parse_whole_number(v);
                 if (!seed || *seed < 0) return usage_error("--seed needs a whole number, not '" + v + "'");
             } else if (a == "--events") {
-                events = parse_count(v);
+                events = parse_whole_number(v);
                 if (!events || *events < 0) return usage_error("--events needs a whole number, not '" + v + "'");
             } else if (a == "--base") {
                 base = v;

@@ -9,7 +9,6 @@
 #include <vector>
 
 #include "content/world.hpp"
-#include "media/color.hpp"
 #include "commands.hpp"
 #include "headless.hpp"
 #include "media/image.hpp"
@@ -31,11 +30,13 @@ const char* SIM_HELP =
     "The run stops after N frames (default 3600) or when the play-test hands\n"
     "control back (Escape, or the end of the completion animation).\n"
     "\n"
-    "SCRIPT holds one event a line, 'FRAME EVENT': the event reaches the\n"
-    "play-test before the update of frame FRAME (from 1); events of one frame\n"
-    "go in file order. EVENT is space_down, space_up, up_down, up_up,\n"
-    "mouse_down, mouse_up (left button) or escape. Blank lines and lines\n"
-    "starting with '#' are ignored.\n"
+    "SCRIPT is a script of 'zandrilo-tool drive' (see its --help), one event a\n"
+    "line, 'FRAME EVENT [ARGS]': the event reaches the play-test before the\n"
+    "update of frame FRAME (from 1); events of one frame go in file order. The\n"
+    "play-test acts on 'key Space', 'keyup Space', 'key Up', 'keyup Up',\n"
+    "'down left', 'up left' and 'key Escape'; every other event is read and\n"
+    "ignored. The older words space_down, space_up, up_down, up_up,\n"
+    "mouse_down, mouse_up and escape still read as those lines.\n"
     "\n"
     "The user settings (wave trail, volume) are the defaults unless --settings\n"
     "names a settings file; a settings.json beside the tool is not read.\n"
@@ -74,7 +75,7 @@ struct Options {
 std::optional<Shot> parse_shot(const std::string& text) {
     auto colon = text.find(':');
     if (colon == std::string::npos) return std::nullopt;
-    auto frame = parse_count(text.substr(0, colon));
+    auto frame = parse_whole_number(text.substr(0, colon));
     std::string file = text.substr(colon + 1);
     if (!frame || *frame < 1 || file.empty()) return std::nullopt;
     return Shot{*frame, file};
@@ -97,7 +98,7 @@ std::string bool_text(bool b) { return b ? "true" : "false"; }
 std::string frame_line(long long f, const Playtest& pt, bool returned) {
     const PlaytestSim& sim = pt.sim();
     const PlayerState& p = sim.player;
-    const Rect& ceil = sim.world().ceil_rect();
+    const Rect& ceil = sim.ceil_rect();
     std::string s;
     s += "{\"f\":" + std::to_string(f);
     s += ",\"state\":\"" + std::string(state_name(pt, returned)) + "\"";
@@ -175,7 +176,7 @@ int cmd_sim(const std::vector<std::string>& args) {
                 if (!shot) return usage_error("--shot needs FRAME:FILE with a frame from 1, not '" + value + "'");
                 opt.shots.push_back(*shot);
             } else {
-                auto n = parse_count(value);
+                auto n = parse_whole_number(value);
                 if (!n || *n < 0) return usage_error("--frames needs a whole number of frames, not '" + value + "'");
                 opt.frames = *n;
             }

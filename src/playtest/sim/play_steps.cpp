@@ -34,7 +34,7 @@ void PlaytestSim::step_physics() {
 bool PlaytestSim::advance_and_test_end_wall() {
     player.px += PLAYER_SPEED;
     // Before any other test: reaching the wall and a block together completes.
-    if (player_rect().colliderect(world_.end_wall_rect)) {
+    if (player_rect().colliderect(world_->end_wall_rect)) {
         complete();
         return true;
     }
@@ -44,11 +44,11 @@ bool PlaytestSim::advance_and_test_end_wall() {
 bool PlaytestSim::side_crash(bool skip_ceiling) {
     Rect box = player_rect();
     int centre = box.centery();
-    world_.solids_near(box, near_);
-    for (std::size_t i : near_) {
-        if (i == world_.floor_index()) continue;
-        if (skip_ceiling && i == world_.ceil_index()) continue;
-        const Rect& s = world_.solids[i];
+    world_->solids_near(box, near_.v);
+    for (std::size_t i : near_.v) {
+        if (i == world_->floor_index()) continue;
+        if (skip_ceiling && i == world_->ceil_index()) continue;
+        const Rect& s = solid(i);
         // A crash needs the centre line strictly inside the solid's height;
         // on or beyond an edge the landing pass decides instead.
         if (box.colliderect(s) && s.top() < centre && centre < s.bottom()) {
@@ -61,9 +61,9 @@ bool PlaytestSim::side_crash(bool skip_ceiling) {
 
 bool PlaytestSim::hazard_hit() {
     Rect box = kill_box();
-    world_.near(world_.hazard_columns, box, near_);
-    for (std::size_t i : near_) {
-        if (box.colliderect(world_.hazards[i])) {
+    world_->near(world_->hazard_columns, box, near_.v);
+    for (std::size_t i : near_.v) {
+        if (box.colliderect(world_->hazards[i])) {
             die(false);
             return true;
         }
@@ -76,9 +76,9 @@ void PlaytestSim::ground_probe(bool over_head) {
     int y = over_head ? trunc_int(player.py) - 2 : trunc_int(player.py) + PLAYER_H;
     Rect probe{x, y, 46, 2};
     // The floor and the ceiling count as ground too.
-    world_.solids_near(probe, near_);
-    player.on_ground = std::any_of(near_.begin(), near_.end(),
-                                   [&](std::size_t i) { return probe.colliderect(world_.solids[i]); });
+    world_->solids_near(probe, near_.v);
+    player.on_ground = std::any_of(near_.v.begin(), near_.v.end(),
+                                   [&](std::size_t i) { return probe.colliderect(solid(i)); });
 }
 
 void PlaytestSim::follow_camera() { cam_x += (player.px - CAMERA_LEAD - cam_x) * 0.15; }
@@ -99,15 +99,15 @@ void PlaytestSim::step_cube() {
         p.py += p.vy;
         Rect box = player_rect();
         // A landing moves the box up or down, never sideways.
-        world_.solids_near(box, near_);
-        for (std::size_t i : near_) {
-            const Rect& s = world_.solids[i];
+        world_->solids_near(box, near_.v);
+        for (std::size_t i : near_.v) {
+            const Rect& s = solid(i);
             if (!box.colliderect(s)) continue;
-            if (i == world_.floor_index()) {
+            if (i == world_->floor_index()) {
                 if (p.gravity_flipped) return die(false);
                 p.py = s.top() - PLAYER_H;
                 p.vy = 0.0;
-            } else if (i == world_.ceil_index()) {
+            } else if (i == world_->ceil_index()) {
                 if (!p.gravity_flipped) return die(false);
                 p.py = s.bottom();
                 p.vy = 0.0;
@@ -132,9 +132,9 @@ void PlaytestSim::step_cube() {
     // The launch test uses the position and velocity after the landing pass:
     // a cube that runs onto a pad lying on its own surface is not launched.
     const Rect box = player_rect();
-    world_.near(world_.pad_columns, box, near_);
-    for (std::size_t i : near_) {
-        const TaggedRect& pad = world_.pads[i];
+    world_->near(world_->pad_columns, box, near_.v);
+    for (std::size_t i : near_.v) {
+        const TaggedRect& pad = world_->pads[i];
         if (!box.colliderect(pad.rect)) continue;
         const double vel = pad.id == "yellowpad" ? PAD_VEL_Y : PAD_VEL_PINK;
         if (!p.gravity_flipped && p.vy >= 0) {
@@ -183,17 +183,17 @@ void PlaytestSim::step_ship() {
     const double prev_py = p.py;
     p.py += p.vy;
     Rect box = player_rect();
-    world_.solids_near(box, near_);
-    for (std::size_t i : near_) {
-        const Rect& s = world_.solids[i];
+    world_->solids_near(box, near_.v);
+    for (std::size_t i : near_.v) {
+        const Rect& s = solid(i);
         if (!box.colliderect(s)) continue;
         // The floor and the ceiling only stop the ship; a block kills it
         // unless it comes down onto it.
-        if (i == world_.floor_index()) {
+        if (i == world_->floor_index()) {
             p.py = s.top() - PLAYER_H;
             p.vy = 0.0;
             p.on_ground = true;
-        } else if (i == world_.ceil_index()) {
+        } else if (i == world_->ceil_index()) {
             p.py = s.bottom();
             p.vy = 0.0;
         } else {
@@ -223,18 +223,18 @@ void PlaytestSim::step_ball() {
     const double prev_py = p.py;
     p.py += p.vy;
     Rect box = player_rect();
-    world_.solids_near(box, near_);
-    for (std::size_t i : near_) {
-        const Rect& s = world_.solids[i];
+    world_->solids_near(box, near_.v);
+    for (std::size_t i : near_.v) {
+        const Rect& s = solid(i);
         if (!box.colliderect(s)) continue;
-        if (i == world_.floor_index()) {
+        if (i == world_->floor_index()) {
             if (p.vy >= 0 && !p.gravity_flipped) {
                 p.py = s.top() - PLAYER_H;
                 p.vy = 0.0;
             } else if (p.gravity_flipped) {
                 return die(false);
             }
-        } else if (i == world_.ceil_index()) {
+        } else if (i == world_->ceil_index()) {
             if (p.gravity_flipped && p.vy <= 0) {
                 p.py = s.bottom();
                 p.vy = 0.0;
@@ -272,16 +272,16 @@ void PlaytestSim::step_wave() {
     p.vy = up ? -WAVE_SPEED_Y : WAVE_SPEED_Y;
     p.py += p.vy;
     // The real position against the integer edge.
-    if (p.py < world_.ceil_rect().bottom()) return die(false);
-    if (p.py + PLAYER_H > world_.floor_rect().top()) {
-        p.py = world_.floor_rect().top() - PLAYER_H;
+    if (p.py < ceil_.bottom()) return die(false);
+    if (p.py + PLAYER_H > world_->floor_rect().top()) {
+        p.py = world_->floor_rect().top() - PLAYER_H;
         p.vy = 0.0;
     }
     const Rect box = player_rect();
-    world_.solids_near(box, near_);
-    for (std::size_t i : near_) {
-        if (i == world_.floor_index()) continue;
-        if (box.colliderect(world_.solids[i])) return die(false);
+    world_->solids_near(box, near_.v);
+    for (std::size_t i : near_.v) {
+        if (i == world_->floor_index()) continue;
+        if (box.colliderect(solid(i))) return die(false);
     }
     p.on_ground = false;
     p.jump_used = false;

@@ -11,7 +11,23 @@ constexpr int PLAYER_HEIGHT = 54;
 
 }  // namespace
 
+void ColumnIndex::add(const Rect& r, std::size_t index) { entries_.emplace_back(floor_div(r.left(), CELL), index); }
+
 void ColumnIndex::finish() { std::sort(entries_.begin(), entries_.end()); }
+
+void ColumnIndex::build(std::span<const Rect> shapes) {
+    entries_.clear();
+    entries_.reserve(shapes.size());
+    for (std::size_t i = 0; i < shapes.size(); ++i) add(shapes[i], i);
+    finish();
+}
+
+void ColumnIndex::build(std::span<const TaggedRect> shapes) {
+    entries_.clear();
+    entries_.reserve(shapes.size());
+    for (std::size_t i = 0; i < shapes.size(); ++i) add(shapes[i].rect, i);
+    finish();
+}
 
 void ColumnIndex::in_columns(int first, int last, std::vector<std::size_t>& out) const {
     out.clear();
@@ -19,6 +35,15 @@ void ColumnIndex::in_columns(int first, int last, std::vector<std::size_t>& out)
     for (; it != entries_.end() && it->first <= last; ++it) out.push_back(it->second);
     // Each column's shapes are in list order; several columns are merged.
     if (first != last) std::sort(out.begin(), out.end());
+}
+
+void PlayWorld::index_columns() {
+    // The floor and the ceiling span the whole course: solids_near adds them.
+    solid_columns.build(std::span<const Rect>(solids).first(floor_index()));
+    hazard_columns.build(hazards);
+    pad_columns.build(pads);
+    orb_columns.build(orbs);
+    portal_columns.build(portals);
 }
 
 void PlayWorld::near(const ColumnIndex& list, const Rect& r, std::vector<std::size_t>& out) const {
@@ -54,30 +79,22 @@ PlayWorld build_play_world(const LevelData& level) {
         // narrow posts inside the cell, the pads strips along its bottom,
         // and a portal reaches 49 px into the cell above.
         if (is_solid_id(id)) {
-            w.solid_columns.add(o->gx, w.solids.size());
             w.solids.push_back(Rect{wx, wy, CELL, CELL});
         } else if (id == "spike") {
-            w.hazard_columns.add(o->gx, w.hazards.size());
             w.hazards.push_back(Rect{wx + CELL / 2 - 8, wy + CELL / 4, 16, CELL * 3 / 4});
         } else if (id == "shortspike") {
-            w.hazard_columns.add(o->gx, w.hazards.size());
             w.hazards.push_back(Rect{wx + CELL / 2 - 8, wy + CELL - 56 + 10, 16, 36});
         } else if (is_pad_id(id)) {
-            w.pad_columns.add(o->gx, w.pads.size());
             if (id == "yellowpad")
                 w.pads.push_back({Rect{wx, wy + 44, CELL, 16}, id});
             else
                 w.pads.push_back({Rect{wx, wy + 41, CELL, 19}, id});
         } else if (is_orb_id(id)) {
-            w.orb_columns.add(o->gx, w.orbs.size());
             w.orbs.push_back({Rect{wx, wy, CELL, CELL}, id});
         } else if (is_portal_id(id)) {
-            w.portal_columns.add(o->gx, w.portals.size());
             w.portals.push_back({Rect{wx, wy - 49, CELL, 109}, id});
         }
     }
-    for (ColumnIndex* index : {&w.solid_columns, &w.hazard_columns, &w.pad_columns, &w.orb_columns, &w.portal_columns})
-        index->finish();
     // The floor, then the ceiling: always the last two solids.
     w.solids.push_back(Rect{-100000, FLOOR_GY * CELL, 999999, 1200});
     w.solids.push_back(Rect{-100000, -720, 999999, 600});
@@ -92,5 +109,6 @@ PlayWorld build_play_world(const LevelData& level) {
     }
     w.end_wall_x = w.furthest_x + 7 * CELL;
     w.end_wall_rect = Rect{w.end_wall_x, -1000, 50, 3000};
+    w.index_columns();
     return w;
 }

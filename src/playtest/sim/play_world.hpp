@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <optional>
+#include <span>
 #include <string>
 #include <utility>
 #include <vector>
@@ -17,26 +18,31 @@ struct TaggedRect {
     std::string id;
 };
 
-// Which shapes of one list stand in which grid column. Every shape an
-// object becomes lies within its cell's column, so the shapes a rectangle
-// can meet are found among the columns it spans, however long the level.
+// Which shapes of one list stand in which grid column, by the column of
+// their left edge. No shape is wider than a cell, so the shapes a rectangle
+// can meet are found among the columns it spans and one on either side,
+// however long the level.
 class ColumnIndex {
 public:
-    // Shape index of the list stands in column; any order.
-    void add(int column, std::size_t index) { entries_.emplace_back(column, index); }
-    // Call once every shape is added.
-    void finish();
+    // Indexes every shape of the list, replacing what was indexed before.
+    void build(std::span<const Rect> shapes);
+    void build(std::span<const TaggedRect> shapes);
     // The indexes of the shapes in columns first to last, in list order.
     void in_columns(int first, int last, std::vector<std::size_t>& out) const;
 
 private:
+    void add(const Rect& r, std::size_t index);
+    void finish();
+
     std::vector<std::pair<int, std::size_t>> entries_;  // by column, then index
 };
 
-// The collision shapes of one level, built once when the play-test starts.
-// The floor and the ceiling are the last two entries of `solids`; the steps
-// know them by their index, never by their coordinates, and the ceiling is
-// moved in place so every walk over `solids` sees where it stands now.
+// The collision shapes of one level, built once when the play-test starts and
+// never changed after: runs of the same level can share them. The floor and
+// the ceiling are the last two entries of `solids`; the steps know them by
+// their index, never by their coordinates. The ceiling moves while a run
+// plays, so each run keeps where it stands now and puts it in place of this
+// entry, which holds the ceiling as built.
 struct PlayWorld {
     std::vector<Rect> solids;
     std::vector<Rect> hazards;
@@ -52,15 +58,16 @@ struct PlayWorld {
     std::size_t floor_index() const { return solids.size() - 2; }
     std::size_t ceil_index() const { return solids.size() - 1; }
     const Rect& floor_rect() const { return solids[floor_index()]; }
-    const Rect& ceil_rect() const { return solids[ceil_index()]; }
-    Rect& ceil_rect() { return solids[ceil_index()]; }
+    const Rect& ceil_as_built() const { return solids[ceil_index()]; }
 
-    // The shapes of each list by column, filled with the lists.
+    // The shapes of each list by column. index_columns fills them from the
+    // lists; call it once the lists (floor and ceiling included) are complete.
     ColumnIndex solid_columns;  // the objects' solids, not the floor and ceiling
     ColumnIndex hazard_columns;
     ColumnIndex pad_columns;
     ColumnIndex orb_columns;
     ColumnIndex portal_columns;
+    void index_columns();
 
     // The indexes, in list order, of every shape of a list that can overlap
     // r: a walk over them meets, in the same order, every shape that a walk

@@ -14,7 +14,11 @@ std::string_view mode_id(GameMode m) {
     return "cube";
 }
 
-PlaytestSim::PlaytestSim(const LevelData& level) : world_(build_play_world(level)) {
+PlaytestSim::PlaytestSim(const LevelData& level)
+    : PlaytestSim(std::make_shared<const PlayWorld>(build_play_world(level))) {}
+
+PlaytestSim::PlaytestSim(std::shared_ptr<const PlayWorld> world)
+    : world_(std::move(world)), ceil_(world_->ceil_as_built()) {
     // Without the music: the scene starts it once construction is over.
     reset_player();
     cam_x = 0.0;
@@ -24,8 +28,8 @@ PlaytestSim::PlaytestSim(const LevelData& level) : world_(build_play_world(level
 
 void PlaytestSim::reset_player() {
     PlayerState& p = player;
-    p.px = world_.start_x;
-    p.py = world_.start_y;
+    p.px = world_->start_x;
+    p.py = world_->start_y;
     p.vy = 0.0;
     p.angle = 0.0;
     p.dead = false;
@@ -85,7 +89,7 @@ FrameOutcome PlaytestSim::update() {
         p.px += 15;
         // Uses the px just advanced: the player sinks while short of the wall
         // and rises once past it. The angle is not reduced on purpose.
-        p.py += (world_.end_wall_x - p.px) * 0.05;
+        p.py += (world_->end_wall_x - p.px) * 0.05;
         p.angle += 30;
         return p.completed_timer <= 0 ? FrameOutcome::Finished : FrameOutcome::Continue;
     }
@@ -101,7 +105,7 @@ FrameOutcome PlaytestSim::update() {
     // Also in a frame whose step ended in death or completion.
     if (p.gamemode == GameMode::Wave) {
         p.trail.push_back({p.px, p.py});
-        if (p.trail.size() > TRAIL_MAX) p.trail.pop_front();
+        if (p.trail.size() > TRAIL_MAX) p.trail.erase(p.trail.begin());
     }
     return FrameOutcome::Continue;
 }
@@ -132,11 +136,11 @@ void PlaytestSim::try_orb() {
     // Works while running and, unchecked, during the completion animation.
     if (p.dead) return;
     Rect reach = player_rect().inflate(10, 10);
-    world_.near(world_.orb_columns, reach, near_);
-    for (std::size_t i : near_) {
+    world_->near(world_->orb_columns, reach, near_.v);
+    for (std::size_t i : near_.v) {
         int index = static_cast<int>(i);
         if (p.orb_used.contains(index)) continue;
-        const TaggedRect& orb = world_.orbs[i];
+        const TaggedRect& orb = world_->orbs[i];
         if (!orb.rect.colliderect(reach)) continue;
         if (orb.id == "gravityorb") {
             p.gravity_flipped = !p.gravity_flipped;
@@ -160,11 +164,11 @@ void PlaytestSim::check_portals() {
     // Every unused portal under the box acts, in list order, against the box
     // as it stood before any of them: the last one decides the mode.
     Rect box = player_rect();
-    world_.near(world_.portal_columns, box, near_);
-    for (std::size_t i : near_) {
+    world_->near(world_->portal_columns, box, near_.v);
+    for (std::size_t i : near_.v) {
         int index = static_cast<int>(i);
         if (p.portal_used.contains(index)) continue;
-        const TaggedRect& portal = world_.portals[i];
+        const TaggedRect& portal = world_->portals[i];
         if (!portal.rect.colliderect(box)) continue;
         p.portal_used.insert(index);
         if (portal.id == "shipportal") {
@@ -186,7 +190,6 @@ void PlaytestSim::check_portals() {
 
 void PlaytestSim::update_ship_ceiling() {
     PlayerState& p = player;
-    Rect& ceil = world_.ceil_rect();
     const int floor_y = FLOOR_GY * CELL;
     if (p.gamemode == GameMode::Ship) {
         const int target = floor_y - trunc_int(HEIGHT / zoom) + trunc_int(CELL * zoom);
@@ -194,16 +197,16 @@ void PlaytestSim::update_ship_ceiling() {
         // Eases toward 125 from below and, in doubles, stops just short of
         // it, so the truncated top settles at 124.
         *p.ship_ceil_y += (target - *p.ship_ceil_y) * 0.08;
-        ceil.set_top(trunc_int(*p.ship_ceil_y));
-        ceil.set_height(120);
+        ceil_.set_top(trunc_int(*p.ship_ceil_y));
+        ceil_.set_height(120);
         return;
     }
     p.ship_ceil_y.reset();
     if (p.gamemode == GameMode::Ball && p.gravity_flipped)
-        ceil.set_top(floor_y - HEIGHT + 120);
+        ceil_.set_top(floor_y - HEIGHT + 120);
     else
-        ceil.set_top(-1200);
-    ceil.set_height(120);
+        ceil_.set_top(-1200);
+    ceil_.set_height(120);
 }
 
 void PlaytestSim::die(bool burst) {
@@ -231,7 +234,7 @@ void PlaytestSim::create_death_particles() {
         d.x = p.px + floor_div(PLAYER_W, 2);
         d.y = p.py + floor_div(PLAYER_H, 2);
         d.life = 30;
-        d.color = Color{255, 100, 100};
+        d.color = PLAY_DEATH_PARTICLE;
         p.death_particles.push_back(d);
     }
 }

@@ -1,9 +1,10 @@
 #pragma once
 
-#include <deque>
+#include <memory>
 #include <optional>
 #include <set>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "media/color.hpp"
@@ -40,7 +41,7 @@ struct DeathParticle {
     double vx = 0.0;
     double vy = 0.0;
     int life = 30;
-    Color color{255, 100, 100};
+    Color color = PLAY_DEATH_PARTICLE;
 };
 
 struct TrailPoint {
@@ -63,7 +64,9 @@ struct PlayerState {
     GameMode gamemode = GameMode::Cube;
     std::optional<double> ship_ceil_y;
     std::set<int> portal_used;
-    std::deque<TrailPoint> trail;
+    // Oldest first. A vector, so that copying a run whose trail is empty
+    // costs nothing.
+    std::vector<TrailPoint> trail;
     bool completed = false;
     int completed_timer = 0;
     std::vector<DeathParticle> death_particles;
@@ -80,11 +83,16 @@ enum class FrameOutcome {
 // the controls and the three run states (running, dead, completed). The scene
 // feeds it presses and releases, calls update() once per frame, plays the
 // music it asks for and draws what it holds.
+//
+// The world is shared, never copied: a copy of a run is another run of the
+// same level from the same moment, and costs only the player and controls.
 class PlaytestSim {
 public:
     // Builds the world and puts the player at the start. Starting the music
     // is the caller's business.
     explicit PlaytestSim(const LevelData& level);
+    // A run in a world built once for several runs.
+    explicit PlaytestSim(std::shared_ptr<const PlayWorld> world);
 
     // The jump control (Space, Up or the left button) went down: it is held,
     // counts as a press for the next running frame, and uses an orb in reach
@@ -99,7 +107,13 @@ public:
     Rect player_rect() const;
     Rect kill_box() const;
 
-    const PlayWorld& world() const { return world_; }
+    const PlayWorld& world() const { return *world_; }
+    // Plays on in another world. A search hands over the shapes near the
+    // player only, which play there exactly as the whole level does; the
+    // orbs and portals keep their places in their lists.
+    void move_to_world(std::shared_ptr<const PlayWorld> world) { world_ = std::move(world); }
+    // The ceiling where it stands now: each running frame places it for the mode.
+    const Rect& ceil_rect() const { return ceil_; }
 
     // Readable by drawing and tests; tests may also set up a situation here.
     PlayerState player;
@@ -136,7 +150,19 @@ private:
     void complete();
     void create_death_particles();
 
-    PlayWorld world_;
-    // The shapes near the player, found again for each walk.
-    std::vector<std::size_t> near_;
+    // Entry i of the world's solids, the ceiling where it stands now.
+    const Rect& solid(std::size_t i) const { return i == world_->ceil_index() ? ceil_ : world_->solids[i]; }
+
+    std::shared_ptr<const PlayWorld> world_;
+    Rect ceil_;
+
+    // Room for the shapes near the player, found again for each walk. A copy
+    // of a run starts with none, so that copying stays cheap.
+    struct Scratch {
+        std::vector<std::size_t> v;
+        Scratch() = default;
+        Scratch(const Scratch&) {}
+        Scratch& operator=(const Scratch&) { return *this; }
+    };
+    Scratch near_;
 };

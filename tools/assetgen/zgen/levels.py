@@ -3,7 +3,8 @@
 Each level is written as a list of placements on the grid (column, row), with
 row 9 standing on the floor and smaller rows higher up. Together the levels
 use all twenty objects and all four player modes, and each one is completed
-by the input script stored beside the replay test in tests/levels/.
+by the input script stored beside the replay test in tests/levels/, which
+`zandrilo-tool solve` writes.
 """
 import json
 
@@ -109,6 +110,10 @@ def gravity_garden():
     lv.row("spike", 18, 25, 9)
     # Past the roof's end the grav jump orb turns gravity back with a hop.
     lv.put("gravityorb1", 28, 5)
+    # A cube that passes the orb by falls up out of sight and would fly over
+    # the whole course: a lid catches it and a wall, deeper than its hops
+    # down from the lid, ends it. The hop from the orb lands before the wall.
+    lv.row("gridblock6", 29, 36, 2).column("gridblock6", 37, 2, 5)
     lv.row("spike", 33, 34, 9)
     lv.put("ballportal", 38, 9)
     # Roofs with a wall above their first column: the ball must swap up and

@@ -1,6 +1,6 @@
-#include "app/headless_program.hpp"
+#include "program/headless_program.hpp"
 
-#include "app/first_scene.hpp"
+#include "program/first_scene.hpp"
 #include "content/world.hpp"
 
 HeadlessProgram::HeadlessProgram(const std::filesystem::path& base) : HeadlessProgram(Paths::from_base(base)) {}
@@ -9,7 +9,7 @@ HeadlessProgram::HeadlessProgram(const Paths& folders)
     : paths(folders),
       font(paths.font_dir()),
       res{paths, platform, font, system_font, build_palette_imgs(paths), build_icon_imgs(paths)},
-      app(res, make_first_scene),
+      app(res, make_first_scene, &program_screens()),
       screen(Surface::create_opaque(WIDTH, HEIGHT)) {}
 
 bool HeadlessProgram::frame(const std::vector<Event>& batch) {

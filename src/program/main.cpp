@@ -8,7 +8,7 @@
 #include "app/app.hpp"
 #include "app/command_line.hpp"
 #include "app/event_script.hpp"
-#include "app/first_scene.hpp"
+#include "program/first_scene.hpp"
 #include "app/version.hpp"
 #include "content/sprites.hpp"
 #include "content/world.hpp"
@@ -80,7 +80,7 @@ int main(int argc, char** argv) {
     SystemFont system_font;
     SdlPlatform platform;
     Resources resources{paths, platform, bfont, system_font, build_palette_imgs(paths), build_icon_imgs(paths)};
-    App app(resources, make_first_scene);
+    App app(resources, make_first_scene, &program_screens());
     if (!record_file) app.run(window, clock);
     EventRecorder recorder(record_file.get());
     app.run(window, clock, [&](long long frame, const std::vector<Event>& batch) {

@@ -1,0 +1,75 @@
+#pragma once
+
+#include <compare>
+#include <cstddef>
+#include <string>
+#include <vector>
+
+#include "storage/level_file.hpp"
+
+// How far a search may go.
+struct SolveLimits {
+    // The last frame searched; 0 means until every run still going has
+    // passed the end wall, which is enough for any level.
+    long long max_frames = 0;
+    // The most runs carried from one frame to the next; beyond it, runs that
+    // stand close together are thinned out.
+    std::size_t max_frontier = 1000;
+};
+
+// A change of the jump control, handed over before the update of `frame`
+// (from 1): a press, or a release.
+struct JumpEvent {
+    long long frame = 0;
+    bool press = false;
+    bool operator==(const JumpEvent&) const = default;
+};
+
+// What ended a run: an object by its id and cell, or "floor" or "ceiling"
+// (with no cell).
+struct Killer {
+    std::string id;
+    bool has_cell = false;
+    int gx = 0;
+    int gy = 0;
+    auto operator<=>(const Killer&) const = default;
+};
+
+enum class SolveOutcome {
+    Completed,     // a run reaches the end wall without dying
+    NoWayThrough,  // every run dies
+    OutOfFrames,   // runs are still going after the last frame searched
+};
+
+struct SolveResult {
+    SolveOutcome outcome = SolveOutcome::NoWayThrough;
+    // Completed: the frame in which the end wall is reached. Otherwise the
+    // last frame in which any run was stepped.
+    long long frame = 0;
+    // Completed: the run, replayed on a fresh play-test before it is
+    // reported, and how many presses it takes.
+    std::vector<JumpEvent> events;
+    int presses = 0;
+    // NoWayThrough: the furthest column the player's box reached and what
+    // ended the runs there. OutOfFrames: the column of the runs still going.
+    int furthest_column = 0;
+    std::vector<Killer> killers;
+    // OutOfFrames: the runs still going have passed the end wall without
+    // touching it (above it, out of sight), so none of them ever will.
+    bool passed_end_wall = false;
+
+    // Figures of the search.
+    long long runs_stepped = 0;
+    std::size_t widest_frontier = 0;
+    long long thinned_frames = 0;
+};
+
+// Searches the jump control's presses and releases, frame by frame, for a
+// run of the level that reaches the end wall without dying, with the
+// play-test's own simulation. All live runs stand in the same column in a
+// frame, so the search goes breadth first, one frame at a time; runs in the
+// same state are merged, keeping the one with the fewest presses and then
+// the fewest frames held (a tap beats a hold where both work). Ship and wave
+// positions count as the same on a fine grid: merging can lose a way
+// through, never invent one, and the run reported is replayed exactly.
+SolveResult solve_level(const LevelData& level, const SolveLimits& limits = {});

@@ -1,0 +1,36 @@
+#include "solve_report.hpp"
+
+namespace {
+
+std::string killer_text(const Killer& k) {
+    if (!k.has_cell) return "the " + k.id;
+    return k.id + " (" + std::to_string(k.gx) + ", " + std::to_string(k.gy) + ")";
+}
+
+std::string presses_text(int presses) { return std::to_string(presses) + (presses == 1 ? " press" : " presses"); }
+
+}  // namespace
+
+std::string solve_outcome_text(const SolveResult& result) {
+    switch (result.outcome) {
+    case SolveOutcome::Completed:
+        return "completed at frame " + std::to_string(result.frame) + " with " + presses_text(result.presses);
+    case SolveOutcome::OutOfFrames:
+        return "neither completes nor dies within " + std::to_string(result.frame) + " frames: " +
+               (result.passed_end_wall ? "the runs still going have passed above the end wall at column "
+                                       : "runs are still going at column ") +
+               std::to_string(result.furthest_column);
+    case SolveOutcome::NoWayThrough: break;
+    }
+    std::string s = "no way through: every run ends by column " + std::to_string(result.furthest_column);
+    for (std::size_t i = 0; i < result.killers.size(); ++i)
+        s += (i == 0 ? "; deaths at " : ", ") + killer_text(result.killers[i]);
+    return s;
+}
+
+std::string solve_script_text(const SolveResult& result, const std::string& level_name) {
+    std::string s = "# " + level_name + ": " + solve_outcome_text(result) + ". Found by zandrilo-tool solve.\n";
+    for (const JumpEvent& e : result.events)
+        s += std::to_string(e.frame) + (e.press ? " key Space\n" : " keyup Space\n");
+    return s;
+}
