@@ -4,8 +4,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include <nlohmann/json.hpp>
-
 #include "app/widgets.hpp"
 #include "content/catalogue.hpp"
 #include "content/sprites.hpp"

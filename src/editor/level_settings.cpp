@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <system_error>
 
-#include <nlohmann/json.hpp>
-
 #include "app/widgets.hpp"
 #include "editor/level_settings_layout.hpp"
 #include "storage/music_path.hpp"
