@@ -44,8 +44,7 @@ bool PlaytestSim::advance_and_test_end_wall() {
 bool PlaytestSim::side_crash(bool skip_ceiling) {
     Rect box = player_rect();
     int centre = box.centery();
-    world_->solids_near(box, near_.v);
-    for (std::size_t i : near_.v) {
+    for (std::size_t i : world_->solids_near(box, near_.v)) {
         if (i == world_->floor_index()) continue;
         if (skip_ceiling && i == world_->ceil_index()) continue;
         const Rect& s = solid(i);
@@ -61,8 +60,7 @@ bool PlaytestSim::side_crash(bool skip_ceiling) {
 
 bool PlaytestSim::hazard_hit() {
     Rect box = kill_box();
-    world_->near(world_->hazard_columns, box, near_.v);
-    for (std::size_t i : near_.v) {
+    for (std::size_t i : world_->near(world_->hazard_columns, box, near_.v)) {
         if (box.colliderect(world_->hazards[i])) {
             die(false);
             return true;
@@ -76,9 +74,14 @@ void PlaytestSim::ground_probe(bool over_head) {
     int y = over_head ? trunc_int(player.py) - 2 : trunc_int(player.py) + PLAYER_H;
     Rect probe{x, y, 46, 2};
     // The floor and the ceiling count as ground too.
-    world_->solids_near(probe, near_.v);
-    player.on_ground = std::any_of(near_.v.begin(), near_.v.end(),
-                                   [&](std::size_t i) { return probe.colliderect(solid(i)); });
+    bool ground = false;
+    for (std::size_t i : world_->solids_near(probe, near_.v)) {
+        if (probe.colliderect(solid(i))) {
+            ground = true;
+            break;
+        }
+    }
+    player.on_ground = ground;
 }
 
 void PlaytestSim::follow_camera() { cam_x += (player.px - CAMERA_LEAD - cam_x) * 0.15; }
@@ -99,8 +102,7 @@ void PlaytestSim::step_cube() {
         p.py += p.vy;
         Rect box = player_rect();
         // A landing moves the box up or down, never sideways.
-        world_->solids_near(box, near_.v);
-        for (std::size_t i : near_.v) {
+        for (std::size_t i : world_->solids_near(box, near_.v)) {
             const Rect& s = solid(i);
             if (!box.colliderect(s)) continue;
             if (i == world_->floor_index()) {
@@ -132,8 +134,7 @@ void PlaytestSim::step_cube() {
     // The launch test uses the position and velocity after the landing pass:
     // a cube that runs onto a pad lying on its own surface is not launched.
     const Rect box = player_rect();
-    world_->near(world_->pad_columns, box, near_.v);
-    for (std::size_t i : near_.v) {
+    for (std::size_t i : world_->near(world_->pad_columns, box, near_.v)) {
         const TaggedRect& pad = world_->pads[i];
         if (!box.colliderect(pad.rect)) continue;
         const double vel = pad.id == "yellowpad" ? PAD_VEL_Y : PAD_VEL_PINK;
@@ -183,8 +184,7 @@ void PlaytestSim::step_ship() {
     const double prev_py = p.py;
     p.py += p.vy;
     Rect box = player_rect();
-    world_->solids_near(box, near_.v);
-    for (std::size_t i : near_.v) {
+    for (std::size_t i : world_->solids_near(box, near_.v)) {
         const Rect& s = solid(i);
         if (!box.colliderect(s)) continue;
         // The floor and the ceiling only stop the ship; a block kills it
@@ -223,8 +223,7 @@ void PlaytestSim::step_ball() {
     const double prev_py = p.py;
     p.py += p.vy;
     Rect box = player_rect();
-    world_->solids_near(box, near_.v);
-    for (std::size_t i : near_.v) {
+    for (std::size_t i : world_->solids_near(box, near_.v)) {
         const Rect& s = solid(i);
         if (!box.colliderect(s)) continue;
         if (i == world_->floor_index()) {
@@ -278,8 +277,7 @@ void PlaytestSim::step_wave() {
         p.vy = 0.0;
     }
     const Rect box = player_rect();
-    world_->solids_near(box, near_.v);
-    for (std::size_t i : near_.v) {
+    for (std::size_t i : world_->solids_near(box, near_.v)) {
         if (i == world_->floor_index()) continue;
         if (box.colliderect(solid(i))) return die(false);
     }

@@ -11,21 +11,25 @@ constexpr int PLAYER_HEIGHT = 54;
 
 }  // namespace
 
-void ColumnIndex::add(const Rect& r, std::size_t index) { entries_.emplace_back(floor_div(r.left(), CELL), index); }
+void ColumnIndex::add(const Rect& r, std::size_t index) { entries_.emplace_back(PlayWorld::column_of(r.left()), index); }
 
 void ColumnIndex::finish() { std::sort(entries_.begin(), entries_.end()); }
 
 void ColumnIndex::build(std::span<const Rect> shapes) {
+    count_ = shapes.size();
     entries_.clear();
-    entries_.reserve(shapes.size());
-    for (std::size_t i = 0; i < shapes.size(); ++i) add(shapes[i], i);
+    if (count_ <= WALKED_WHOLE) return;
+    entries_.reserve(count_);
+    for (std::size_t i = 0; i < count_; ++i) add(shapes[i], i);
     finish();
 }
 
 void ColumnIndex::build(std::span<const TaggedRect> shapes) {
+    count_ = shapes.size();
     entries_.clear();
-    entries_.reserve(shapes.size());
-    for (std::size_t i = 0; i < shapes.size(); ++i) add(shapes[i].rect, i);
+    if (count_ <= WALKED_WHOLE) return;
+    entries_.reserve(count_);
+    for (std::size_t i = 0; i < count_; ++i) add(shapes[i].rect, i);
     finish();
 }
 
@@ -34,7 +38,7 @@ void ColumnIndex::in_columns(int first, int last, std::vector<std::size_t>& out)
     auto it = std::lower_bound(entries_.begin(), entries_.end(), std::pair<int, std::size_t>{first, 0});
     for (; it != entries_.end() && it->first <= last; ++it) out.push_back(it->second);
     // Each column's shapes are in list order; several columns are merged.
-    if (first != last) std::sort(out.begin(), out.end());
+    std::sort(out.begin(), out.end());
 }
 
 void PlayWorld::index_columns() {
@@ -46,15 +50,13 @@ void PlayWorld::index_columns() {
     portal_columns.build(portals);
 }
 
-void PlayWorld::near(const ColumnIndex& list, const Rect& r, std::vector<std::size_t>& out) const {
-    // A column more on either side than r spans: the exact tests decide.
-    list.in_columns(floor_div(r.left(), CELL) - 1, floor_div(r.right() - 1, CELL) + 1, out);
-}
-
-void PlayWorld::solids_near(const Rect& r, std::vector<std::size_t>& out) const {
-    near(solid_columns, r, out);
-    out.push_back(floor_index());
-    out.push_back(ceil_index());
+NearShapes PlayWorld::solids_near(const Rect& r, std::vector<std::size_t>& scratch) const {
+    // The floor and the ceiling, last in the list, span the whole course.
+    if (solid_columns.walked_whole()) return NearShapes::all(solids.size());
+    near(solid_columns, r, scratch);
+    scratch.push_back(floor_index());
+    scratch.push_back(ceil_index());
+    return NearShapes::of(scratch);
 }
 
 std::optional<PlayObject> read_play_object(const ObjectList& objects, std::size_t i) {

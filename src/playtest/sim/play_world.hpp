@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "content/world.hpp"
 #include "media/rect.hpp"
 #include "storage/level_document.hpp"
 #include "storage/level_file.hpp"
@@ -16,6 +17,40 @@
 struct TaggedRect {
     Rect rect;
     std::string id;
+};
+
+// The places in their list of the shapes a walk visits, in list order:
+// either every place from 0 on, or those a column index found.
+class NearShapes {
+public:
+    class iterator {
+    public:
+        iterator(const std::size_t* found, std::size_t at) : found_(found), at_(at) {}
+        std::size_t operator*() const { return found_ ? found_[at_] : at_; }
+        iterator& operator++() {
+            ++at_;
+            return *this;
+        }
+        bool operator==(const iterator& other) const { return at_ == other.at_; }
+
+    private:
+        const std::size_t* found_;
+        std::size_t at_;
+    };
+
+    // Every place from 0 to count - 1.
+    static NearShapes all(std::size_t count) { return NearShapes(nullptr, count); }
+    // The places in found, which must outlive the walk.
+    static NearShapes of(const std::vector<std::size_t>& found) { return NearShapes(found.data(), found.size()); }
+
+    iterator begin() const { return iterator(found_, 0); }
+    iterator end() const { return iterator(found_, count_); }
+
+private:
+    NearShapes(const std::size_t* found, std::size_t count) : found_(found), count_(count) {}
+
+    const std::size_t* found_;
+    std::size_t count_;
 };
 
 // Which shapes of one list stand in which grid column, by the column of
@@ -28,13 +63,23 @@ public:
     void build(std::span<const Rect> shapes);
     void build(std::span<const TaggedRect> shapes);
     // The indexes of the shapes in columns first to last, in list order.
+    // A short list is walked whole: a few rectangles cost less to test
+    // than to find by column.
+    bool walked_whole() const { return count_ <= WALKED_WHOLE; }
+    std::size_t count() const { return count_; }
+    // The indexes of the shapes in columns first to last, in list order;
+    // for a list that is not walked whole.
     void in_columns(int first, int last, std::vector<std::size_t>& out) const;
 
 private:
+    // Lists up to this long are walked whole.
+    static constexpr std::size_t WALKED_WHOLE = 48;
+
     void add(const Rect& r, std::size_t index);
     void finish();
 
-    std::vector<std::pair<int, std::size_t>> entries_;  // by column, then index
+    std::size_t count_ = 0;
+    std::vector<std::pair<int, std::size_t>> entries_;  // by column, then index; empty for a short list
 };
 
 // The collision shapes of one level, built once when the play-test starts and
@@ -73,8 +118,16 @@ struct PlayWorld {
     // r: a walk over them meets, in the same order, every shape that a walk
     // over the whole list would find overlapping r. For the solids the
     // floor and the ceiling follow, last as in the list.
-    void solids_near(const Rect& r, std::vector<std::size_t>& out) const;
-    void near(const ColumnIndex& list, const Rect& r, std::vector<std::size_t>& out) const;
+    // scratch holds the places found, when a list is long enough to need
+    // its index.
+    NearShapes solids_near(const Rect& r, std::vector<std::size_t>& scratch) const;
+    NearShapes near(const ColumnIndex& list, const Rect& r, std::vector<std::size_t>& scratch) const {
+        if (list.walked_whole()) return NearShapes::all(list.count());
+        // A column more on either side than r spans: the exact tests decide.
+        list.in_columns(column_of(r.left()) - 1, column_of(r.right() - 1) + 1, scratch);
+        return NearShapes::of(scratch);
+    }
+    static constexpr int column_of(int x) { return floor_div(x, CELL); }
 };
 
 // The parts of a level object the play-test reads. An entry without usable
