@@ -27,3 +27,46 @@ endif()
 set(ZANDRILO_COMMON_HEADERS
   <algorithm> <array> <cmath> <cstddef> <cstdint> <cstdio> <filesystem> <functional>
   <map> <memory> <optional> <string> <string_view> <system_error> <utility> <vector>)
+
+# Linking is most of the wait after a small change: a dozen programs link
+# against the libraries. LLD links them in a third of the time of the default
+# linker; it is used when the compiler can use it, never required.
+include(CheckLinkerFlag)
+check_linker_flag(CXX -fuse-ld=lld ZANDRILO_LINKER_LLD)
+if(ZANDRILO_LINKER_LLD)
+  add_link_options(-fuse-ld=lld)
+endif()
+
+# A target's files are compiled a folder at a time, in units of at most
+# ZANDRILO_UNITY_FILES files (a unity build): the headers the files of one
+# folder share are then parsed once for the unit, not once a file, which
+# more than halves the work. A change to one file rebuilds its unit only. The
+# names a file keeps to itself (in an anonymous namespace) must therefore
+# differ from those of the other files of its folder; the compiler says when
+# they do not. -DZANDRILO_UNITY_FILES=1 compiles every file alone.
+set(ZANDRILO_UNITY_FILES 8 CACHE STRING "Files of one folder compiled together (1: each file alone)")
+
+# zandrilo_unity_by_folder(TARGET...)
+function(zandrilo_unity_by_folder)
+  if(ZANDRILO_UNITY_FILES LESS_EQUAL 1)
+    return()
+  endif()
+  foreach(target ${ARGV})
+    get_target_property(sources ${target} SOURCES)
+    list(SORT sources)
+    set(count 0)
+    set(last_folder "")
+    foreach(source ${sources})
+      get_filename_component(folder ${source} DIRECTORY)
+      if(NOT folder STREQUAL last_folder OR count EQUAL ZANDRILO_UNITY_FILES)
+        set(count 0)
+        set(last_folder ${folder})
+        file(RELATIVE_PATH group ${CMAKE_SOURCE_DIR} ${source})
+        string(MAKE_C_IDENTIFIER "${group}" group)
+      endif()
+      math(EXPR count "${count} + 1")
+      set_source_files_properties(${source} TARGET_DIRECTORY ${target} PROPERTIES UNITY_GROUP ${group})
+    endforeach()
+    set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_MODE GROUP)
+  endforeach()
+endfunction()

@@ -10,7 +10,7 @@
 set -euo pipefail
 
 PACKAGES=(
-  build-essential cmake ninja-build pkg-config
+  build-essential cmake ninja-build pkg-config lld
   libsdl2-dev libsdl2-image-dev libsdl2-mixer-dev libsdl2-ttf-dev
   libfontconfig-dev fontconfig fonts-dejavu-core libicu-dev
   nlohmann-json3-dev libgtest-dev googletest
@@ -27,7 +27,7 @@ fi
 
 everything_there() {
   local cmd
-  for cmd in g++ cmake ninja pkg-config fc-match; do
+  for cmd in g++ cmake ninja pkg-config ld.lld fc-match; do
     command -v "$cmd" >/dev/null 2>&1 || return 1
   done
   pkg-config --exists sdl2 SDL2_image SDL2_mixer SDL2_ttf fontconfig icu-uc nlohmann_json gtest 2>/dev/null || return 1
@@ -55,7 +55,8 @@ Some of what Zandrilo needs is missing, and this system has no apt-get.
 Install with your package manager: a C++20 compiler, CMake (3.22 or later),
 Ninja, pkg-config, the development files of SDL2, SDL2_image, SDL2_mixer,
 SDL2_ttf, fontconfig, ICU (icu-uc) and nlohmann-json (3.10 or later),
-GoogleTest, and at least one TrueType font (DejaVu Sans, for example).
+GoogleTest, and at least one TrueType font (DejaVu Sans, for example). The
+LLD linker is optional: it makes linking faster.
 MSG
   exit 1
 fi

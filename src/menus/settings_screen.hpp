@@ -16,12 +16,13 @@ public:
     void draw(Surface& screen) override;
     void on_quit() override;
 
-private:
+    // Where the panel and its controls are.
     static Rect panel_rect();
     static Rect toggle_rect();
     static Rect volume_slider_rect();
     static Rect back_btn_rect();
 
+private:
     void left_press(Point p);
     void update_volume_from_mouse(int x);
     // Asks for the file to be written; write_pending does it.

@@ -1,22 +1,49 @@
 #include "program/headless_program.hpp"
 
-#include "program/first_scene.hpp"
+#include <utility>
+
 #include "content/world.hpp"
 
-HeadlessProgram::HeadlessProgram(const std::filesystem::path& base) : HeadlessProgram(Paths::from_base(base)) {}
+namespace {
 
-HeadlessProgram::HeadlessProgram(const Paths& folders)
-    : paths(folders),
+Paths with_settings(Paths paths, const std::optional<std::filesystem::path>& settings_file) {
+    if (settings_file) paths.settings = *settings_file;
+    return paths;
+}
+
+SpriteMap palette_pictures(const Paths& paths, bool wanted) { return wanted ? build_palette_imgs(paths) : SpriteMap{}; }
+
+SpriteMap icon_pictures(const Paths& paths, bool wanted) { return wanted ? build_icon_imgs(paths) : SpriteMap{}; }
+
+}  // namespace
+
+HeadlessProgram::HeadlessProgram(const std::filesystem::path& base, HeadlessOptions options)
+    : HeadlessProgram(Paths::from_base(base), std::move(options)) {}
+
+HeadlessProgram::HeadlessProgram(const Paths& folders, HeadlessOptions options)
+    : paths(with_settings(folders, options.settings_file)),
       font(paths.font_dir()),
-      res{paths, platform, font, system_font, build_palette_imgs(paths), build_icon_imgs(paths)},
-      app(res, make_first_scene, &program_screens()),
+      res{paths,
+          platform,
+          font,
+          system_font,
+          palette_pictures(paths, options.pictures),
+          icon_pictures(paths, options.pictures)},
+      app(res, options.first_scene, &program_screens()),
       screen(Surface::create_opaque(WIDTH, HEIGHT)) {}
 
-bool HeadlessProgram::frame(const std::vector<Event>& batch) {
+bool HeadlessProgram::step(const std::vector<Event>& batch) {
     ++frames_run;
     if (app.handle_events(batch) == App::FrameEnd::Quit) return false;
     app.update();
-    app.draw(screen);
+    return true;
+}
+
+void HeadlessProgram::paint() { app.draw(screen); }
+
+bool HeadlessProgram::frame(const std::vector<Event>& batch) {
+    if (!step(batch)) return false;
+    paint();
     return true;
 }
 

@@ -6,7 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "app/app.hpp"
-#include "app/app_fixture.hpp"
+#include "support/app_fixture.hpp"
 #include "program/first_scene.hpp"
 #include "content/world.hpp"
 #include "media/color.hpp"

@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include "app/menu_backdrop.hpp"
 #include "app/widgets.hpp"
 #include "media/color.hpp"
+#include "media/pictures.hpp"
 
 namespace {
 
@@ -67,3 +69,22 @@ TEST(Widgets, AHoverPictureGrowsAboutTheButtonsCentre) {
 }
 
 }  // namespace
+
+TEST(MenuBackdrop, ShowsWhatTheBackdropAndOverlayDrawOverACleanScreen) {
+    // A translucent picture, as a missing backdrop's placeholder is.
+    Surface bg = load_img("/nonexistent/bg.png", Size{1280, 720});
+    Surface direct = Surface::create_opaque(1280, 720);
+    direct.fill(DARK);
+    direct.blit(bg, 0, 0);
+    overlay(direct, 120);
+    Surface made = Surface::create_opaque(1280, 720);
+    made.fill(DARK);
+    MenuBackdrop(bg, 120).draw(made);
+    for (Point p : {Point{0, 0}, Point{640, 360}, Point{1279, 719}}) {
+        Color a = made.get_at(p.x, p.y);
+        Color b = direct.get_at(p.x, p.y);
+        EXPECT_TRUE(a.r == b.r && a.g == b.g && a.b == b.b) << p.x << ", " << p.y;
+    }
+    Color plain = made.get_at(10, 10);
+    EXPECT_FALSE(plain.r == DARK.r && plain.g == DARK.g && plain.b == DARK.b) << "the picture shows";
+}

@@ -39,7 +39,7 @@ protected:
 TEST_F(EditorDrawing, GridLinesFollowTheCameraAndTheFloorCoversRowTen) {
     open(EMPTY_LEVEL);
     ASSERT_TRUE(run("1 move 640 30\n"));
-    const Surface& s = program->screen;
+    const Surface& s = program().screen;
     for (int x : {129, 130, 189, 190}) EXPECT_EQ(rgb(s, x, 300), GRID_C) << x;
     // The tab column's edge line lies over the first grid line.
     EXPECT_EQ(rgb(s, 70, 300), (Color{55, 55, 80}));
@@ -62,7 +62,7 @@ TEST_F(EditorDrawing, TheTabColumnsEdgeAndTheScrollBarsTopLineAreWhole) {
     // In both tabs, with the pointer away and over the canvas.
     for (const char* steps : {"1 move 640 30\n", "1 move 35 146\n2 down left\n3 up left\n4 move 400 300\n"}) {
         ASSERT_TRUE(run(steps));
-        const Surface& s = program->screen;
+        const Surface& s = program().screen;
         // The edge shows from the top bar down to the scroll bar, which covers the rest.
         for (int y = 36; y < 606; ++y) ASSERT_EQ(rgb(s, 70, y), DIVIDER) << "y " << y;
         for (int x = 70; x < 1280; ++x) ASSERT_EQ(rgb(s, x, 606), EDITOR_SCROLL_BAR_EDGE) << "x " << x;
@@ -73,7 +73,7 @@ TEST_F(EditorDrawing, ARotatedObjectTurnsClockwiseAboutItsCell) {
     open(R"({"name": "R", "objects": [{"id": "block", "gx": 2, "gy": 5},)"
          R"( {"id": "block", "gx": 5, "gy": 5, "rot": 90}], "settings": {}})");
     ASSERT_TRUE(run("1 move 640 30\n"));
-    const Surface& s = program->screen;
+    const Surface& s = program().screen;
     // Unturned at (190, 246); turned a quarter clockwise at (370, 246).
     EXPECT_EQ(rgb(s, 195, 276), (Color{250, 20, 20}));
     EXPECT_EQ(rgb(s, 245, 276), (Color{20, 20, 250}));
@@ -84,7 +84,7 @@ TEST_F(EditorDrawing, ARotatedObjectTurnsClockwiseAboutItsCell) {
 TEST_F(EditorDrawing, SelectionSquareEraserPreviewAndBox) {
     open(R"({"name": "S", "objects": [{"id": "block", "gx": 2, "gy": 5}], "settings": {}})");
     ASSERT_TRUE(run("1 move 640 30\n"));
-    const Surface& s = program->screen;
+    const Surface& s = program().screen;
     const Color block_left = rgb(s, 200, 276);
     ASSERT_TRUE(run("1 move 35 146\n2 down left\n3 up left\n4 move 220 276\n5 down left\n6 up left\n7 move 640 30\n"));
     EXPECT_EQ(rgb(s, 190, 246), (Color{100, 200, 255}));
@@ -108,10 +108,10 @@ TEST_F(EditorDrawing, TheStatusMessageFadesOverItsLastFrames) {
         std::filesystem::path(std::getenv("ZANDRILO_SOURCE_DIR")) / "assets" / "font", dir.path() / "assets" / "font");
     open(EMPTY_LEVEL);
     ASSERT_TRUE(run("1 move 640 30\n"));
-    const Surface before = program->screen.copy();
+    const Surface before = program().screen.copy();
     ASSERT_TRUE(run("1 hold ctrl\n2 key s\n3 release ctrl\n"));
     EXPECT_EQ(editor->status_frames(), 118);
-    const Surface full = program->screen.copy();
+    const Surface full = program().screen.copy();
     // Pixels the opaque message covers with its colour.
     std::vector<Point> letters;
     for (int y = 550; y < 590; ++y)
@@ -123,12 +123,12 @@ TEST_F(EditorDrawing, TheStatusMessageFadesOverItsLastFrames) {
     ASSERT_TRUE(run(wait));
     ASSERT_EQ(editor->status_frames(), 10);
     for (Point p : letters) {
-        ASSERT_TRUE(near(rgb(program->screen, p.x, p.y), composite(rgb(before, p.x, p.y), ACCENT, 80), 3))
+        ASSERT_TRUE(near(rgb(program().screen, p.x, p.y), composite(rgb(before, p.x, p.y), ACCENT, 80), 3))
             << p.x << "," << p.y;
     }
     ASSERT_TRUE(run("1 move 640 30\n2 move 640 30\n3 move 640 30\n4 move 640 30\n5 move 640 30\n6 move 640 30\n"
                     "7 move 640 30\n8 move 640 30\n9 move 640 30\n10 move 640 30\n"));
-    EXPECT_EQ(rgb(program->screen, letters[0].x, letters[0].y), rgb(before, letters[0].x, letters[0].y));
+    EXPECT_EQ(rgb(program().screen, letters[0].x, letters[0].y), rgb(before, letters[0].x, letters[0].y));
 }
 
 }  // namespace

@@ -126,14 +126,14 @@ TEST_F(EditorSession, TheNameBoxTypesUpToThirtyTwoCodePoints) {
     EXPECT_EQ(file()["name"], "42\xC3\xA9 ");
     EXPECT_NE(file_text().find("\"42\\u00e9 \""), std::string::npos);
     EXPECT_FALSE(editor->name_field().editing());
-    EXPECT_EQ(program->app.scene, editor);
+    EXPECT_EQ(program().app.scene, editor);
 
     std::string typing = "1 down left\n";
     for (int i = 0; i < 40; ++i) typing += "2 text \xE2\x82\xAC\n";
     typing += "3 key Escape\n";
     ASSERT_TRUE(run(typing));
     EXPECT_EQ(code_point_count(file()["name"].get<std::string>()), 32u);
-    EXPECT_EQ(program->app.scene, editor);
+    EXPECT_EQ(program().app.scene, editor);
 
     std::string erase = "1 down left\n";
     for (int i = 0; i < 40; ++i) erase += "2 key Backspace\n";
@@ -149,28 +149,28 @@ TEST_F(EditorSession, TheNameBoxTypesUpToThirtyTwoCodePoints) {
 TEST_F(EditorSession, SpaceWhileNamingTypesASpace) {
     open(EMPTY_LEVEL);
     ASSERT_TRUE(run("1 move 100 18\n2 down left\n3 key Space\n3 text \\s\n"));
-    EXPECT_EQ(program->app.scene, editor);
+    EXPECT_EQ(program().app.scene, editor);
     EXPECT_EQ(editor->name_field().text(), "Unnamed ");
 }
 
 TEST_F(EditorSession, SpaceSavesAndPlaysAndEscapeComesBackToTheSameEditor) {
     open(EMPTY_LEVEL);
     ASSERT_TRUE(run("1 move " + at_cell(3, 9) + "\n2 down left\n3 up left\n4 key Space\n"));
-    EXPECT_TRUE(std::dynamic_pointer_cast<Playtest>(program->app.scene));
+    EXPECT_TRUE(std::dynamic_pointer_cast<Playtest>(program().app.scene));
     EXPECT_EQ(file()["objects"], Json::array({object_of("block", 3, 9)}));
     ASSERT_TRUE(run("1 key Escape\n"));
-    EXPECT_EQ(program->app.scene, editor);
+    EXPECT_EQ(program().app.scene, editor);
     // The counters stood still while the play-test ran.
     EXPECT_EQ(editor->status_frames(), 119);
     // The play button does the same.
     ASSERT_TRUE(run("1 move 1250 18\n2 down left\n"));
-    EXPECT_TRUE(std::dynamic_pointer_cast<Playtest>(program->app.scene));
+    EXPECT_TRUE(std::dynamic_pointer_cast<Playtest>(program().app.scene));
 }
 
 TEST_F(EditorSession, EscapeSavesAndOpensTheLevelList) {
     open(EMPTY_LEVEL);
     ASSERT_TRUE(run("1 move " + at_cell(3, 9) + "\n2 down left\n3 up left\n4 key Escape\n"));
-    EXPECT_TRUE(std::dynamic_pointer_cast<LevelList>(program->app.scene));
+    EXPECT_TRUE(std::dynamic_pointer_cast<LevelList>(program().app.scene));
     EXPECT_EQ(file()["objects"], Json::array({object_of("block", 3, 9)}));
 }
 
@@ -178,7 +178,7 @@ TEST_F(EditorSession, TheSettingsButtonSavesNothing) {
     open(EMPTY_LEVEL);
     const std::string before = file_text();
     ASSERT_TRUE(run("1 move " + at_cell(3, 9) + "\n2 down left\n3 up left\n4 move 1218 18\n5 down left\n"));
-    EXPECT_TRUE(std::dynamic_pointer_cast<LevelSettings>(program->app.scene));
+    EXPECT_TRUE(std::dynamic_pointer_cast<LevelSettings>(program().app.scene));
     EXPECT_EQ(file_text(), before);
 }
 
@@ -248,7 +248,7 @@ TEST_F(EditorSession, AnOutsideEditSurvivesACloseThatHasNothingNewToWrite) {
         SCOPED_TRACE(c.what);
         open(EMPTY_LEVEL);
         for (const std::string& script : c.before_the_outside_edit) ASSERT_TRUE(run(script));
-        ASSERT_EQ(program->app.scene, editor);
+        ASSERT_EQ(program().app.scene, editor);
         std::ofstream(level(), std::ios::binary) << outside;
         EXPECT_FALSE(run("1 quit\n"));
         EXPECT_EQ(file_text(), outside);
@@ -333,7 +333,7 @@ TEST_F(EditorSession, AnAngleThatIsNoFiniteNumberIsDrawnUprightAndKept) {
     auto pixels = [&] {
         std::vector<Color> out;
         for (int y = cell.top(); y < cell.bottom(); ++y)
-            for (int x = cell.left(); x < cell.right(); ++x) out.push_back(program->screen.get_at(x, y));
+            for (int x = cell.left(); x < cell.right(); ++x) out.push_back(program().screen.get_at(x, y));
         return out;
     };
     open(R"({"name": "R", "objects": [{"id": "spike", "gx": 3, "gy": 9}], "settings": {}})");
@@ -371,7 +371,7 @@ TEST_F(EditorSession, ClosingTheWindowDuringAPlaytestWritesWhatItsEditorHolds) {
     std::filesystem::remove_all(dir.path() / "levels");
     ASSERT_TRUE(run("1 move 100 18\n2 down left\n3 text Zq\n4 move " + at_cell(3, 9) + "\n5 down left\n"
                     "6 down left\n7 key Space\n"));
-    ASSERT_TRUE(std::dynamic_pointer_cast<Playtest>(program->app.scene));
+    ASSERT_TRUE(std::dynamic_pointer_cast<Playtest>(program().app.scene));
     std::filesystem::create_directories(dir.path() / "levels");
     EXPECT_FALSE(run("1 quit\n"));
     EXPECT_EQ(file()["name"], "UnnamedZq");
@@ -385,12 +385,12 @@ TEST_F(EditorSession, AFailedWriteIsShownAndKeepsTheEditorOpen) {
     ASSERT_TRUE(run("1 hold ctrl\n2 key s\n3 release ctrl\n"));
     EXPECT_EQ(editor->status_message(), "Save failed");
     ASSERT_TRUE(run("1 key Escape\n"));
-    EXPECT_EQ(program->app.scene, editor);
+    EXPECT_EQ(program().app.scene, editor);
     EXPECT_EQ(editor->status_message(), "Save failed");
     EXPECT_FALSE(std::filesystem::exists(level()));
     // A second Escape while the message shows leaves without writing.
     ASSERT_TRUE(run("1 key Escape\n"));
-    EXPECT_TRUE(std::dynamic_pointer_cast<LevelList>(program->app.scene));
+    EXPECT_TRUE(std::dynamic_pointer_cast<LevelList>(program().app.scene));
     EXPECT_FALSE(std::filesystem::exists(level()));
 }
 
@@ -398,10 +398,10 @@ TEST_F(EditorSession, AnEscapeAfterTheFailureHasFadedTriesAgain) {
     open(EMPTY_LEVEL);
     std::filesystem::remove_all(dir.path() / "levels");
     ASSERT_TRUE(run("1 key Escape\n121 key Escape\n"));
-    EXPECT_EQ(program->app.scene, editor);
+    EXPECT_EQ(program().app.scene, editor);
     std::filesystem::create_directories(dir.path() / "levels");
     ASSERT_TRUE(run("121 key Escape\n"));
-    EXPECT_TRUE(std::dynamic_pointer_cast<LevelList>(program->app.scene));
+    EXPECT_TRUE(std::dynamic_pointer_cast<LevelList>(program().app.scene));
     EXPECT_TRUE(std::filesystem::exists(level()));
 }
 
@@ -410,9 +410,9 @@ TEST_F(EditorSession, TabsClearTheSelectionAndToolsKeepIt) {
     // Select with Move, switch to Rotate (selection kept): a hint about rotating shows.
     ASSERT_TRUE(run("1 move 35 146\n2 down left\n3 up left\n4 move " + at_cell(2, 5) +
                     "\n5 down left\n6 up left\n7 move 320 670\n8 down left\n9 up left\n"));
-    EXPECT_EQ(program->screen.get_at(60 * 2 + 70, 60 * 5 - 54), (Color{100, 200, 255, program->screen.get_at(190, 246).a}));
+    EXPECT_EQ(program().screen.get_at(60 * 2 + 70, 60 * 5 - 54), (Color{100, 200, 255, program().screen.get_at(190, 246).a}));
     ASSERT_TRUE(run("1 move 35 146\n2 down left\n3 up left\n"));
-    EXPECT_NE(program->screen.get_at(190, 246).r, 100);
+    EXPECT_NE(program().screen.get_at(190, 246).r, 100);
 }
 
 }  // namespace

@@ -11,16 +11,14 @@
 
 #include <nlohmann/json.hpp>
 
-#include "app/event_script.hpp"
-#include "program/headless_program.hpp"
 #include "editor/level_editor.hpp"
 #include "editor/open_level.hpp"
 #include "support/file_helpers.hpp"
-#include "support/temp_dir.hpp"
+#include "support/program_run.hpp"
 
 // The whole program on a temporary folder, with one level open in the editor
 // as the level options screen's Edit opens it, driven by event scripts.
-class EditorSession : public testing::Test {
+class EditorSession : public ProgramRun {
 protected:
     std::filesystem::path level() const { return dir.path() / "levels" / "level1.json"; }
 
@@ -28,24 +26,10 @@ protected:
     void open(const std::string& file_text) {
         std::filesystem::create_directories(dir.path() / "levels");
         std::ofstream(level(), std::ios::binary) << file_text;
-        program = std::make_unique<HeadlessProgram>(dir.path());
-        editor = std::dynamic_pointer_cast<LevelEditor>(open_level_in_editor(program->app, level(), load_level(level())));
+        start();
+        editor = std::dynamic_pointer_cast<LevelEditor>(open_level_in_editor(app(), level(), load_level(level())));
         ASSERT_TRUE(editor);
-        program->app.scene = editor;
-    }
-
-    // Runs script frames 1, 2, ... as the next frames; false when it closed
-    // the window.
-    bool run(const std::string& script) {
-        std::string error;
-        auto parsed = parse_event_script(script, error);
-        EXPECT_TRUE(parsed) << error;
-        if (!parsed) return true;
-        for (long long f = 1; f <= parsed->last_frame(); ++f) {
-            auto it = parsed->frames.find(f);
-            if (!program->frame(it == parsed->frames.end() ? std::vector<ScriptStep>{} : it->second)) return false;
-        }
-        return true;
+        app().scene = editor;
     }
 
     std::string file_text() const { return read_bytes(level()); }
@@ -58,8 +42,6 @@ protected:
         return st.st_ino;
     }
 
-    TempDir dir;
-    std::unique_ptr<HeadlessProgram> program;
     std::shared_ptr<LevelEditor> editor;
 };
 

@@ -10,7 +10,7 @@
 #include <nlohmann/json.hpp>
 
 #include "editor/level_editor.hpp"
-#include "menu_run.hpp"
+#include "support/program_run.hpp"
 #include "menus/editor_menu.hpp"
 #include "menus/level_context_menu.hpp"
 #include "menus/level_list.hpp"
@@ -23,7 +23,7 @@ namespace {
 constexpr Color CARD_FILL{55, 55, 80};
 constexpr Color CARD_FILL_HOVERED{75, 75, 110};
 
-class List : public MenuRun {
+class List : public ProgramRun {
 protected:
     LevelList& open_list() {
         app().scene = std::make_shared<LevelList>(app());
@@ -88,34 +88,34 @@ TEST_F(List, CardsLieAtTheirPlacesAndTheWheelMovesThemWithoutGoingAboveTheTop) {
     for (int y : {162, 247, 266, 351, 370, 455}) EXPECT_EQ(screen().get_at(900, y), CARD_FILL) << y;
     for (int y : {159, 258, 362, 460}) EXPECT_NE(screen().get_at(900, y), CARD_FILL) << y;
 
-    wheel(1);
+    turn_wheel(1);
     EXPECT_EQ(list.scroll(), 0);
-    wheel(-2);
+    turn_wheel(-2);
     EXPECT_EQ(list.scroll(), 60);
     // Card 0 spans 100 to 190, drawn over the count line.
     EXPECT_EQ(screen().get_at(900, 102), CARD_FILL);
     EXPECT_EQ(screen().get_at(900, 187), CARD_FILL);
     EXPECT_NE(screen().get_at(900, 98), CARD_FILL);
-    wheel(-2);
+    turn_wheel(-2);
     EXPECT_EQ(list.scroll(), 120);
     // Card 0 at 40 to 130 is not drawn.
     EXPECT_NE(screen().get_at(900, 60), CARD_FILL);
-    wheel(-100);
+    turn_wheel(-100);
     EXPECT_EQ(list.scroll(), 3120);
-    wheel(103);
+    turn_wheel(103);
     EXPECT_EQ(list.scroll(), 30);
-    wheel(5);
+    turn_wheel(5);
     EXPECT_EQ(list.scroll(), 0);
 }
 
 TEST_F(List, TheHoveredCardFollowsThePointer) {
     for (const char* name : {"a.json", "b.json"}) write_level(name, "{}");
     LevelList& list = open_list();
-    move(500, 300);
+    move_to(500, 300);
     EXPECT_EQ(list.hovered(), 1);
     EXPECT_EQ(screen().get_at(900, 300), CARD_FILL_HOVERED);
     EXPECT_EQ(screen().get_at(900, 200), CARD_FILL);
-    move(500, 258);
+    move_to(500, 258);
     EXPECT_EQ(list.hovered(), -1);
     EXPECT_EQ(screen().get_at(900, 300), CARD_FILL);
 }
@@ -124,16 +124,16 @@ TEST_F(List, ACardOpensTheOptionsOfItsOwnEntryEvenAboveTheHeader) {
     write_level("a.json", R"({"name": "A"})");
     write_level("b.json", R"({"name": "B"})");
     open_list();
-    click(500, 300);
+    click_at(500, 300);
     ASSERT_NE(scene_as<LevelContextMenu>(), nullptr);
     EXPECT_EQ(scene_as<LevelContextMenu>()->name().text(), "B");
 
     LevelList& again = open_list();
-    wheel(-4);
+    turn_wheel(-4);
     ASSERT_EQ(again.scroll(), 120);
-    click(289, 60);
+    click_at(289, 60);
     EXPECT_EQ(scene_as<LevelList>(), &again);
-    click(989, 129);
+    click_at(989, 129);
     ASSERT_NE(scene_as<LevelContextMenu>(), nullptr);
     EXPECT_EQ(scene_as<LevelContextMenu>()->name().text(), "A");
 }
@@ -142,21 +142,21 @@ TEST_F(List, TheNewLevelButtonWritesTheNextNumberedFileAndOpensTheEditor) {
     write_level("level3.json", "{}");
     write_level("level10.json", "{}");
     open_list();
-    click(1194, 30);
+    click_at(1194, 30);
     ASSERT_NE(scene_as<LevelEditor>(), nullptr);
     EXPECT_EQ(read_bytes(levels / "level11.json"), NEW_LEVEL_TEXT);
 
     LevelList& list = open_list();
     ASSERT_EQ(list.levels().size(), 3u);
     EXPECT_EQ(list.levels()[1]->filename, "level11.json");
-    click(1249, 85);
+    click_at(1249, 85);
     EXPECT_TRUE(std::filesystem::exists(levels / "level12.json"));
 }
 
 TEST_F(List, ANewLevelMakesTheMissingFolderFirst) {
     std::filesystem::remove(levels);
     open_list();
-    click(1222, 58);
+    click_at(1222, 58);
     ASSERT_NE(scene_as<LevelEditor>(), nullptr);
     EXPECT_EQ(read_bytes(levels / "level1.json"), NEW_LEVEL_TEXT);
 }
@@ -165,7 +165,7 @@ TEST_F(List, ANewLevelThatCannotBeWrittenStillOpensTheEditor) {
     std::filesystem::remove(levels);
     std::ofstream(levels) << "a file where the folder should be";
     open_list();
-    click(1222, 58);
+    click_at(1222, 58);
     EXPECT_NE(scene_as<LevelEditor>(), nullptr);
     EXPECT_TRUE(std::filesystem::is_regular_file(levels));
 }
@@ -183,12 +183,12 @@ TEST_F(List, TwoInstancesMakingLevelsAtOnceLoseNone) {
         script += std::to_string(f) + " move 1222 58\n" + std::to_string(f) + " down left\n" + std::to_string(f) +
                   " up left\n" + std::to_string(f + 1) + " key Escape\n";
     }
-    const std::filesystem::path script_file = base / "make.txt";
+    const std::filesystem::path script_file = dir / "make.txt";
     std::ofstream(script_file) << script;
     const char* tool = std::getenv("ZANDRILO_TOOL");
     ASSERT_NE(tool, nullptr);
     const std::string one = tool_run::quoted(tool) + " drive " + tool_run::quoted(script_file.string()) + " --base " +
-                            tool_run::quoted(base.path().string()) + " --open " +
+                            tool_run::quoted(dir.path().string()) + " --open " +
                             tool_run::quoted((levels / "seed.json").string());
     ASSERT_EQ(std::system(("(" + one + " & " + one + " & wait) 2>/dev/null").c_str()), 0);
 
@@ -206,10 +206,10 @@ TEST_F(List, TwoInstancesMakingLevelsAtOnceLoseNone) {
 TEST_F(List, OnlyEscapeTheWheelAndTheLeftButtonDoAnything) {
     write_level("a.json", "{}");
     LevelList& list = open_list();
-    key(keys::RETURN);
+    press_key(keys::RETURN);
     frame_at(500, 200, {Event::mouse_down(500, 200, 3), Event::mouse_down(1222, 58, 2), Event::mouse_up(500, 200)});
     EXPECT_EQ(scene_as<LevelList>(), &list);
-    key(keys::ESCAPE);
+    press_key(keys::ESCAPE);
     EXPECT_NE(scene_as<EditorMenu>(), nullptr);
     EXPECT_EQ(listed(), std::vector<std::string>{"a.json"});
 }

@@ -9,7 +9,7 @@
 
 #include "app/text_field.hpp"
 #include "editor/level_editor.hpp"
-#include "menu_run.hpp"
+#include "support/program_run.hpp"
 #include "menus/level_context_menu.hpp"
 #include "menus/level_list.hpp"
 #include "storage/level_document.hpp"
@@ -20,7 +20,7 @@ namespace {
 constexpr Rect DELETE_LABEL{600, 506, 260, 26};
 constexpr Rect UNDER_NAME_BOX{370, 300, 300, 22};
 
-class Options : public MenuRun {
+class Options : public ProgramRun {
 protected:
     // The list is shown and the card of `name` clicked; entry is that card's entry.
     LevelContextMenu& open_options(const std::string& name) {
@@ -32,7 +32,7 @@ protected:
             if (entries[i]->filename == name) {
                 entry = entries[i];
                 const Rect r = LevelList::card_rect(static_cast<int>(i), 0);
-                click(r.centerx(), r.centery());
+                click_at(r.centerx(), r.centery());
                 break;
             }
         LevelContextMenu* menu = scene_as<LevelContextMenu>();
@@ -47,12 +47,12 @@ protected:
     }
     std::string stored_name(const std::string& name) { return level_name_text(*load_level(levels / name)); }
 
-    void click_name_box() { click(640, 266); }
-    void click_panel() { click(640, 340); }
-    void click_edit() { click(550, 440); }
-    void click_delete() { click(730, 440); }
+    void click_name_box() { click_at(640, 266); }
+    void click_panel() { click_at(640, 340); }
+    void click_edit() { click_at(550, 440); }
+    void click_delete() { click_at(730, 440); }
     void backspaces(int n) {
-        for (int i = 0; i < n; ++i) key(keys::BACKSPACE);
+        for (int i = 0; i < n; ++i) press_key(keys::BACKSPACE);
     }
 
     std::shared_ptr<LevelEntry> entry;
@@ -65,18 +65,18 @@ TEST_F(Options, ReturnStoresAndSavesTheTypedNameAndTheScreenStays) {
     click_name_box();
     EXPECT_TRUE(menu.name().editing());
     backspaces(3);
-    type("Caf\xc3\xa9 \xe2\x98\x83");
-    type("\t");
-    key(keys::KP_ENTER);
+    type_text("Caf\xc3\xa9 \xe2\x98\x83");
+    type_text("\t");
+    press_key(keys::KP_ENTER);
     EXPECT_EQ(stored_name("level1.json"), "Old");
-    key(keys::RETURN);
+    press_key(keys::RETURN);
     EXPECT_EQ(scene_as<LevelContextMenu>(), &menu);
     EXPECT_FALSE(menu.name().editing());
     EXPECT_FALSE(menu.save_failed());
     const std::string text = read_bytes(levels / "level1.json");
     EXPECT_NE(text.find("\"name\": \"Caf\\u00e9 \\u2603\""), std::string::npos) << text;
     EXPECT_NE(text.find("\"extra\""), std::string::npos);
-    key(keys::ESCAPE);
+    press_key(keys::ESCAPE);
     ASSERT_NE(scene_as<LevelList>(), nullptr);
     EXPECT_EQ(listed_name("level1.json"), "Caf\xc3\xa9 \xe2\x98\x83");
 }
@@ -85,11 +85,11 @@ TEST_F(Options, EscapeWhileEditingSavesAndOnlyASecondEscapeLeaves) {
     write_level("a.json", R"({"name": "A"})");
     LevelContextMenu& menu = open_options("a.json");
     click_name_box();
-    type("b");
-    key(keys::ESCAPE);
+    type_text("b");
+    press_key(keys::ESCAPE);
     EXPECT_EQ(scene_as<LevelContextMenu>(), &menu);
     EXPECT_EQ(stored_name("a.json"), "Ab");
-    key(keys::ESCAPE);
+    press_key(keys::ESCAPE);
     EXPECT_NE(scene_as<LevelList>(), nullptr);
 }
 
@@ -98,24 +98,24 @@ TEST_F(Options, ANameTakesThirtyTwoCharactersAndALongerOneFromTheFileStaysWhole)
     write_level("b.json", R"({"name": ")" + std::string(40, 'x') + R"("})");
     LevelContextMenu& menu = open_options("a.json");
     click_name_box();
-    for (int i = 0; i < 20; ++i) type("\xc3\xa9");
-    for (int i = 0; i < 20; ++i) type("z");
+    for (int i = 0; i < 20; ++i) type_text("\xc3\xa9");
+    for (int i = 0; i < 20; ++i) type_text("z");
     std::string twenty_e;
     for (int i = 0; i < 20; ++i) twenty_e += "\xc3\xa9";
     EXPECT_EQ(menu.name().text(), twenty_e + std::string(12, 'z'));
     backspaces(1);
-    type("q");
-    key(keys::RETURN);
+    type_text("q");
+    press_key(keys::RETURN);
     EXPECT_EQ(code_point_count(stored_name("a.json")), 32u);
     EXPECT_TRUE(stored_name("a.json").ends_with("zq"));
 
     LevelContextMenu& other = open_options("b.json");
     click_name_box();
-    type("y");
+    type_text("y");
     EXPECT_EQ(other.name().text(), std::string(40, 'x'));
     backspaces(9);
-    type("y");
-    type("y");
+    type_text("y");
+    type_text("y");
     EXPECT_EQ(other.name().text(), std::string(31, 'x') + "y");
 }
 
@@ -124,27 +124,27 @@ TEST_F(Options, TypedTextReachesTheFileOnlyAtASavePoint) {
     // Click outside the panel: nothing stored.
     open_options("a.json");
     click_name_box();
-    type("1");
-    click(200, 200);
+    type_text("1");
+    click_at(200, 200);
     ASSERT_NE(scene_as<LevelList>(), nullptr);
     EXPECT_EQ(listed_name("a.json"), "A");
 
     // A click elsewhere in the panel ends editing without storing; Escape then leaves.
     LevelContextMenu& menu = open_options("a.json");
     click_name_box();
-    type("2");
+    type_text("2");
     click_panel();
     EXPECT_FALSE(menu.name().editing());
     EXPECT_EQ(menu.name().text(), "A2");
     EXPECT_EQ(level_name_text(*entry->data()), "A");
-    key(keys::ESCAPE);
+    press_key(keys::ESCAPE);
     ASSERT_NE(scene_as<LevelList>(), nullptr);
     EXPECT_EQ(listed_name("a.json"), "A");
 
     // The same, then Edit: stored in the very document and saved.
     open_options("a.json");
     click_name_box();
-    type("3");
+    type_text("3");
     click_panel();
     const LevelDataRef doc = entry->data();
     click_edit();
@@ -178,7 +178,7 @@ TEST_F(Options, AnEmptiedNameIsSavedEmpty) {
     click_name_box();
     backspaces(3);
     EXPECT_EQ(menu.name().text(), "");
-    key(keys::RETURN);
+    press_key(keys::RETURN);
     EXPECT_EQ(*load_level(levels / "a.json")->member("name"), "");
 }
 
@@ -191,7 +191,7 @@ TEST_F(Options, DeleteNeedsASecondClickAndTheNameBoxOrPanelDisarmsIt) {
     click_delete();
     EXPECT_TRUE(menu.confirm_delete());
     EXPECT_GT(count_near(DELETE_LABEL, RED, 20), 30);
-    key(keys::RETURN);
+    press_key(keys::RETURN);
     EXPECT_TRUE(menu.confirm_delete());
     click_name_box();
     EXPECT_FALSE(menu.confirm_delete());
@@ -201,7 +201,7 @@ TEST_F(Options, DeleteNeedsASecondClickAndTheNameBoxOrPanelDisarmsIt) {
     click_delete();
     EXPECT_TRUE(menu.confirm_delete());
     EXPECT_TRUE(menu.name().editing());
-    type("k");
+    type_text("k");
     EXPECT_EQ(menu.name().text(), "Unnamedk");
     click_panel();
     EXPECT_FALSE(menu.confirm_delete());
@@ -222,8 +222,8 @@ TEST_F(Options, AFolderNamedLikeALevelStaysAndItsFailedWritesAreShown) {
     EXPECT_EQ(menu.name().text(), "Unnamed");
 
     click_name_box();
-    type("!");
-    key(keys::RETURN);
+    type_text("!");
+    press_key(keys::RETURN);
     EXPECT_TRUE(menu.save_failed());
     EXPECT_EQ(menu.name().text(), "Unnamed!");
     EXPECT_GT(count_near(UNDER_NAME_BOX, RED, 20), 30);
@@ -246,7 +246,7 @@ TEST_F(Options, ASuccessfulWriteShowsNoFailure) {
     write_level("a.json", "{}");
     LevelContextMenu& menu = open_options("a.json");
     click_name_box();
-    key(keys::RETURN);
+    press_key(keys::RETURN);
     EXPECT_FALSE(menu.save_failed());
     EXPECT_EQ(count_near(UNDER_NAME_BOX, RED, 20), 0);
 }

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "media/test_pictures.hpp"
-#include "menu_run.hpp"
+#include "support/program_run.hpp"
 #include "menus/editor_menu.hpp"
 #include "menus/icon_editor.hpp"
 #include "menus/level_list.hpp"
@@ -12,10 +12,10 @@ namespace {
 
 constexpr Color LOGO_GREEN{0, 255, 0};
 
-class Title : public MenuRun {
+class Title : public ProgramRun {
 protected:
     void write_sprite(const std::string& name, int w, int h, Color c) {
-        write_png(base / "assets" / "sprites" / "menu" / name, w, h, c);
+        write_png(dir / "assets" / "sprites" / "menu" / name, w, h, c);
     }
     // The logo's top edge: the first row of its colour down column 640.
     int logo_top() {
@@ -40,9 +40,9 @@ TEST_F(Title, TheProgramStartsOnTheTitleScreenWithItsLogoInTheMiddlePosition) {
     // It sinks over the next frames, and every new title screen starts in the middle again.
     for (int i = 0; i < 51; ++i) frame();
     EXPECT_EQ(logo_top(), 149);
-    click(550, 420);
+    click_at(550, 420);
     ASSERT_NE(scene_as<EditorMenu>(), nullptr);
-    key(keys::ESCAPE);
+    press_key(keys::ESCAPE);
     ASSERT_NE(scene_as<MainMenu>(), nullptr);
     EXPECT_EQ(logo_top(), 144);
 }
@@ -50,20 +50,20 @@ TEST_F(Title, TheProgramStartsOnTheTitleScreenWithItsLogoInTheMiddlePosition) {
 TEST_F(Title, AButtonGrowsOnlyWhileThePointerIsInsideItsUnscaledRectangle) {
     write_sprite("make.png", 128, 128, WHITE);
     write_sprite("settings.png", 64, 64, WHITE);
-    move(486, 356);  // the editor button's top-left pixel
+    move_to(486, 356);  // the editor button's top-left pixel
     // 135 x 135 about (550, 420).
     EXPECT_EQ(screen().get_at(483, 353), WHITE);
     EXPECT_EQ(screen().get_at(617, 487), WHITE);
     EXPECT_NE(screen().get_at(482, 353), WHITE);
 
-    move(485, 356);  // on the enlarged rim's place, outside the button
+    move_to(485, 356);  // on the enlarged rim's place, outside the button
     EXPECT_NE(screen().get_at(483, 353), WHITE);
     EXPECT_EQ(screen().get_at(486, 356), WHITE);
     EXPECT_NE(screen().get_at(485, 356), WHITE);
 
-    move(1198, 50);  // settings: 73 x 73 about (1230, 50)
+    move_to(1198, 50);  // settings: 73 x 73 about (1230, 50)
     EXPECT_EQ(screen().get_at(1194, 14), WHITE);
-    move(1197, 50);
+    move_to(1197, 50);
     EXPECT_NE(screen().get_at(1194, 14), WHITE);
     EXPECT_EQ(screen().get_at(1198, 18), WHITE);
 }
@@ -81,7 +81,7 @@ TEST_F(Title, EachButtonOpensItsScreenAndNothingElseDoes) {
     };
     for (const ClickCase& c : cases) {
         app().scene = std::make_shared<MainMenu>(app());
-        click(c.x, c.y);
+        click_at(c.x, c.y);
         const std::string opened = scene_as<EditorMenu>()   ? "editor menu"
                                    : scene_as<IconEditor>() ? "icon editor"
                                    : scene_as<Settings>()   ? "settings"
@@ -93,26 +93,26 @@ TEST_F(Title, EachButtonOpensItsScreenAndNothingElseDoes) {
 
 TEST_F(Title, KeysAndOtherButtonsDoNothingOnTheTitleScreen) {
     auto* title = scene_as<MainMenu>();
-    key(keys::ESCAPE);
-    key(keys::RETURN);
+    press_key(keys::ESCAPE);
+    press_key(keys::RETURN);
     frame_at(550, 420, {Event::mouse_down(550, 420, 3), Event::mouse_up(550, 420, 1)});
     EXPECT_EQ(app().scene.get(), title);
 }
 
 TEST_F(Title, TheEditorMenuLeadsToTheListAndBackAndMapPacksStays) {
-    click(550, 420);
+    click_at(550, 420);
     auto* menu = scene_as<EditorMenu>();
     ASSERT_NE(menu, nullptr);
-    click(730, 360);  // Map Packs
+    click_at(730, 360);  // Map Packs
     EXPECT_EQ(app().scene.get(), menu);
-    click(614, 360);
+    click_at(614, 360);
     frame_at(550, 360, {Event::mouse_down(550, 360, 3)});
     EXPECT_EQ(app().scene.get(), menu);
-    click(550, 360);  // Create
+    click_at(550, 360);  // Create
     ASSERT_NE(scene_as<LevelList>(), nullptr);
-    key(keys::ESCAPE);
+    press_key(keys::ESCAPE);
     ASSERT_NE(scene_as<EditorMenu>(), nullptr);
-    key(keys::ESCAPE);
+    press_key(keys::ESCAPE);
     EXPECT_NE(scene_as<MainMenu>(), nullptr);
 }
 

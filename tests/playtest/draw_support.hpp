@@ -17,13 +17,10 @@
 #include "content/world.hpp"
 #include "media/color.hpp"
 #include "media/draw.hpp"
-#include "media/system_font.hpp"
 #include "media/test_pictures.hpp"
 #include "playtest/playtest.hpp"
 #include "playtest/sim/real_math.hpp"
-#include "support/fake_platform.hpp"
-#include "support/temp_dir.hpp"
-#include "text/bitmap_font.hpp"
+#include "support/app_fixture.hpp"
 
 // A program folder with pictures of plain colours, so that every layer of a
 // play-test frame can be told apart by its colour, and a play-test on it.
@@ -88,7 +85,7 @@ inline LevelData level_of(std::vector<nlohmann::ordered_json> objects) {
 
 // Writes every picture the play-test loads from the assets folder, and the
 // glyphs (plain white blocks, so a text's ink is its layout).
-inline bool write_assets(const Paths& paths) {
+inline void write_assets(const Paths& paths) {
     const auto other = paths.sprites / "editorandgame" / "other";
     std::filesystem::create_directories(other);
     save_png(solid(WIDTH, HEIGHT, BG), other / "bg.png");
@@ -102,7 +99,6 @@ inline bool write_assets(const Paths& paths) {
         std::string file = ch == '%' ? "percent.png" : std::string(1, ch) + ".png";
         save_png(solid(40, 86, Color{255, 255, 255, 255}), paths.font_dir() / file);
     }
-    return true;
 }
 
 inline SpriteMap icon_sprites() {
@@ -128,18 +124,16 @@ inline SpriteMap palette_sprites() {
     return sprites;
 }
 
-// An App on a program folder of plain pictures with a fake platform, and
+// The program on a program folder of plain pictures with a fake platform, and
 // play-tests on documents, returning to a stub editor.
-class PlaytestPictures : public testing::Test {
+class PlaytestPictures : public testing::Test, protected AppFixture {
 protected:
     class EditorStub : public Scene {};
 
-    PlaytestPictures()
-        : paths(Paths::from_base(dir.path())),
-          written(write_assets(paths)),
-          font(paths.font_dir()),
-          res{paths, platform, font, system_font, palette_sprites(), icon_sprites()},
-          app(res) {}
+    PlaytestPictures() : AppFixture(write_assets) {
+        res.palette_imgs = palette_sprites();
+        res.icon_imgs = icon_sprites();
+    }
 
     std::shared_ptr<Playtest> start(LevelData level) {
         document = std::make_shared<LevelData>(std::move(level));
@@ -175,14 +169,6 @@ protected:
         return ink_box(laid_out).move(placed.x, placed.y);
     }
 
-    TempDir dir;
-    Paths paths;
-    bool written;
-    FakePlatform platform;
-    BitmapFont font;
-    SystemFont system_font;
-    Resources res;
-    App app;
     std::shared_ptr<Scene> editor = std::make_shared<EditorStub>();
     LevelDataRef document;
 };

@@ -10,13 +10,9 @@
 
 #include <nlohmann/json.hpp>
 
-#include "app/app.hpp"
-#include "media/system_font.hpp"
 #include "playtest/playtest.hpp"
-#include "support/fake_platform.hpp"
+#include "support/app_fixture.hpp"
 #include "support/file_helpers.hpp"
-#include "support/temp_dir.hpp"
-#include "text/bitmap_font.hpp"
 
 namespace {
 
@@ -27,13 +23,10 @@ void write_file(const std::filesystem::path& p, const std::string& text) {
     std::ofstream(p, std::ios::binary) << text;
 }
 
-// An App on a temporary program folder with a fake platform, and a play-test
-// on a document, returning to a stub editor.
-class PlaytestScene : public testing::Test {
+// The program on a temporary program folder with a fake platform, and a
+// play-test on a document, returning to a stub editor.
+class PlaytestScene : public testing::Test, protected AppFixture {
 protected:
-    PlaytestScene() : paths(Paths::from_base(dir.path())), font(paths.font_dir()),
-                      res{paths, platform, font, system_font, {}, {}}, app(res) {}
-
     std::shared_ptr<Playtest> start(LevelData level) {
         document = std::make_shared<LevelData>(std::move(level));
         auto pt = std::make_shared<Playtest>(app, paths.levels_dir / "level1.json", document, editor);
@@ -61,13 +54,6 @@ protected:
         return {"load " + (paths.music_dir() / file).string(), "volume 0.500000", "play"};
     }
 
-    TempDir dir;
-    Paths paths;
-    FakePlatform platform;
-    BitmapFont font;
-    SystemFont system_font;
-    Resources res;
-    App app;
     std::shared_ptr<Scene> editor = std::make_shared<EditorStub>();
     LevelDataRef document;
 };

@@ -7,8 +7,8 @@
 #include <system_error>
 #include <vector>
 
-#include "content/world.hpp"
 #include "bench_figures.hpp"
+#include "command_options.hpp"
 #include "commands.hpp"
 #include "headless.hpp"
 #include "storage/level_file.hpp"
@@ -37,11 +37,6 @@ const char* BENCH_HELP =
     "Exit status: 0 after a run, 2 on a usage error, an unreadable file or a\n"
     "malformed script line.\n";
 
-int usage_error(const std::string& message) {
-    std::fprintf(stderr, "zandrilo-tool bench-play: %s\n\n%s", message.c_str(), BENCH_HELP);
-    return 2;
-}
-
 }  // namespace
 
 int cmd_bench_play(const std::vector<std::string>& args) {
@@ -49,33 +44,12 @@ int cmd_bench_play(const std::vector<std::string>& args) {
     std::optional<std::string> script_file;
     std::string settings_file;
     long long frames = 3600;
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        const std::string& a = args[i];
-        if (a == "--help" || a == "-h") {
-            std::fputs(BENCH_HELP, stdout);
-            return 0;
-        }
-        if (a == "--input" || a == "--frames" || a == "--settings") {
-            if (i + 1 >= args.size()) return usage_error(a + " needs a value");
-            const std::string& value = args[++i];
-            if (a == "--input") {
-                script_file = value;
-            } else if (a == "--settings") {
-                settings_file = value;
-            } else {
-                auto n = parse_whole_number(value);
-                if (!n || *n < 1) return usage_error("--frames needs a whole number of frames from 1, not '" + value + "'");
-                frames = *n;
-            }
-        } else if (a.size() > 1 && a[0] == '-') {
-            return usage_error("unknown option '" + a + "'");
-        } else if (level_file.empty()) {
-            level_file = a;
-        } else {
-            return usage_error("only one LEVEL, please");
-        }
-    }
-    if (level_file.empty()) return usage_error("no LEVEL given");
+    CommandOptions options("bench-play", BENCH_HELP);
+    options.operand("LEVEL", level_file)
+        .text("--input", script_file)
+        .number("--frames", 1, "a whole number of frames from 1", frames)
+        .text("--settings", settings_file);
+    if (auto status = options.parse(args)) return *status;
     std::error_code ec;
     if (!std::filesystem::is_regular_file(level_file, ec)) {
         std::fprintf(stderr, "zandrilo-tool bench-play: cannot read %s\n", level_file.c_str());
@@ -88,8 +62,7 @@ int cmd_bench_play(const std::vector<std::string>& args) {
         script = std::move(*read);
     }
 
-    HeadlessRun run(load_level(level_file), true, settings_file);
-    Surface screen = Surface::create_opaque(WIDTH, HEIGHT);
+    HeadlessPlaytest run(load_level(level_file), true, settings_file);
     FrameBench bench;
     // A death brings a second of flashes and a restart: worth knowing when
     // reading the figures.
@@ -99,9 +72,9 @@ int cmd_bench_play(const std::vector<std::string>& args) {
     for (long long f = 1; f <= frames; ++f) {
         auto events = script.find(f);
         const std::vector<Event>& batch = events == script.end() ? NO_EVENTS : events->second;
-        bench.time_frame(screen, [&] {
-            run.frame(batch);
-            run.paint(screen);
+        bench.time_frame(run.program.screen, [&] {
+            run.program.step(batch);
+            run.program.paint();
         });
         const bool dead = run.playtest->sim().player.dead;
         if (dead && !was_dead) ++deaths;

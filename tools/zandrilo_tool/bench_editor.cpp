@@ -12,6 +12,7 @@
 
 #include "program/headless_program.hpp"
 #include "bench_figures.hpp"
+#include "command_options.hpp"
 #include "commands.hpp"
 #include "editor/editor_layout.hpp"
 #include "editor/level_editor.hpp"
@@ -42,11 +43,6 @@ const char* BENCH_EDITOR_HELP =
 
 // The most columns the session pans along.
 constexpr int SESSION_COLUMNS = 1100;
-
-int usage_error(const std::string& message) {
-    std::fprintf(stderr, "zandrilo-tool bench-editor: %s\n\n%s", message.c_str(), BENCH_EDITOR_HELP);
-    return 2;
-}
 
 // A session as frames of steps, written as a user would make it.
 class Session {
@@ -141,26 +137,9 @@ Session editing_session(int course_w) {
 int cmd_bench_editor(const std::vector<std::string>& args) {
     std::string level_file;
     std::optional<long long> max_frames;
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        const std::string& a = args[i];
-        if (a == "--help" || a == "-h") {
-            std::fputs(BENCH_EDITOR_HELP, stdout);
-            return 0;
-        }
-        if (a == "--frames") {
-            if (i + 1 >= args.size()) return usage_error(a + " needs a value");
-            auto n = parse_whole_number(args[++i]);
-            if (!n || *n < 1) return usage_error("--frames needs a whole number of frames from 1, not '" + args[i] + "'");
-            max_frames = *n;
-        } else if (a.size() > 1 && a[0] == '-') {
-            return usage_error("unknown option '" + a + "'");
-        } else if (level_file.empty()) {
-            level_file = a;
-        } else {
-            return usage_error("only one LEVEL, please");
-        }
-    }
-    if (level_file.empty()) return usage_error("no LEVEL given");
+    CommandOptions options("bench-editor", BENCH_EDITOR_HELP);
+    options.operand("LEVEL", level_file).number("--frames", 1, "a whole number of frames from 1", max_frames);
+    if (auto status = options.parse(args)) return *status;
     std::error_code ec;
     if (!std::filesystem::is_regular_file(level_file, ec)) {
         std::fprintf(stderr, "zandrilo-tool bench-editor: cannot read %s\n", level_file.c_str());

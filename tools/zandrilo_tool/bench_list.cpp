@@ -11,6 +11,7 @@
 
 #include "program/headless_program.hpp"
 #include "bench_figures.hpp"
+#include "command_options.hpp"
 #include "commands.hpp"
 #include "headless.hpp"
 #include "menus/level_list.hpp"
@@ -35,36 +36,15 @@ const char* BENCH_LIST_HELP =
     "\n"
     "Exit status: 0 after a run, 2 on a usage error or a folder that is missing.\n";
 
-int usage_error(const std::string& message) {
-    std::fprintf(stderr, "zandrilo-tool bench-list: %s\n\n%s", message.c_str(), BENCH_LIST_HELP);
-    return 2;
-}
 
 }  // namespace
 
 int cmd_bench_list(const std::vector<std::string>& args) {
     std::string dir;
     long long frames = 600;
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        const std::string& a = args[i];
-        if (a == "--help" || a == "-h") {
-            std::fputs(BENCH_LIST_HELP, stdout);
-            return 0;
-        }
-        if (a == "--frames") {
-            if (i + 1 >= args.size()) return usage_error(a + " needs a value");
-            auto n = parse_whole_number(args[++i]);
-            if (!n || *n < 1) return usage_error("--frames needs a whole number of frames from 1, not '" + args[i] + "'");
-            frames = *n;
-        } else if (a.size() > 1 && a[0] == '-') {
-            return usage_error("unknown option '" + a + "'");
-        } else if (dir.empty()) {
-            dir = a;
-        } else {
-            return usage_error("only one LEVELS_DIR, please");
-        }
-    }
-    if (dir.empty()) return usage_error("no LEVELS_DIR given");
+    CommandOptions options("bench-list", BENCH_LIST_HELP);
+    options.operand("LEVELS_DIR", dir).number("--frames", 1, "a whole number of frames from 1", frames);
+    if (auto status = options.parse(args)) return *status;
     std::error_code ec;
     if (!std::filesystem::is_directory(dir, ec)) {
         std::fprintf(stderr, "zandrilo-tool bench-list: %s is not a folder\n", dir.c_str());

@@ -12,6 +12,7 @@
 
 #include "program/headless_program.hpp"
 #include "bench_figures.hpp"
+#include "command_options.hpp"
 #include "commands.hpp"
 #include "editor/level_editor.hpp"
 #include "headless.hpp"
@@ -38,11 +39,6 @@ const char* BENCH_SAVE_HELP =
     "\n"
     "Exit status: 0 after a run, 1 when a save failed, 2 on a usage error or\n"
     "an unreadable file.\n";
-
-int usage_error(const std::string& message) {
-    std::fprintf(stderr, "zandrilo-tool bench-save: %s\n\n%s", message.c_str(), BENCH_SAVE_HELP);
-    return 2;
-}
 
 double peak_rss_mb() {
     rusage u{};
@@ -88,26 +84,9 @@ std::vector<Event> click_at(Rect r) {
 int cmd_bench_save(const std::vector<std::string>& args) {
     std::string level_file;
     long long saves = 5;
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        const std::string& a = args[i];
-        if (a == "--help" || a == "-h") {
-            std::fputs(BENCH_SAVE_HELP, stdout);
-            return 0;
-        }
-        if (a == "--saves") {
-            if (i + 1 >= args.size()) return usage_error(a + " needs a value");
-            auto n = parse_whole_number(args[++i]);
-            if (!n || *n < 1) return usage_error("--saves needs a whole number from 1, not '" + args[i] + "'");
-            saves = *n;
-        } else if (a.size() > 1 && a[0] == '-') {
-            return usage_error("unknown option '" + a + "'");
-        } else if (level_file.empty()) {
-            level_file = a;
-        } else {
-            return usage_error("only one LEVEL, please");
-        }
-    }
-    if (level_file.empty()) return usage_error("no LEVEL given");
+    CommandOptions options("bench-save", BENCH_SAVE_HELP);
+    options.operand("LEVEL", level_file).number("--saves", 1, "a whole number from 1", saves);
+    if (auto status = options.parse(args)) return *status;
     std::error_code ec;
     if (!std::filesystem::is_regular_file(level_file, ec)) {
         std::fprintf(stderr, "zandrilo-tool bench-save: cannot read %s\n", level_file.c_str());

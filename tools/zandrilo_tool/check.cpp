@@ -10,7 +10,9 @@
 #include <nlohmann/json.hpp>
 
 #include "content/world.hpp"
+#include "command_options.hpp"
 #include "commands.hpp"
+#include "level_reading.hpp"
 #include "content/catalogue.hpp"
 #include "storage/json_text.hpp"
 #include "storage/level_document.hpp"
@@ -151,29 +153,23 @@ int solve_problem(const LevelData& doc) {
 
 // 0 when the file has no problem, 1 when it has, 2 when it cannot be read.
 int check_file(const std::string& name, bool solve) {
-    if (too_large_to_read(name)) {
-        std::printf("%s: larger than %zu MiB, which the program does not read; it shows as an empty level and is"
-                    " not saved over\n",
-                    name.c_str(), MAX_FILE_MIB);
+    const LevelFileText file = read_level_file_text(name);
+    switch (file.problem) {
+    case LevelFileText::Problem::None:
+        break;
+    case LevelFileText::Problem::TooLarge:
+        std::printf("%s: %s, which the program does not read; it shows as an empty level and is not saved over\n",
+                    name.c_str(), file.problem_text().c_str());
+        return 2;
+    case LevelFileText::Problem::NotAFile:
+        std::printf("%s: %s\n", name.c_str(), file.problem_text().c_str());
+        return 2;
+    case LevelFileText::Problem::NotJson:
+    case LevelFileText::Problem::NotAnObject:
+        std::printf("%s: %s; the program loads it as an empty level\n", name.c_str(), file.problem_text().c_str());
         return 2;
     }
-    const auto text = read_text_file(name);
-    if (!text) {
-        std::printf("%s: cannot be read as a file\n", name.c_str());
-        return 2;
-    }
-    const auto doc = parse_level_text(*text);
-    if (!doc) {
-        // Only to tell why: JSON of another kind, or no JSON at all.
-        if (parse_json_text(*text)) {
-            std::printf("%s: not a JSON object; the program loads it as an empty level\n", name.c_str());
-        } else {
-            std::printf(
-                "%s: not valid JSON (or nested too deep or too large); the program loads it as an empty level\n",
-                name.c_str());
-        }
-        return 2;
-    }
+    const LevelData* doc = &file.doc;
     const ObjectList* objects = doc->objects();
     int status = 0;
     if (const Json* other = doc->member("objects")) {
@@ -196,28 +192,10 @@ int check_file(const std::string& name, bool solve) {
 
 int cmd_check(const std::vector<std::string>& args) {
     std::vector<std::string> files;
-    bool options_done = false;
     bool solve = false;
-    for (const auto& arg : args) {
-        if (!options_done && (arg == "--help" || arg == "-h")) {
-            std::fputs(CHECK_HELP, stdout);
-            return 0;
-        }
-        if (!options_done && arg == "--") {
-            options_done = true;
-        } else if (!options_done && arg == "--solve") {
-            solve = true;
-        } else if (!options_done && arg.size() > 1 && arg[0] == '-') {
-            std::fprintf(stderr, "zandrilo-tool check: unknown option '%s'\n\n%s", arg.c_str(), CHECK_HELP);
-            return 2;
-        } else {
-            files.push_back(arg);
-        }
-    }
-    if (files.empty()) {
-        std::fputs(CHECK_HELP, stderr);
-        return 2;
-    }
+    CommandOptions options("check", CHECK_HELP);
+    options.operands("FILE", files).flag("--solve", solve);
+    if (auto status = options.parse(args)) return *status;
     int status = 0;
     for (const auto& file : files) status = std::max(status, check_file(file, solve));
     return status;

@@ -11,6 +11,7 @@
 
 #include "app/event_script.hpp"
 #include "program/headless_program.hpp"
+#include "command_options.hpp"
 #include "commands.hpp"
 #include "editor/open_level.hpp"
 #include "headless.hpp"
@@ -60,57 +61,23 @@ const char* DRIVE_HELP =
     "2 on a usage error, an unreadable script or a malformed line (reported with\n"
     "its number).\n";
 
-int usage_error(const std::string& message) {
-    std::fprintf(stderr, "zandrilo-tool drive: %s\n\n%s", message.c_str(), DRIVE_HELP);
-    return 2;
-}
 
-struct Shot {
-    long long frame;
-    std::string file;
-};
 
 }  // namespace
 
 int cmd_drive(const std::vector<std::string>& args) {
     std::string script_file;
-    std::optional<std::filesystem::path> base;
-    std::optional<std::filesystem::path> open;
+    std::optional<std::string> base;
+    std::optional<std::string> open;
     std::optional<long long> frames;
-    std::vector<Shot> shots;
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        const std::string& a = args[i];
-        if (a == "--help" || a == "-h") {
-            std::fputs(DRIVE_HELP, stdout);
-            return 0;
-        }
-        if (a == "--base" || a == "--open" || a == "--shot" || a == "--frames") {
-            if (i + 1 >= args.size()) return usage_error(a + " needs a value");
-            const std::string& value = args[++i];
-            if (a == "--base") {
-                base = value;
-            } else if (a == "--open") {
-                open = value;
-            } else if (a == "--frames") {
-                auto n = parse_whole_number(value);
-                if (!n || *n < 0) return usage_error("--frames needs a whole number of frames, not '" + value + "'");
-                frames = *n;
-            } else {
-                auto colon = value.find(':');
-                auto f = colon == std::string::npos ? std::nullopt : parse_whole_number(value.substr(0, colon));
-                if (!f || *f < 1 || colon + 1 >= value.size())
-                    return usage_error("--shot needs FRAME:FILE with a frame from 1, not '" + value + "'");
-                shots.push_back({*f, value.substr(colon + 1)});
-            }
-        } else if (a.size() > 1 && a[0] == '-') {
-            return usage_error("unknown option '" + a + "'");
-        } else if (script_file.empty()) {
-            script_file = a;
-        } else {
-            return usage_error("only one SCRIPT, please");
-        }
-    }
-    if (script_file.empty()) return usage_error("no SCRIPT given");
+    std::vector<ShotRequest> shots;
+    CommandOptions options("drive", DRIVE_HELP);
+    options.operand("SCRIPT", script_file)
+        .text("--base", base)
+        .text("--open", open)
+        .value("--shot", shot_reader("--shot", shots))
+        .number("--frames", 0, "a whole number of frames", frames);
+    if (auto status = options.parse(args)) return *status;
 
     std::ifstream in(script_file, std::ios::binary);
     if (!in) {
@@ -150,7 +117,7 @@ int cmd_drive(const std::vector<std::string>& args) {
             if (f < last) program = std::make_unique<HeadlessProgram>(folders.paths);
             continue;
         }
-        for (const Shot& shot : shots) {
+        for (const ShotRequest& shot : shots) {
             if (shot.frame != f) continue;
             if (!save_png(program->screen, shot.file)) {
                 std::fprintf(stderr, "zandrilo-tool drive: cannot write %s\n", shot.file.c_str());
@@ -158,7 +125,7 @@ int cmd_drive(const std::vector<std::string>& args) {
             }
         }
     }
-    for (const Shot& shot : shots) {
+    for (const ShotRequest& shot : shots) {
         if (shot.frame <= last && std::find(undrawn.begin(), undrawn.end(), shot.frame) == undrawn.end()) continue;
         std::fprintf(stderr, "zandrilo-tool drive: no picture of frame %lld for %s: %s\n", shot.frame,
                      shot.file.c_str(), shot.frame <= last ? "the program was closed in it" : "the run ended first");

@@ -4,13 +4,17 @@
 
 #include <nlohmann/json.hpp>
 
+#include "command_options.hpp"
 #include "commands.hpp"
+#include "level_reading.hpp"
 #include "storage/atomic_file.hpp"
 #include "storage/json_text.hpp"
 #include "storage/level_file.hpp"
 #include "storage/level_text.hpp"
 
 namespace {
+
+using Json = nlohmann::ordered_json;
 
 const char* FMT_HELP =
     "usage: zandrilo-tool fmt FILE...\n"
@@ -35,25 +39,13 @@ const char* FMT_HELP =
 enum class Outcome { Rewritten, Unchanged, Skipped };
 
 Outcome format_file(const std::string& name) {
-    if (too_large_to_read(name)) {
-        std::printf("%s: skipped, larger than %zu MiB\n", name.c_str(), MAX_FILE_MIB);
+    LevelFileText file = read_level_file_text(name);
+    if (file.problem != LevelFileText::Problem::None) {
+        std::printf("%s: skipped, %s\n", name.c_str(), file.problem_text().c_str());
         return Outcome::Skipped;
     }
-    const auto text = read_text_file(name);
-    if (!text) {
-        std::printf("%s: skipped, cannot be read as a file\n", name.c_str());
-        return Outcome::Skipped;
-    }
-    auto doc = parse_level_text(*text);
-    if (!doc) {
-        // Only to tell why: JSON of another kind, or no JSON at all.
-        if (parse_json_text(*text)) {
-            std::printf("%s: skipped, not a JSON object\n", name.c_str());
-        } else {
-            std::printf("%s: skipped, not valid JSON (or nested too deep or too large)\n", name.c_str());
-        }
-        return Outcome::Skipped;
-    }
+    LevelData* doc = &file.doc;
+    const std::string* text = &file.text;
     add_missing_level_members(*doc);
     const auto loadable = level_file_text(*doc);
     if (!loadable) {
@@ -78,25 +70,9 @@ Outcome format_file(const std::string& name) {
 
 int cmd_fmt(const std::vector<std::string>& args) {
     std::vector<std::string> files;
-    bool options_done = false;
-    for (const auto& arg : args) {
-        if (!options_done && (arg == "--help" || arg == "-h")) {
-            std::fputs(FMT_HELP, stdout);
-            return 0;
-        }
-        if (!options_done && arg == "--") {
-            options_done = true;
-        } else if (!options_done && arg.size() > 1 && arg[0] == '-') {
-            std::fprintf(stderr, "zandrilo-tool fmt: unknown option '%s'\n\n%s", arg.c_str(), FMT_HELP);
-            return 2;
-        } else {
-            files.push_back(arg);
-        }
-    }
-    if (files.empty()) {
-        std::fputs(FMT_HELP, stderr);
-        return 2;
-    }
+    CommandOptions options("fmt", FMT_HELP);
+    options.operands("FILE", files);
+    if (auto status = options.parse(args)) return *status;
     int status = 0;
     for (const auto& file : files) {
         if (format_file(file) == Outcome::Skipped) status = 1;

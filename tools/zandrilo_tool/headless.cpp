@@ -2,7 +2,6 @@
 
 #include <cstdio>
 
-#include "content/sprites.hpp"
 #include "media/window.hpp"
 #include "playtest/sim/play_control.hpp"
 #include "storage/json_text.hpp"
@@ -41,34 +40,14 @@ std::optional<Script> read_script(const std::string& command, const std::string&
 
 ProgramFolders tool_folders() { return locate_program_folders(executable_dir(), UserEnvironment::of_this_process()); }
 
-namespace {
-
-Paths tool_paths(const std::filesystem::path& settings_file) {
-    Paths p = tool_folders().paths;
-    p.settings = settings_file;
-    return p;
-}
-
-}  // namespace
-
-HeadlessRun::HeadlessRun(const LevelDataRef& level, bool with_sprites, const std::filesystem::path& settings_file)
-    : paths(tool_paths(settings_file)),
-      font(paths.font_dir()),
-      res{paths,
-          platform,
-          font,
-          system_font,
-          with_sprites ? build_palette_imgs(paths) : SpriteMap{},
-          with_sprites ? build_icon_imgs(paths) : SpriteMap{}},
-      app(res),
-      return_target(std::make_shared<ReturnTarget>()),
-      playtest(std::make_shared<Playtest>(app, std::filesystem::path(), level, return_target)) {
-    app.scene = playtest;
-}
-
-void HeadlessRun::frame(const std::vector<Event>& events) {
-    app.handle_events(events);
-    app.update();
-}
-
-void HeadlessRun::paint(Surface& screen) { app.draw(screen); }
+HeadlessPlaytest::HeadlessPlaytest(const LevelDataRef& level, bool with_pictures,
+                                   const std::filesystem::path& settings_file)
+    : program(tool_folders().paths,
+              {.first_scene =
+                   [&level](App& app) {
+                       return app.screens->playtest(app, std::filesystem::path(), level,
+                                                    std::make_shared<ReturnTarget>());
+                   },
+               .settings_file = settings_file,
+               .pictures = with_pictures}),
+      playtest(std::dynamic_pointer_cast<Playtest>(program.app.scene)) {}

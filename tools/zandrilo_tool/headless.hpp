@@ -7,14 +7,11 @@
 #include <string>
 #include <vector>
 
-#include "app/app.hpp"
 #include "app/event_script.hpp"
-#include "media/scripted_platform.hpp"
-#include "media/system_font.hpp"
 #include "playtest/playtest.hpp"
+#include "program/headless_program.hpp"
 #include "storage/level_file.hpp"
 #include "storage/program_folders.hpp"
-#include "text/bitmap_font.hpp"
 
 // What `sim` and `bench-play` share: input scripts and a play-test run as the
 // program runs it, without a window or sound.
@@ -36,27 +33,17 @@ Script play_events(const EventScript& script);
 // nullopt.
 std::optional<Script> read_script(const std::string& command, const std::string& path);
 
-// The headless program: the resources, the App and a Playtest on the level,
-// current as if the editor had just started it, with the program's own
-// assets, found as the program finds them. The sprites are loaded only when the run is drawn.
+// A headless run of the program on a play-test of the level, current as if
+// the editor had just started it, with the program's own assets, found as the
+// program finds them. The pictures are loaded only when the run is drawn.
 // The user settings are the defaults unless settings_file names a file: a
-// settings.json left beside the tool changes nothing.
-struct HeadlessRun {
-    HeadlessRun(const LevelDataRef& level, bool with_sprites, const std::filesystem::path& settings_file = {});
+// settings.json left beside the tool changes nothing. When the play-test
+// hands control back, a screen that draws nothing takes over.
+struct HeadlessPlaytest {
+    HeadlessPlaytest(const LevelDataRef& level, bool with_pictures, const std::filesystem::path& settings_file = {});
 
-    // One frame as the app's loop runs it up to drawing.
-    void frame(const std::vector<Event>& events);
-    // The rest of the frame, as the app's loop draws it.
-    void paint(Surface& screen);
+    bool returned() const { return program.app.scene != playtest; }
 
-    bool returned() const { return app.scene != playtest; }
-
-    ScriptedPlatform platform;
-    Paths paths;
-    BitmapFont font;
-    SystemFont system_font;
-    Resources res;
-    App app;
-    std::shared_ptr<Scene> return_target;
+    HeadlessProgram program;
     std::shared_ptr<Playtest> playtest;
 };

@@ -26,6 +26,24 @@ const char* USAGE =
     "'zandrilo-tool COMMAND --help' explains a command; 'zandrilo-tool --version'\n"
     "prints the version.\n";
 
+struct ToolCommand {
+    const char* name;
+    int (*run)(const std::vector<std::string>& args);
+};
+
+const ToolCommand COMMANDS[] = {
+    {"fmt", cmd_fmt},
+    {"check", cmd_check},
+    {"sim", cmd_sim},
+    {"solve", cmd_solve},
+    {"bench-play", cmd_bench_play},
+    {"bench-list", cmd_bench_list},
+    {"bench-editor", cmd_bench_editor},
+    {"bench-save", cmd_bench_save},
+    {"drive", cmd_drive},
+    {"monkey", cmd_monkey},
+};
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -43,16 +61,8 @@ int main(int argc, char** argv) {
         std::printf("zandrilo-tool %s\n", program_version());
         return 0;
     }
-    if (command == "fmt") return cmd_fmt(args);
-    if (command == "check") return cmd_check(args);
-    if (command == "sim") return cmd_sim(args);
-    if (command == "solve") return cmd_solve(args);
-    if (command == "bench-play") return cmd_bench_play(args);
-    if (command == "bench-list") return cmd_bench_list(args);
-    if (command == "bench-editor") return cmd_bench_editor(args);
-    if (command == "bench-save") return cmd_bench_save(args);
-    if (command == "drive") return cmd_drive(args);
-    if (command == "monkey") return cmd_monkey(args);
+    for (const ToolCommand& c : COMMANDS)
+        if (command == c.name) return c.run(args);
     std::fprintf(stderr, "zandrilo-tool: unknown command '%s'\n\n%s", command.c_str(), USAGE);
     return 2;
 }

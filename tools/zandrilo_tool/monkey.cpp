@@ -15,12 +15,16 @@
 
 #include "app/event_script.hpp"
 #include "program/headless_program.hpp"
+#include "command_options.hpp"
 #include "commands.hpp"
 #include "editor/level_editor.hpp"
+#include "editor/editor_layout.hpp"
 #include "editor/level_settings.hpp"
+#include "editor/level_settings_layout.hpp"
 #include "headless.hpp"
 #include "menus/editor_menu.hpp"
 #include "menus/icon_editor.hpp"
+#include "menus/icon_editor_layout.hpp"
 #include "menus/level_context_menu.hpp"
 #include "menus/level_list.hpp"
 #include "menus/main_menu.hpp"
@@ -63,10 +67,6 @@ const char* MONKEY_HELP =
     "that led to it; a run that ends removes it. Exit status: 0 when everything\n"
     "held, 1 on a failure, 2 on a usage error.\n";
 
-int usage_error(const std::string& message) {
-    std::fprintf(stderr, "zandrilo-tool monkey: %s\n\n%s", message.c_str(), MONKEY_HELP);
-    return 2;
-}
 
 // ---- The starting folders ----
 
@@ -171,6 +171,8 @@ struct Target {
     int weight;
 };
 
+// Where a screen's controls are, from the screen's own rectangles: a control
+// that moves takes its share of the storm with it.
 std::vector<Target> targets_of(const Scene* s) {
     auto rects = [](std::initializer_list<Rect> rs, int w) {
         std::vector<Target> t;
@@ -178,30 +180,47 @@ std::vector<Target> targets_of(const Scene* s) {
         return t;
     };
     if (dynamic_cast<const MainMenu*>(s))
-        return rects({{486, 356, 128, 128}, {666, 356, 128, 128}, {1198, 18, 64, 64}}, 3);
-    if (dynamic_cast<const EditorMenu*>(s)) return rects({{486, 296, 128, 128}, {666, 296, 128, 128}}, 3);
+        return rects({MainMenu::make_rect(), MainMenu::icon_rect(), MainMenu::settings_rect()}, 3);
+    if (dynamic_cast<const EditorMenu*>(s)) return rects({EditorMenu::create_rect(), EditorMenu::mappacks_rect()}, 3);
     if (dynamic_cast<const LevelList*>(s))
-        return rects({{290, 160, 700, 90}, {290, 264, 700, 90}, {290, 368, 700, 90}, {290, 472, 700, 90},
-                      {1194, 30, 56, 56}},
+        return rects({LevelList::card_rect(0, 0), LevelList::card_rect(1, 0), LevelList::card_rect(2, 0),
+                      LevelList::card_rect(3, 0), LevelList::new_rect()},
                      3);
     if (dynamic_cast<const LevelContextMenu*>(s))
-        return rects({{370, 240, 540, 52}, {486, 376, 128, 128}, {666, 376, 128, 128}, {340, 160, 600, 400}}, 3);
-    if (dynamic_cast<const LevelEditor*>(s))
-        return rects({{70, 36, 1210, 570}, {70, 36, 1210, 570}, {70, 620, 1210, 100}, {0, 46, 70, 60},
-                      {0, 116, 70, 60}, {90, 640, 140, 60}, {250, 640, 140, 60}, {410, 640, 140, 60},
-                      {8, 4, 400, 28}, {1204, 4, 28, 28}, {1236, 4, 28, 28}, {70, 606, 1210, 14}},
-                     2);
-    if (dynamic_cast<const LevelSettings*>(s))
-        return rects({{390, 210, 240, 40}, {650, 210, 240, 40}, {390, 270, 180, 50}, {390, 340, 180, 50},
-                      {600, 270, 280, 24}, {600, 340, 280, 90}, {390, 270, 500, 260}, {570, 525, 140, 40},
-                      {360, 140, 560, 440}},
-                     2);
-    if (dynamic_cast<const Settings*>(s))
-        return rects({{450, 300, 380, 50}, {450, 370, 380, 40}, {580, 445, 120, 40}, {420, 220, 440, 280}}, 3);
-    if (dynamic_cast<const IconEditor*>(s))
-        return rects({{375, 130, 128, 134}, {509, 130, 128, 134}, {643, 130, 128, 134}, {777, 130, 128, 134},
-                      {222, 282, 596, 398}},
+        return rects({LevelContextMenu::name_box_rect(), LevelContextMenu::editor_btn_rect(),
+                      LevelContextMenu::delete_btn_rect(), LevelContextMenu::panel_rect()},
                      3);
+    if (dynamic_cast<const LevelEditor*>(s)) {
+        using namespace editor_layout;
+        // The canvas twice: most of the editing happens there.
+        return rects({canvas_rect(), canvas_rect(), pal_panel_rect(), build_tab_rect(), edit_tab_rect(),
+                      tool_button_rect(EditTool::Move), tool_button_rect(EditTool::Rotate),
+                      tool_button_rect(EditTool::Delete), name_rect(), settings_btn_rect(), play_btn_rect(),
+                      scrollbar_rect()},
+                     2);
+    }
+    if (dynamic_cast<const LevelSettings*>(s)) {
+        using namespace level_settings_layout;
+        // The ground colour's three sliders, a row each.
+        const Rect first = color_slider_rect(0, false);
+        const int pitch = color_slider_rect(1, false).y - first.y;
+        const Rect ground_sliders{first.x, first.y, first.w, 3 * pitch};
+        return rects({tab_colors_rect(), tab_music_rect(), bg_color_rect(), ground_color_rect(),
+                      color_slider_rect(0, true), ground_sliders, music_list_rect(), save_btn_rect(), panel_rect()},
+                     2);
+    }
+    if (dynamic_cast<const Settings*>(s))
+        return rects({Settings::toggle_rect(), Settings::volume_slider_rect(), Settings::back_btn_rect(),
+                      Settings::panel_rect()},
+                     3);
+    if (dynamic_cast<const IconEditor*>(s)) {
+        using namespace icon_editor_layout;
+        // The columns of cards, down the whole area they scroll in.
+        const Rect first = card_rect(0, 0);
+        const Rect area = card_area();
+        const Rect cards{first.x, area.y, card_rect(COLS - 1, 0).right() - first.x, area.h};
+        return rects({tab_rect(0), tab_rect(1), tab_rect(2), tab_rect(3), cards}, 3);
+    }
     return {};
 }
 
@@ -444,38 +463,23 @@ std::string script_text(const std::vector<std::vector<ScriptStep>>& frames);
 
 int cmd_monkey(const std::vector<std::string>& args) {
     std::optional<long long> seed, events;
-    std::optional<fs::path> base;
+    std::optional<std::string> base;
     std::string kind = "shipped";
     std::string out_file;
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        const std::string& a = args[i];
-        if (a == "--help" || a == "-h") {
-            std::fputs(MONKEY_HELP, stdout);
-            return 0;
-        }
-        if (a == "--seed" || a == "--events" || a == "--base" || a == "--start" || a == "--out") {
-            if (i + 1 >= args.size()) return usage_error(a + " needs a value");
-            const std::string& v = args[++i];
-            if (a == "--seed") {
-                seed = parse_whole_number(v);
-                if (!seed || *seed < 0) return usage_error("--seed needs a whole number, not '" + v + "'");
-            } else if (a == "--events") {
-                events = parse_whole_number(v);
-                if (!events || *events < 0) return usage_error("--events needs a whole number, not '" + v + "'");
-            } else if (a == "--base") {
-                base = v;
-            } else if (a == "--out") {
-                out_file = v;
-            } else {
-                if (std::find(KINDS.begin(), KINDS.end(), v) == KINDS.end())
-                    return usage_error("--start is shipped, empty, missing, hostile, readonly or badsettings");
-                kind = v;
-            }
-        } else {
-            return usage_error("unknown argument '" + a + "'");
-        }
-    }
-    if (!seed || !events) return usage_error("--seed and --events are needed");
+    CommandOptions options("monkey", MONKEY_HELP);
+    options.number("--seed", 0, "a whole number", seed)
+        .number("--events", 0, "a whole number", events)
+        .text("--base", base)
+        .value("--start",
+               [&kind](const std::string& v) -> std::optional<std::string> {
+                   if (std::find(KINDS.begin(), KINDS.end(), v) == KINDS.end())
+                       return "--start is shipped, empty, missing, hostile, readonly or badsettings";
+                   kind = v;
+                   return std::nullopt;
+               })
+        .text("--out", out_file);
+    if (auto status = options.parse(args)) return *status;
+    if (!seed || !events) return options.usage_error("--seed and --events are needed");
     if (out_file.empty()) out_file = "monkey-" + std::to_string(*seed) + ".txt";
 
     const ProgramFolders shipped = tool_folders();

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "content/world.hpp"
+#include "command_options.hpp"
 #include "commands.hpp"
 #include "headless.hpp"
 #include "media/image.hpp"
@@ -56,35 +57,14 @@ const char* SIM_HELP =
     "frame was not reached, 2 on a usage error, an unreadable file or a\n"
     "malformed script line.\n";
 
-// One picture to write: the frame after which it is taken, and where.
-struct Shot {
-    long long frame;
-    std::string file;
-};
-
 struct Options {
     std::string level;
     std::optional<std::string> script;
     long long frames = 3600;
     bool summary = false;
-    std::vector<Shot> shots;
+    std::vector<ShotRequest> shots;
     std::string settings;
 };
-
-// "F:FILE": F a frame from 1, FILE not empty.
-std::optional<Shot> parse_shot(const std::string& text) {
-    auto colon = text.find(':');
-    if (colon == std::string::npos) return std::nullopt;
-    auto frame = parse_whole_number(text.substr(0, colon));
-    std::string file = text.substr(colon + 1);
-    if (!frame || *frame < 1 || file.empty()) return std::nullopt;
-    return Shot{*frame, file};
-}
-
-int usage_error(const std::string& message) {
-    std::fprintf(stderr, "zandrilo-tool sim: %s\n\n%s", message.c_str(), SIM_HELP);
-    return 2;
-}
 
 const char* state_name(const Playtest& pt, bool returned) {
     if (returned) return "returned";
@@ -158,39 +138,14 @@ struct RunSummary {
 
 int cmd_sim(const std::vector<std::string>& args) {
     Options opt;
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        const std::string& a = args[i];
-        if (a == "--help" || a == "-h") {
-            std::fputs(SIM_HELP, stdout);
-            return 0;
-        }
-        if (a == "--input" || a == "--frames" || a == "--shot" || a == "--settings") {
-            if (i + 1 >= args.size()) return usage_error(a + " needs a value");
-            const std::string& value = args[++i];
-            if (a == "--input") {
-                opt.script = value;
-            } else if (a == "--settings") {
-                opt.settings = value;
-            } else if (a == "--shot") {
-                auto shot = parse_shot(value);
-                if (!shot) return usage_error("--shot needs FRAME:FILE with a frame from 1, not '" + value + "'");
-                opt.shots.push_back(*shot);
-            } else {
-                auto n = parse_whole_number(value);
-                if (!n || *n < 0) return usage_error("--frames needs a whole number of frames, not '" + value + "'");
-                opt.frames = *n;
-            }
-        } else if (a == "--summary") {
-            opt.summary = true;
-        } else if (a.size() > 1 && a[0] == '-') {
-            return usage_error("unknown option '" + a + "'");
-        } else if (opt.level.empty()) {
-            opt.level = a;
-        } else {
-            return usage_error("only one LEVEL, please");
-        }
-    }
-    if (opt.level.empty()) return usage_error("no LEVEL given");
+    CommandOptions options("sim", SIM_HELP);
+    options.operand("LEVEL", opt.level)
+        .text("--input", opt.script)
+        .number("--frames", 0, "a whole number of frames", opt.frames)
+        .value("--shot", shot_reader("--shot", opt.shots))
+        .text("--settings", opt.settings)
+        .flag("--summary", opt.summary);
+    if (auto status = options.parse(args)) return *status;
 
     std::error_code ec;
     if (!std::filesystem::is_regular_file(opt.level, ec)) {
@@ -207,26 +162,24 @@ int cmd_sim(const std::vector<std::string>& args) {
     // As the level list reads it: a file that is not a level plays as the
     // default level.
     LevelDataRef level = load_level(opt.level);
-    HeadlessRun run(level, !opt.shots.empty(), opt.settings);
-    // Like the window's back buffer: opaque, 1280 x 720.
-    Surface screen = opt.shots.empty() ? Surface{} : Surface::create_opaque(WIDTH, HEIGHT);
+    HeadlessPlaytest run(level, !opt.shots.empty(), opt.settings);
     int status = 0;
     RunSummary summary;
     static const std::vector<Event> NO_EVENTS;
     long long last = 0;
     for (long long f = 1; f <= opt.frames; ++f) {
         auto events = script.find(f);
-        run.frame(events == script.end() ? NO_EVENTS : events->second);
+        run.program.step(events == script.end() ? NO_EVENTS : events->second);
         last = f;
         const bool returned = run.returned();
         summary.observe(f, *run.playtest);
         if (!opt.summary) std::printf("%s\n", frame_line(f, *run.playtest, returned).c_str());
         bool painted = false;
-        for (const Shot& shot : opt.shots) {
+        for (const ShotRequest& shot : opt.shots) {
             if (shot.frame != f) continue;
-            if (!painted) run.paint(screen);
+            if (!painted) run.program.paint();
             painted = true;
-            if (!save_png(screen, shot.file)) {
+            if (!save_png(run.program.screen, shot.file)) {
                 std::fprintf(stderr, "zandrilo-tool sim: cannot write %s\n", shot.file.c_str());
                 status = 1;
             }
@@ -236,7 +189,7 @@ int cmd_sim(const std::vector<std::string>& args) {
             break;
         }
     }
-    for (const Shot& shot : opt.shots) {
+    for (const ShotRequest& shot : opt.shots) {
         if (shot.frame <= last) continue;
         std::fprintf(stderr, "zandrilo-tool sim: no picture of frame %lld for %s: the run ended at frame %lld\n",
                      shot.frame, shot.file.c_str(), last);

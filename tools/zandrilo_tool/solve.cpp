@@ -12,6 +12,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/event_script.hpp"
+#include "command_options.hpp"
 #include "commands.hpp"
 #include "headless.hpp"
 #include "playtest/solver/solver.hpp"
@@ -51,11 +52,6 @@ const char* SOLVE_HELP =
     "through, or still going after N frames), 2 on a usage error, an unreadable\n"
     "file or a script that cannot be written.\n";
 
-int usage_error(const std::string& message) {
-    std::fprintf(stderr, "zandrilo-tool solve: %s\n\n%s", message.c_str(), SOLVE_HELP);
-    return 2;
-}
-
 // The run as `sim` replays it: the script's text read by the one parser and
 // played by the play-test scene. True when it completes in frame `frame`
 // without a death on the way.
@@ -65,11 +61,11 @@ bool sim_replays(const LevelDataRef& level, const std::string& script_text, long
     const auto script = parse_event_script(script_text, error);
     if (!script) return false;
     const Script events = play_events(*script);
-    HeadlessRun run(level, false, settings_file);
+    HeadlessPlaytest run(level, false, settings_file);
     static const std::vector<Event> NO_EVENTS;
     for (long long f = 1; f <= frame; ++f) {
         const auto it = events.find(f);
-        run.frame(it == events.end() ? NO_EVENTS : it->second);
+        run.program.step(it == events.end() ? NO_EVENTS : it->second);
         const PlayerState& p = run.playtest->sim().player;
         if (p.dead) return false;
         if (p.completed) return f == frame;
@@ -91,36 +87,13 @@ int cmd_solve(const std::vector<std::string>& args) {
     std::string settings_file;
     SolveLimits limits;
     bool stats = false;
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        const std::string& a = args[i];
-        if (a == "--help" || a == "-h") {
-            std::fputs(SOLVE_HELP, stdout);
-            return 0;
-        }
-        if (a == "--out" || a == "--max-frames" || a == "--settings") {
-            if (i + 1 >= args.size()) return usage_error(a + " needs a value");
-            const std::string& value = args[++i];
-            if (a == "--out") {
-                out_file = value;
-            } else if (a == "--settings") {
-                settings_file = value;
-            } else {
-                auto n = parse_whole_number(value);
-                if (!n || *n < 1)
-                    return usage_error("--max-frames needs a whole number of frames from 1, not '" + value + "'");
-                limits.max_frames = *n;
-            }
-        } else if (a == "--stats") {
-            stats = true;
-        } else if (a.size() > 1 && a[0] == '-') {
-            return usage_error("unknown option '" + a + "'");
-        } else if (level_file.empty()) {
-            level_file = a;
-        } else {
-            return usage_error("only one LEVEL, please");
-        }
-    }
-    if (level_file.empty()) return usage_error("no LEVEL given");
+    CommandOptions options("solve", SOLVE_HELP);
+    options.operand("LEVEL", level_file)
+        .text("--out", out_file)
+        .number("--max-frames", 1, "a whole number of frames from 1", limits.max_frames)
+        .text("--settings", settings_file)
+        .flag("--stats", stats);
+    if (auto status = options.parse(args)) return *status;
     if (!read_json_object_file(level_file)) {
         std::fprintf(stderr, "zandrilo-tool solve: cannot read %s as a level file\n", level_file.c_str());
         return 2;

@@ -17,7 +17,7 @@ std::string solve_outcome_text(const SolveResult& result) {
         return "completed at frame " + std::to_string(result.frame) + " with " + presses_text(result.presses);
     case SolveOutcome::OutOfFrames:
         return "neither completes nor dies within " + std::to_string(result.frame) + " frames: " +
-               (result.passed_end_wall ? "the runs still going have passed above the end wall at column "
+               (result.passed_end_wall ? "the runs still going have passed the end wall without touching it, at column "
                                        : "runs are still going at column ") +
                std::to_string(result.furthest_column);
     case SolveOutcome::NoWayThrough: break;

@@ -55,7 +55,8 @@ struct SolveResult {
     int furthest_column = 0;
     std::vector<Killer> killers;
     // OutOfFrames: the runs still going have passed the end wall without
-    // touching it (above it, out of sight), so none of them ever will.
+    // touching it (out of sight: past the floor's far end a run falls below
+    // it), so none of them ever will.
     bool passed_end_wall = false;
 
     // Figures of the search.

@@ -4,12 +4,12 @@
 
 #include <nlohmann/json.hpp>
 
-#include "choices/choices_support.hpp"
+#include "support/program_run.hpp"
 #include "editor/level_settings.hpp"
 #include "storage/json_text.hpp"
 #include "storage/level_file.hpp"
 
-using namespace choices;
+using namespace program_run;
 
 namespace {
 
@@ -29,11 +29,9 @@ constexpr Point BG_SWATCH{480, 300};
 constexpr Point GROUND_SWATCH{480, 370};
 constexpr Point MUSIC_TAB{770, 230};
 
-class LevelSettingsScreen : public ::testing::Test {
+class LevelSettingsScreen : public ProgramRun {
 protected:
-    TempDir dir;
     std::filesystem::path level = dir / "levels/level1.json";
-    std::unique_ptr<HeadlessProgram> program;
     std::shared_ptr<ReturnTarget> editor = std::make_shared<ReturnTarget>();
     LevelDataRef data;
 
@@ -44,19 +42,19 @@ protected:
 
     void open(const std::string& level_text = NEW_LEVEL, std::filesystem::path path = {}) {
         write_file(level, level_text);
-        program = std::make_unique<HeadlessProgram>(dir.path());
+        start();
         data = load_level(level);
-        program->app.scene =
-            std::make_shared<LevelSettings>(program->app, path.empty() ? level : path, data, editor);
+        program().app.scene =
+            std::make_shared<LevelSettings>(program().app, path.empty() ? level : path, data, editor);
         frame({});
     }
 
-    void frame(const Steps& steps) { ASSERT_TRUE(program->frame(steps)); }
+    void frame(const Steps& steps) { ASSERT_TRUE(ProgramRun::frame(steps)); }
     Steps at(Point p) { return click(p.x, p.y); }
-    bool on_screen() { return dynamic_cast<LevelSettings*>(program->app.scene.get()) != nullptr; }
-    bool back_in_editor() { return program->app.scene == editor; }
+    bool on_screen() { return dynamic_cast<LevelSettings*>(program().app.scene.get()) != nullptr; }
+    bool back_in_editor() { return program().app.scene == editor; }
     nlohmann::ordered_json saved_settings() { return *load_level(level)->member("settings"); }
-    Color pixel(int x, int y) { return program->screen.get_at(x, y); }
+    Color pixel(int x, int y) { return program().screen.get_at(x, y); }
 };
 
 TEST_F(LevelSettingsScreen, ANewLevelShowsTheDefaultsAndSaveWritesAllThreeKeys) {
@@ -187,7 +185,7 @@ TEST_F(LevelSettingsScreen, OnlyMusicThePlaytestWouldPlayIsListed) {
     std::filesystem::remove(music / "f.ogg");
     open();
     frame(at(MUSIC_TAB) + Steps{move(0, 0)});
-    EXPECT_TRUE(shows_sys_text(*program, "No music files found", 14, DIM, 640, 400));
+    EXPECT_TRUE(shows_sys_text(program(), "No music files found", 14, DIM, 640, 400));
 }
 
 TEST_F(LevelSettingsScreen, TheListScrollsByWheelAndToTheSelectedItem) {
@@ -238,9 +236,9 @@ TEST_F(LevelSettingsScreen, TheSelectedItemShowsWhereTheScrollPutsIt) {
         EXPECT_TRUE(same_rgb(pixel(700, top + 5), SELECTED));
         EXPECT_TRUE(same_rgb(pixel(700, top + 38), SELECTED));
         EXPECT_FALSE(same_rgb(pixel(700, top - 5), SELECTED));
-        EXPECT_TRUE(shows_sys_text(*program, "t" + std::to_string(count - 1), 13, WHITE, 400, top + 22,
+        EXPECT_TRUE(shows_sys_text(program(), "t" + std::to_string(count - 1), 13, WHITE, 400, top + 22,
                                    Anchor::MidLeft));
-        EXPECT_TRUE(shows_sys_text(*program, "\u2713", 13, ACCENT, 870, top + 22, Anchor::MidRight));
+        EXPECT_TRUE(shows_sys_text(program(), "\u2713", 13, ACCENT, 870, top + 22, Anchor::MidRight));
     }
 }
 
@@ -262,7 +260,7 @@ TEST_F(LevelSettingsScreen, NoMusicFilesFoundWithAMissingOrEmptyFolder) {
         if (c.folder) add_music(c.files);
         open();
         frame(at(MUSIC_TAB) + Steps{move(0, 0)});
-        EXPECT_EQ(static_cast<bool>(shows_sys_text(*program, "No music files found", 14, DIM, 640, 400)), c.message);
+        EXPECT_EQ(static_cast<bool>(shows_sys_text(program(), "No music files found", 14, DIM, 640, 400)), c.message);
     }
 }
 
@@ -281,7 +279,7 @@ TEST_F(LevelSettingsScreen, SlidersShowTheirFillsAndValues) {
         SCOPED_TRACE(c.value);
         EXPECT_TRUE(same_rgb(pixel(600 + c.fill_w - 3, c.y + 12), c.fill));
         EXPECT_TRUE(same_rgb(pixel(600 + c.fill_w + 1, c.y + 12), Color{20, 20, 35}));
-        EXPECT_TRUE(shows_sys_text(*program, c.value, 12, WHITE, 910, c.y + 12, Anchor::MidLeft));
+        EXPECT_TRUE(shows_sys_text(program(), c.value, 12, WHITE, 910, c.y + 12, Anchor::MidLeft));
     }
     // The component under the keys is outlined.
     EXPECT_TRUE(same_rgb(pixel(740, 330), ACCENT));
@@ -314,7 +312,7 @@ TEST_F(LevelSettingsScreen, AFailedSaveIsShownAndTheScreenKeepsTheChoices) {
     frame(at(BG_SWATCH) + Steps{key(keys::RIGHT)} + at(SAVE) + Steps{move(0, 0)});
     EXPECT_TRUE(on_screen());
     EXPECT_EQ(data->to_json(), before) << "the document stays as the editor left it";
-    EXPECT_TRUE(any_pixel(program->screen, Rect{400, 620, 480, 24}, RED));
+    EXPECT_TRUE(any_pixel(program().screen, Rect{400, 620, 480, 24}, RED));
     EXPECT_TRUE(same_rgb(pixel(BG_SWATCH.x, BG_SWATCH.y), Color{55, 50, 80}));
 
     std::filesystem::create_directories(unwritable.parent_path());
@@ -332,7 +330,7 @@ TEST_F(LevelSettingsScreen, SaveWritesTheEditorsUnsavedChangesToo) {
 
 TEST_F(LevelSettingsScreen, ClosingTheWindowLetsTheEditorKeepItsWork) {
     open();
-    EXPECT_FALSE(program->frame(std::vector<Event>{Event::quit()}));
+    EXPECT_FALSE(program().frame(std::vector<Event>{Event::quit()}));
     EXPECT_EQ(editor->quits, 1);
     EXPECT_EQ(read_bytes(level), NEW_LEVEL);
 }

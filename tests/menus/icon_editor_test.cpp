@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
-#include "choices/choices_support.hpp"
+#include "support/program_run.hpp"
 #include "menus/icon_editor.hpp"
 #include "menus/main_menu.hpp"
 
-using namespace choices;
+using namespace program_run;
 
 namespace {
 
@@ -15,25 +15,23 @@ Point tab_centre(int i) { return {375 + 134 * i + 64, 197}; }
 // A point inside card i at scroll 0, clear of its icon.
 Point card_point(int i) { return {222 + 122 * (i % 5) + 6, 282 + 122 * (i / 5) + 54}; }
 
-class IconEditorScreen : public ::testing::Test {
+class IconEditorScreen : public ProgramRun {
 protected:
-    TempDir dir;
-    std::unique_ptr<HeadlessProgram> program;
 
     void SetUp() override {
-        copy_shipped_font(dir.path());
-        program = std::make_unique<HeadlessProgram>(dir.path());
+        use_shipped_font();
+        start();
         open();
     }
     void open() {
-        program->app.scene = std::make_shared<IconEditor>(program->app);
+        program().app.scene = std::make_shared<IconEditor>(program().app);
         frame({});
     }
-    void frame(const Steps& steps) { ASSERT_TRUE(program->frame(steps)); }
+    void frame(const Steps& steps) { ASSERT_TRUE(ProgramRun::frame(steps)); }
     Steps at(Point p) { return click(p.x, p.y); }
-    Color pixel(Point p) { return program->screen.get_at(p.x, p.y); }
+    Color pixel(Point p) { return program().screen.get_at(p.x, p.y); }
     std::array<std::string, 4> chosen() {
-        App& a = program->app;
+        App& a = program().app;
         return {a.selected_icon, a.selected_ship, a.selected_ball, a.selected_wave};
     }
 };
@@ -79,7 +77,7 @@ TEST_F(IconEditorScreen, TheWheelScrollsTheCardsAndATabPressResetsIt) {
         SCOPED_TRACE(c.what);
         open();
         frame(at(tab_centre(2)) + at(card_point(2)) + c.steps);
-        EXPECT_EQ(program->app.selected_ball, c.ball);
+        EXPECT_EQ(program().app.selected_ball, c.ball);
     }
 }
 
@@ -98,27 +96,27 @@ TEST_F(IconEditorScreen, TheSelectedCardStandsOutAndTheCardsAreClipped) {
 
 TEST_F(IconEditorScreen, ThePreviewNamesTheChoiceAndSumsUpAllFour) {
     frame(at(card_point(3)) + at(tab_centre(3)) + at(card_point(9)) + Steps{move(0, 0)});
-    EXPECT_TRUE(shows_bitmap_text(*program, "WAVE 10", 14, ACCENT, 1178, 312));
+    EXPECT_TRUE(shows_bitmap_text(program(), "WAVE 10", 14, ACCENT, 1178, 312));
     const char* lines[] = {"Cube: cube11", "Ship: ship1", "Ball: ball1", "Wave: wave10"};
     for (int i = 0; i < 4; ++i) {
-        EXPECT_TRUE(shows_sys_text(*program, lines[i], 11, i == 3 ? ACCENT : DIM, 1096, 350 + 18 * i,
+        EXPECT_TRUE(shows_sys_text(program(), lines[i], 11, i == 3 ? ACCENT : DIM, 1096, 350 + 18 * i,
                                    Anchor::MidLeft))
             << lines[i];
     }
     frame(at(tab_centre(0)) + Steps{move(0, 0)});
-    EXPECT_TRUE(shows_bitmap_text(*program, "CUBE 11", 14, ACCENT, 1178, 312));
-    EXPECT_TRUE(shows_sys_text(*program, lines[0], 11, ACCENT, 1096, 350, Anchor::MidLeft));
-    EXPECT_TRUE(shows_sys_text(*program, lines[3], 11, DIM, 1096, 404, Anchor::MidLeft));
+    EXPECT_TRUE(shows_bitmap_text(program(), "CUBE 11", 14, ACCENT, 1178, 312));
+    EXPECT_TRUE(shows_sys_text(program(), lines[0], 11, ACCENT, 1096, 350, Anchor::MidLeft));
+    EXPECT_TRUE(shows_sys_text(program(), lines[3], 11, DIM, 1096, 404, Anchor::MidLeft));
 }
 
 TEST_F(IconEditorScreen, EscapeKeepsTheChoicesAndAReopenedEditorShowsThem) {
     frame(at(tab_centre(1)) + at(card_point(1)) + Steps{key(keys::ESCAPE)});
-    EXPECT_NE(dynamic_cast<MainMenu*>(program->app.scene.get()), nullptr);
-    EXPECT_EQ(program->app.selected_ship, "ship2");
+    EXPECT_NE(dynamic_cast<MainMenu*>(program().app.scene.get()), nullptr);
+    EXPECT_EQ(program().app.selected_ship, "ship2");
     open();
     frame({move(0, 0)});
     EXPECT_TRUE(same_rgb(pixel(card_point(0)), SELECTED_FILL)) << "the cube tab again, with cube7 chosen";
-    EXPECT_TRUE(shows_sys_text(*program, "Ship: ship2", 11, DIM, 1096, 368, Anchor::MidLeft));
+    EXPECT_TRUE(shows_sys_text(program(), "Ship: ship2", 11, DIM, 1096, 368, Anchor::MidLeft));
 }
 
 }  // namespace

@@ -1,22 +1,20 @@
-#include <gtest/gtest.h>
+#include <vector>
 
-#include "app/menu_backdrop.hpp"
+#include <gtest/gtest.h>
 
 #include "app/widgets.hpp"
 #include "editor/level_settings_layout.hpp"
-#include "media/pictures.hpp"
-#include "menus/icon_editor_layout.hpp"
 
 namespace {
 
-struct RectCase {
+struct SettingsRectCase {
     const char* what;
     Rect got;
     Rect want;
 };
 
-void expect_rects(const std::vector<RectCase>& cases) {
-    for (const RectCase& c : cases) {
+void expect_settings_rects(const std::vector<SettingsRectCase>& cases) {
+    for (const SettingsRectCase& c : cases) {
         EXPECT_EQ(c.got, c.want) << c.what << ": got (" << c.got.x << ", " << c.got.y << ", " << c.got.w << ", "
                                  << c.got.h << ")";
     }
@@ -26,7 +24,7 @@ void expect_rects(const std::vector<RectCase>& cases) {
 
 TEST(LevelSettingsLayout, RegionsLieWhereTheScreenShowsThem) {
     using namespace level_settings_layout;
-    expect_rects({
+    expect_settings_rects({
         {"panel", panel_rect(), {360, 140, 560, 440}},
         {"colors tab", tab_colors_rect(), {390, 210, 240, 40}},
         {"music tab", tab_music_rect(), {650, 210, 240, 40}},
@@ -106,70 +104,4 @@ TEST(LevelSettingsLayout, SliderValuesRunFromZeroTo254UnderThePointer) {
     EXPECT_EQ(slider_fill_width(254, 255, SLIDER_W), 278);
     EXPECT_EQ(slider_fill_width(128, 255, SLIDER_W), 140);
     EXPECT_EQ(slider_fill_width(0, 255, SLIDER_W), 0);
-}
-
-TEST(IconEditorLayout, TabsCardsAreaAndPreview) {
-    using namespace icon_editor_layout;
-    std::vector<RectCase> cases;
-    for (int i = 0; i < 4; ++i) cases.push_back({"tab", tab_rect(i), {375 + 134 * i, 130, 128, 134}});
-    for (int i = 0; i < 10; ++i) {
-        int row = i / 5;
-        int col = i % 5;
-        cases.push_back({"card at scroll 0", card_rect(i, 0), {222 + 122 * col, 282 + 122 * row, 108, 108}});
-        cases.push_back({"card at scroll 100", card_rect(i, 100), {222 + 122 * col, 182 + 122 * row, 108, 108}});
-    }
-    cases.push_back({"card area", card_area(), {0, 282, 1080, 398}});
-    cases.push_back({"preview", preview_rect(), {1086, 130, 184, 560}});
-    expect_rects(cases);
-}
-
-TEST(IconEditorLayout, ACardIsSkippedOnlyWhenWhollyOutsideTheArea) {
-    using namespace icon_editor_layout;
-    struct Case {
-        int index;
-        int scroll;
-        bool drawn;
-    } cases[] = {
-        {0, 100, true},    // its bottom 8 pixels show
-        {0, 108, true},    // its bottom touches the area's top
-        {0, 109, false},
-        {5, 0, true},
-        {5, -276, true},   // its top lies on the area's bottom, 680
-        {5, -277, false},
-    };
-    for (const Case& c : cases) {
-        EXPECT_EQ(card_in_area(card_rect(c.index, c.scroll)), c.drawn) << "card " << c.index << " at " << c.scroll;
-    }
-}
-
-TEST(IconEditorLayout, CaptionsNameTheModeInCapitals) {
-    using icon_editor_layout::icon_caption;
-    struct Case {
-        const char* id;
-        const char* caption;
-    } cases[] = {
-        {"cube11", "CUBE 11"}, {"cube7", "CUBE 7"},     {"ship1", "SHIP 1"},   {"ball3", "BALL 3"},
-        {"wave10", "WAVE 10"}, {"cubewave", "CUBE WAVE"}, {"my_cube", "my_CUBE"}, {"", ""},
-        {"  ship ", "SHIP"},
-    };
-    for (const Case& c : cases) EXPECT_EQ(icon_caption(c.id), c.caption) << c.id;
-}
-
-TEST(MenuBackdrop, ShowsWhatTheBackdropAndOverlayDrawOverACleanScreen) {
-    // A translucent picture, as a missing backdrop's placeholder is.
-    Surface bg = load_img("/nonexistent/bg.png", Size{1280, 720});
-    Surface direct = Surface::create_opaque(1280, 720);
-    direct.fill(DARK);
-    direct.blit(bg, 0, 0);
-    overlay(direct, 120);
-    Surface made = Surface::create_opaque(1280, 720);
-    made.fill(DARK);
-    MenuBackdrop(bg, 120).draw(made);
-    for (Point p : {Point{0, 0}, Point{640, 360}, Point{1279, 719}}) {
-        Color a = made.get_at(p.x, p.y);
-        Color b = direct.get_at(p.x, p.y);
-        EXPECT_TRUE(a.r == b.r && a.g == b.g && a.b == b.b) << p.x << ", " << p.y;
-    }
-    Color plain = made.get_at(10, 10);
-    EXPECT_FALSE(plain.r == DARK.r && plain.g == DARK.g && plain.b == DARK.b) << "the picture shows";
 }

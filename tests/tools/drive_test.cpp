@@ -1,12 +1,11 @@
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
 #include "media/image.hpp"
+#include "support/file_helpers.hpp"
 #include "support/tool_run.hpp"
 
 namespace {
@@ -62,8 +61,7 @@ TEST_F(DriveTool, FramesAfterAQuitRunANewProgramOnTheSameFolder) {
     EXPECT_FALSE(std::filesystem::exists(path("four.png")));
     EXPECT_TRUE(std::filesystem::exists(path("five.png")));
     EXPECT_TRUE(std::filesystem::exists(path("eight.png")));
-    std::ifstream in(level);
-    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::string text = read_bytes(level);
     EXPECT_NE(text.find("\"gx\": 3"), std::string::npos) << text;
 }
 

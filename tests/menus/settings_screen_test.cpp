@@ -5,11 +5,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "choices/choices_support.hpp"
+#include "support/program_run.hpp"
 #include "menus/main_menu.hpp"
 #include "menus/settings_screen.hpp"
 
-using namespace choices;
+using namespace program_run;
 
 namespace {
 
@@ -47,33 +47,31 @@ private:
     int fd_ = -1;
 };
 
-class SettingsScreen : public ::testing::Test {
+class SettingsScreen : public ProgramRun {
 protected:
-    TempDir dir;
     std::filesystem::path file = dir / "settings.json";
-    std::unique_ptr<HeadlessProgram> program;
 
     void open() {
-        program = std::make_unique<HeadlessProgram>(dir.path());
-        program->app.scene = std::make_shared<Settings>(program->app);
+        start();
+        program().app.scene = std::make_shared<Settings>(program().app);
         frame({});
     }
-    void frame(const Steps& steps) { ASSERT_TRUE(program->frame(steps)); }
-    bool on_screen() { return dynamic_cast<Settings*>(program->app.scene.get()) != nullptr; }
-    bool on_title_screen() { return dynamic_cast<MainMenu*>(program->app.scene.get()) != nullptr; }
-    Color pixel(int x, int y) { return program->screen.get_at(x, y); }
+    void frame(const Steps& steps) { ASSERT_TRUE(ProgramRun::frame(steps)); }
+    bool on_screen() { return dynamic_cast<Settings*>(program().app.scene.get()) != nullptr; }
+    bool on_title_screen() { return dynamic_cast<MainMenu*>(program().app.scene.get()) != nullptr; }
+    Color pixel(int x, int y) { return program().screen.get_at(x, y); }
 
     // The knob, the fill's end and the percentage, as drawn.
     void expect_shown(bool trail_on, int fill_w, const std::string& percent) {
         EXPECT_TRUE(same_rgb(pixel(trail_on ? 545 : 495, 325), trail_on ? Color{100, 200, 100} : Color{100, 100, 100}));
-        EXPECT_FALSE(any_pixel(program->screen, Rect{trail_on ? 470 : 520, 314, 50, 22}, Color{100, 100, 100}));
+        EXPECT_FALSE(any_pixel(program().screen, Rect{trail_on ? 470 : 520, 314, 50, 22}, Color{100, 100, 100}));
         if (fill_w > 4) {
             EXPECT_TRUE(same_rgb(pixel(450 + fill_w - 3, SLIDER_Y), Color{100, 200, 100}));
         }
         if (fill_w < 376) {
             EXPECT_TRUE(same_rgb(pixel(450 + fill_w + 3, SLIDER_Y), Color{20, 20, 35}));
         }
-        EXPECT_TRUE(shows_sys_text(*program, percent, 14, WHITE, 860, SLIDER_Y, Anchor::MidLeft));
+        EXPECT_TRUE(shows_sys_text(program(), percent, 14, WHITE, 860, SLIDER_Y, Anchor::MidLeft));
     }
 };
 
@@ -129,7 +127,7 @@ TEST_F(SettingsScreen, TheMusicPlayerTakesEachVolumeAtOnce) {
     open();
     frame(Steps{move(450, SLIDER_Y), press(), move(735, SLIDER_Y), move(900, SLIDER_Y), release()});
     std::vector<std::string> want = {"volume 0.000000", "volume 0.750000", "volume 1.000000"};
-    EXPECT_EQ(program->platform.music_log, want);
+    EXPECT_EQ(program().platform.music_log, want);
 }
 
 TEST_F(SettingsScreen, ADragOfManyMotionsInOneFrameWritesOnceWithTheLastValue) {
@@ -167,7 +165,7 @@ TEST_F(SettingsScreen, LeavingOrClosingInTheMiddleOfABatchKeepsTheLastChange) {
         SCOPED_TRACE(c.what);
         std::filesystem::remove(file);
         open();
-        bool running = program->frame(Steps{move(640, SLIDER_Y), press(), move(700, SLIDER_Y)} + c.leave);
+        bool running = program().frame(Steps{move(640, SLIDER_Y), press(), move(700, SLIDER_Y)} + c.leave);
         EXPECT_EQ(running, c.title);
         if (c.title) {
             EXPECT_TRUE(on_title_screen());
@@ -243,7 +241,7 @@ TEST_F(SettingsScreen, ALinkIsWrittenThroughOnlyToARegularFileAndAFailureShows) 
         open();
         frame(click(TOGGLE.x, TOGGLE.y) + Steps{move(0, 0)});
         EXPECT_TRUE(fs::is_symlink(file));
-        EXPECT_EQ(static_cast<bool>(shows_sys_text(*program, message, 14, RED, 640, 548)), !c.written);
+        EXPECT_EQ(static_cast<bool>(shows_sys_text(program(), message, 14, RED, 640, 548)), !c.written);
         if (c.written) {
             EXPECT_EQ(read_bytes(c.target), settings_text("false", "0.5"));
         }
@@ -255,10 +253,10 @@ TEST_F(SettingsScreen, ALinkIsWrittenThroughOnlyToARegularFileAndAFailureShows) 
     fs::create_symlink(elsewhere / "gone.json", file);
     open();
     frame(click(TOGGLE.x, TOGGLE.y) + Steps{move(0, 0)});
-    ASSERT_TRUE(shows_sys_text(*program, message, 14, RED, 640, 548));
+    ASSERT_TRUE(shows_sys_text(program(), message, 14, RED, 640, 548));
     write_file(elsewhere / "gone.json", "{}");
     frame(click(TOGGLE.x, TOGGLE.y) + Steps{move(0, 0)});
-    EXPECT_FALSE(shows_sys_text(*program, message, 14, RED, 640, 548));
+    EXPECT_FALSE(shows_sys_text(program(), message, 14, RED, 640, 548));
     EXPECT_EQ(read_bytes(elsewhere / "gone.json"), settings_text("true", "0.5"));
 }
 

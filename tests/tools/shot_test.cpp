@@ -10,17 +10,13 @@
 
 #include <gtest/gtest.h>
 
-#include "app/app.hpp"
-#include "content/sprites.hpp"
 #include "content/world.hpp"
 #include "media/color.hpp"
 #include "media/image.hpp"
-#include "media/system_font.hpp"
 #include "playtest/playtest.hpp"
+#include "program/headless_program.hpp"
 #include "storage/level_file.hpp"
-#include "support/fake_platform.hpp"
 #include "support/tool_run.hpp"
-#include "text/bitmap_font.hpp"
 
 namespace {
 
@@ -44,20 +40,24 @@ int differing_pixels(const Surface& a, const Surface& b) {
 // The program in this process: the shipped assets, the default settings, a
 // play-test on the level as the editor starts it.
 struct InProcessPlaytest {
-    explicit InProcessPlaytest(const std::string& level_text) {
-        paths.settings.clear();
-        std::ofstream(dir / "level.json") << level_text;
-        app.scene = std::make_shared<Playtest>(app, std::filesystem::path(), load_level(dir / "level.json"), editor);
+    explicit InProcessPlaytest(const std::string& level_text)
+        : written(write(dir.path() / "level.json", level_text)),
+          program(tool_run::source_dir(),
+                  {.first_scene =
+                       [this](App& app) {
+                           return std::make_shared<Playtest>(app, std::filesystem::path(),
+                                                             load_level(dir.path() / "level.json"), editor);
+                       },
+                   .settings_file = std::filesystem::path(),
+                   .pictures = true}) {}
+    static bool write(const std::filesystem::path& file, const std::string& text) {
+        std::ofstream(file) << text;
+        return true;
     }
     TempDir dir;
-    Paths paths = Paths::from_base(tool_run::source_dir());
-    FakePlatform platform;
-    BitmapFont font{paths.font_dir()};
-    SystemFont system_font;
-    Resources res{paths, platform, font, system_font, build_palette_imgs(paths), build_icon_imgs(paths)};
-    App app{res};
     std::shared_ptr<Scene> editor = std::make_shared<Scene>();
-    Surface screen = Surface::create_opaque(WIDTH, HEIGHT);
+    bool written;
+    HeadlessProgram program;
 };
 
 class ShotTool : public tool_run::ToolTest {
@@ -96,7 +96,8 @@ TEST_F(ShotTool, AShotIsTheProgramsOwnDrawingOfThatFrame) {
     Result r = run("sim", args);
     ASSERT_EQ(r.status, 0) << r.err;
 
-    InProcessPlaytest program(BUSY);
+    InProcessPlaytest in_process(BUSY);
+    HeadlessProgram& program = in_process.program;
     std::map<long long, std::vector<Event>> events = {{3, {Event::key_down(keys::SPACE, " ")}},
                                                       {9, {Event::key_up(keys::SPACE)}}};
     for (long long f = 1; f <= 45; ++f) {

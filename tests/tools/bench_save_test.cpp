@@ -2,6 +2,7 @@
 
 #include <regex>
 
+#include "support/file_helpers.hpp"
 #include "support/tool_run.hpp"
 
 namespace {
@@ -19,8 +20,7 @@ TEST_F(BenchSave, OpensAndSavesACopyAndPrintsTheFigures) {
         R"(list_cpu_ms=\d+ open_cpu_ms=\d+ save_cpu_ms=\d+\.\d close_cpu_ms=\d+ peak_rss_mb=\d+)");
     EXPECT_TRUE(std::regex_match(r.lines.back(), form)) << r.lines.back();
     // The saves went to a copy: the level itself is as it was.
-    std::ifstream in(level);
-    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()), text);
+    EXPECT_EQ(read_bytes(level), text);
 }
 
 TEST_F(BenchSave, RefusesAMissingLevelAndABadCount) {

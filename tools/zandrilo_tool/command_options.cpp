@@ -1,0 +1,127 @@
+#include "command_options.hpp"
+
+#include <cstdio>
+#include <utility>
+
+#include "app/event_script.hpp"
+
+CommandOptions::CommandOptions(std::string command, const char* help) : command_(std::move(command)), help_(help) {}
+
+CommandOptions& CommandOptions::flag(const std::string& name, bool& to) {
+    options_.push_back({name, false, [&to](const std::string&) -> std::optional<std::string> {
+                            to = true;
+                            return std::nullopt;
+                        }});
+    return *this;
+}
+
+CommandOptions& CommandOptions::value(const std::string& name, const Reader& read) {
+    options_.push_back({name, true, read});
+    return *this;
+}
+
+CommandOptions& CommandOptions::text(const std::string& name, std::string& to) {
+    return value(name, [&to](const std::string& v) -> std::optional<std::string> {
+        to = v;
+        return std::nullopt;
+    });
+}
+
+CommandOptions& CommandOptions::text(const std::string& name, std::optional<std::string>& to) {
+    return value(name, [&to](const std::string& v) -> std::optional<std::string> {
+        to = v;
+        return std::nullopt;
+    });
+}
+
+CommandOptions& CommandOptions::number(const std::string& name, long long least, const std::string& wanted,
+                                       long long& to) {
+    return value(name, [name, least, wanted, &to](const std::string& v) -> std::optional<std::string> {
+        const auto n = parse_whole_number(v);
+        if (!n || *n < least) return name + " needs " + wanted + ", not '" + v + "'";
+        to = *n;
+        return std::nullopt;
+    });
+}
+
+CommandOptions& CommandOptions::number(const std::string& name, long long least, const std::string& wanted,
+                                       std::optional<long long>& to) {
+    return value(name, [name, least, wanted, &to](const std::string& v) -> std::optional<std::string> {
+        const auto n = parse_whole_number(v);
+        if (!n || *n < least) return name + " needs " + wanted + ", not '" + v + "'";
+        to = *n;
+        return std::nullopt;
+    });
+}
+
+CommandOptions& CommandOptions::operand(const std::string& name, std::string& to) {
+    operand_name_ = name;
+    many_operands_ = false;
+    add_operand_ = [&to](const std::string& v) { to = v; };
+    return *this;
+}
+
+CommandOptions& CommandOptions::operands(const std::string& name, std::vector<std::string>& to) {
+    operand_name_ = name;
+    many_operands_ = true;
+    add_operand_ = [&to](const std::string& v) { to.push_back(v); };
+    return *this;
+}
+
+const CommandOptions::Option* CommandOptions::find(const std::string& name) const {
+    for (const Option& o : options_)
+        if (o.name == name) return &o;
+    return nullptr;
+}
+
+int CommandOptions::usage_error(const std::string& message) const {
+    std::fprintf(stderr, "zandrilo-tool %s: %s\n\n%s", command_.c_str(), message.c_str(), help_);
+    return 2;
+}
+
+std::optional<int> CommandOptions::parse(const std::vector<std::string>& args) const {
+    bool options_done = false;
+    std::size_t operand_count = 0;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        const bool looks_like_option = !options_done && a.size() > 1 && a[0] == '-';
+        if (looks_like_option && (a == "--help" || a == "-h")) {
+            std::fputs(help_, stdout);
+            return 0;
+        }
+        if (looks_like_option && a == "--") {
+            options_done = true;
+            continue;
+        }
+        if (looks_like_option) {
+            const Option* option = find(a);
+            // A command without operands names whatever it does not know
+            // an argument.
+            if (!option) return usage_error((add_operand_ ? "unknown option '" : "unknown argument '") + a + "'");
+            std::string v;
+            if (option->takes_value) {
+                if (i + 1 >= args.size()) return usage_error(a + " needs a value");
+                v = args[++i];
+            }
+            if (auto problem = option->read(v)) return usage_error(*problem);
+            continue;
+        }
+        if (!add_operand_) return usage_error("unknown argument '" + a + "'");
+        if (operand_count > 0 && !many_operands_) return usage_error("only one " + operand_name_ + ", please");
+        add_operand_(a);
+        ++operand_count;
+    }
+    if (add_operand_ && operand_count == 0) return usage_error("no " + operand_name_ + " given");
+    return std::nullopt;
+}
+
+CommandOptions::Reader shot_reader(const std::string& name, std::vector<ShotRequest>& to) {
+    return [name, &to](const std::string& v) -> std::optional<std::string> {
+        const auto colon = v.find(':');
+        const auto frame = colon == std::string::npos ? std::nullopt : parse_whole_number(v.substr(0, colon));
+        if (!frame || *frame < 1 || colon + 1 >= v.size())
+            return name + " needs FRAME:FILE with a frame from 1, not '" + v + "'";
+        to.push_back({*frame, v.substr(colon + 1)});
+        return std::nullopt;
+    };
+}

@@ -1,0 +1,69 @@
+#pragma once
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+// How every command of the tool reads its arguments, in one pass and in
+// order: the first problem is the one reported.
+//
+//   --help or -h        prints the command's help to stdout; exit status 0
+//   --NAME VALUE        an option with a value: the next argument, whatever it is
+//   --NAME              a flag
+//   --                  the arguments after it are all operands
+//   anything else       an operand (LEVEL, FILE...); "-" alone is one
+//
+// A usage error prints "zandrilo-tool COMMAND: MESSAGE", a blank line and the
+// command's help to stderr; exit status 2.
+class CommandOptions {
+public:
+    CommandOptions(std::string command, const char* help);
+
+    // Reads an option's value; returns what is wrong with it, or nothing.
+    using Reader = std::function<std::optional<std::string>(const std::string& value)>;
+
+    CommandOptions& flag(const std::string& name, bool& to);
+    CommandOptions& value(const std::string& name, const Reader& read);
+    CommandOptions& text(const std::string& name, std::string& to);
+    CommandOptions& text(const std::string& name, std::optional<std::string>& to);
+    // A whole number from least on; the error says "NAME needs WANTED, not 'VALUE'".
+    CommandOptions& number(const std::string& name, long long least, const std::string& wanted, long long& to);
+    CommandOptions& number(const std::string& name, long long least, const std::string& wanted,
+                           std::optional<long long>& to);
+    // One operand, which must be given ("no NAME given", "only one NAME, please").
+    CommandOptions& operand(const std::string& name, std::string& to);
+    // Operands, at least one ("no NAME given").
+    CommandOptions& operands(const std::string& name, std::vector<std::string>& to);
+
+    // Reads the arguments: nothing when the command goes on, otherwise the
+    // exit status, after the help or the usage error has been printed.
+    std::optional<int> parse(const std::vector<std::string>& args) const;
+
+    // Reports a usage error the command finds itself; returns 2.
+    int usage_error(const std::string& message) const;
+
+private:
+    struct Option {
+        std::string name;
+        bool takes_value;
+        Reader read;  // with the value, or with an empty string for a flag
+    };
+    const Option* find(const std::string& name) const;
+
+    std::string command_;
+    const char* help_;
+    std::vector<Option> options_;
+    std::string operand_name_;
+    std::function<void(const std::string&)> add_operand_;
+    bool many_operands_ = false;
+};
+
+// A picture of one frame: "FRAME:FILE", the frame counted from 1.
+struct ShotRequest {
+    long long frame;
+    std::string file;
+};
+
+// The reader of a repeatable --shot FRAME:FILE.
+CommandOptions::Reader shot_reader(const std::string& name, std::vector<ShotRequest>& to);
