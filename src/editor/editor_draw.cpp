@@ -4,8 +4,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include <nlohmann/json.hpp>
-
 #include "app/widgets.hpp"
 #include "content/catalogue.hpp"
 #include "content/sprites.hpp"
@@ -42,16 +40,6 @@ const char* tool_hint(EditTool t) {
     case EditTool::Delete: return "Click to delete";
     }
     return "";
-}
-
-// A placed object's turn in degrees: a number other than 0, else none. An
-// angle that is no finite number (a hand-written 1e400 reads as infinity)
-// is drawn upright and left in the document as it is.
-double rotation_of(const nlohmann::ordered_json& obj) {
-    const auto it = obj.find("rot");
-    if (it == obj.end() || !it->is_number()) return 0.0;
-    const double degrees = it->get<double>();
-    return std::isfinite(degrees) ? degrees : 0.0;
 }
 
 }  // namespace
@@ -91,10 +79,10 @@ void LevelEditor::draw_objects(Surface& screen) {
     // Only the columns that can show on screen; drawn in list order.
     const int first_col = floor_div(camera_x_ - LEFT_TAB_W - CELL, CELL);
     const int last_col = floor_div(camera_x_ + 1340 - LEFT_TAB_W, CELL);
-    const auto& list = objects();
+    const ObjectList& list = objects();
     lookup_.in_columns(first_col, last_col, visible_);
     for (std::size_t i : visible_) {
-        const auto fields = read_level_object(list[i]);
+        const auto fields = list.fields(i);
         if (!fields || !fields->id) continue;
         const Point s = world_to_screen({fields->gx * CELL, fields->gy * CELL});
         if (!(-60 < s.x && s.x < 1340 && -24 < s.y && s.y < 680)) continue;
@@ -107,7 +95,7 @@ void LevelEditor::draw_objects(Surface& screen) {
             screen.blit(*sprite, s.x, s.y + 41);
         } else if (is_portal_id(id)) {
             screen.blit(*sprite, s.x, s.y - 49);
-        } else if (const double rot = rotation_of(list[i]); rot != 0.0) {
+        } else if (const double rot = list.turn_degrees(i); rot != 0.0) {
             blit_anchored(screen, pics_.turned(id, *sprite, rot), s.x + 30, s.y + 30, Anchor::Center);
         } else {
             screen.blit(*sprite, s.x, s.y);
@@ -119,7 +107,7 @@ void LevelEditor::draw_selection(Surface& screen) {
     if (editor_tab_ != EditorTab::Edit || !selected_obj_) return;
     const auto index = lookup_.index_of(*selected_obj_);
     if (!index) return;
-    const auto cell = object_cell(objects()[*index]);
+    const auto cell = object_cell(objects(), *index);
     if (!cell) return;
     const Point s = world_to_screen({cell->gx * CELL, cell->gy * CELL});
     const Rect r{s.x, s.y, CELL, CELL};

@@ -33,7 +33,7 @@ LevelEditor::LevelEditor(App& app, std::filesystem::path path, LevelDataRef data
     note_written();
 }
 
-nlohmann::ordered_json& LevelEditor::objects() { return editable_objects(*data_); }
+ObjectList& LevelEditor::objects() { return data_->editable_objects(); }
 
 void LevelEditor::build_obj_lookup() { lookup_.build(objects()); }
 
@@ -45,7 +45,7 @@ void LevelEditor::keep_lookup_in_step() {
 }
 
 bool LevelEditor::lookup_consistent() const {
-    const nlohmann::ordered_json* list = level_objects(*data_);
+    const ObjectList* list = data_->objects();
     return list && lookup_.consistent(*list);
 }
 
@@ -316,7 +316,7 @@ void LevelEditor::edit_drag(Point p) {
     if (!drag_obj_) return;
     const auto index = lookup_.index_of(*drag_obj_);
     if (!index) return;
-    const auto own = object_cell(objects()[*index]);
+    const auto own = object_cell(objects(), *index);
     if (!own) return;
     // Where the grabbed cell's corner would be now, then the cell nearest to
     // it: the object jumps cell by cell rather than following the pointer.

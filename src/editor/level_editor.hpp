@@ -51,7 +51,7 @@ public:
 private:
     using Key = ObjectLookup::Key;
 
-    nlohmann::ordered_json& objects();
+    ObjectList& objects();
     void build_obj_lookup();
     // The lookup is made again if another screen changed the list's length.
     void keep_lookup_in_step();

@@ -1,10 +1,7 @@
 #include "editor/level_settings.hpp"
 
 #include <algorithm>
-#include <optional>
 #include <system_error>
-
-#include <nlohmann/json.hpp>
 
 #include "app/widgets.hpp"
 #include "editor/level_settings_layout.hpp"
@@ -16,43 +13,6 @@ namespace {
 
 constexpr std::array<int, 3> DEFAULT_BG{50, 50, 80};
 constexpr std::array<int, 3> DEFAULT_GROUND{60, 80, 140};
-
-// The level's settings map, or nullptr when it has none (or something else
-// stands under that name).
-const LevelData* settings_of(const LevelData& doc) {
-    if (!doc.is_object()) return nullptr;
-    auto it = doc.find("settings");
-    return it != doc.end() && it->is_object() ? &*it : nullptr;
-}
-
-const LevelData* member(const LevelData* map, const char* key) {
-    if (!map) return nullptr;
-    auto it = map->find(key);
-    return it != map->end() ? &*it : nullptr;
-}
-
-std::optional<int> channel(const LevelData& v) {
-    if (v.is_number_unsigned()) {
-        auto u = v.get<std::uint64_t>();
-        if (u <= 255) return static_cast<int>(u);
-    } else if (v.is_number_integer()) {
-        auto i = v.get<std::int64_t>();
-        if (i >= 0 && i <= 255) return static_cast<int>(i);
-    }
-    return std::nullopt;
-}
-
-// Three whole numbers 0-255, or nothing.
-std::optional<std::array<int, 3>> as_rgb(const LevelData& v) {
-    if (!v.is_array() || v.size() != 3) return std::nullopt;
-    std::array<int, 3> rgb{};
-    for (std::size_t i = 0; i < 3; ++i) {
-        auto c = channel(v[i]);
-        if (!c) return std::nullopt;
-        rgb[i] = *c;
-    }
-    return rgb;
-}
 
 // The names in the music folder that end in ".mp3" or ".ogg", case and all,
 // and that the play-test would play (a folder, a FIFO or a link to nothing
@@ -83,21 +43,21 @@ LevelSettings::LevelSettings(App& app, std::filesystem::path path, LevelDataRef 
       on_written_(std::move(on_written)),
       backdrop_(menu_background(app_.res), 120),
       music_files_(list_music_files(app_.res.paths.music_dir())) {
-    const LevelData* settings = settings_of(*data_);
-    auto read_color = [&](const char* key, Rgb fallback) {
-        const LevelData* stored = member(settings, key);
-        if (!stored) return ChosenColor{fallback, true};
-        if (auto rgb = as_rgb(*stored)) return ChosenColor{*rgb, true};
+    // A stored value that is no colour (or no text) stays in the file until
+    // the user chooses one.
+    auto read_color = [&](LevelColour which, Rgb fallback) {
+        const StoredColour stored = stored_level_colour(*data_, which);
+        if (!stored.present) return ChosenColor{fallback, true};
+        if (stored.rgb) return ChosenColor{*stored.rgb, true};
         return ChosenColor{fallback, false};
     };
-    bg_color_ = read_color("bg_color", DEFAULT_BG);
-    ground_color_ = read_color("ground_color", DEFAULT_GROUND);
-    if (const LevelData* music = member(settings, "music")) {
-        if (music->is_string()) {
-            music_file_ = music->get<std::string>();
-        } else {
-            write_music_ = false;
-        }
+    bg_color_ = read_color(LevelColour::Background, DEFAULT_BG);
+    ground_color_ = read_color(LevelColour::Ground, DEFAULT_GROUND);
+    const StoredMusic music = stored_level_music(*data_);
+    if (music.name) {
+        music_file_ = *music.name;
+    } else if (music.present) {
+        write_music_ = false;
     }
     auto found = std::find(music_files_.begin(), music_files_.end(), music_file_);
     if (!music_file_.empty() && found != music_files_.end()) {
@@ -241,37 +201,14 @@ void LevelSettings::scroll_to_selected() {
 }
 
 void LevelSettings::save() {
-    LevelData& doc = *data_;
+    LevelSettingsChange change;
+    if (bg_color_.write) change.bg_color = bg_color_.rgb;
+    if (ground_color_.write) change.ground_color = ground_color_.rgb;
+    if (write_music_) change.music = music_file_;
     // The document stays as the editor left it unless the file is written,
     // so that Escape after a failed Save still changes nothing.
-    std::optional<LevelData> old_settings;
-    bool had_settings = false;
-    bool written = false;
-    if (doc.is_object()) {
-        try {
-            if (auto it = doc.find("settings"); it != doc.end()) {
-                old_settings = *it;
-                had_settings = true;
-            }
-            LevelData& settings = doc["settings"];
-            if (!settings.is_object()) settings = LevelData::object();
-            if (bg_color_.write) settings["bg_color"] = bg_color_.rgb;
-            if (ground_color_.write) settings["ground_color"] = ground_color_.rgb;
-            if (write_music_) settings["music"] = music_file_;
-            written = save_level(path_, doc);
-            if (!written) {
-                if (had_settings) {
-                    doc["settings"] = std::move(*old_settings);
-                } else {
-                    doc.erase("settings");
-                }
-            }
-        } catch (const std::exception&) {
-            written = false;
-        }
-    }
-    save_failed_ = !written;
-    if (!written) return;
+    save_failed_ = !save_level_settings(path_, *data_, change);
+    if (save_failed_) return;
     if (on_written_) on_written_();
     leave();
 }

@@ -26,7 +26,6 @@ public:
     void on_quit() override;
 
 private:
-    using Rgb = std::array<int, 3>;
     enum class Tab { Colors, Music };
 
     // A colour the screen edits and whether Save writes it: a stored value

@@ -1,65 +1,91 @@
 #include "editor/object_lookup.hpp"
 
 #include <algorithm>
-#include <cmath>
-#include <cstdint>
 
-#include <nlohmann/json.hpp>
-
-#include "storage/level_document.hpp"
-
-std::optional<Cell> object_cell(const nlohmann::ordered_json& obj) {
-    const auto fields = read_level_object(obj);
-    if (!fields) return std::nullopt;
-    return Cell{fields->gx, fields->gy};
+std::optional<Cell> object_cell(const ObjectList& objects, std::size_t i) {
+    const auto cell = objects.cell(i);
+    if (!cell) return std::nullopt;
+    return Cell{(*cell)[0], (*cell)[1]};
 }
 
-bool same_fields(const nlohmann::ordered_json& a, const nlohmann::ordered_json& b) {
-    if (a.is_object() && b.is_object()) {
-        if (a.size() != b.size()) return false;
-        for (auto it = a.begin(); it != a.end(); ++it) {
-            const auto other = b.find(it.key());
-            if (other == b.end() || !same_fields(*it, *other)) return false;
-        }
-        return true;
-    }
-    if (a.is_array() && b.is_array()) {
-        if (a.size() != b.size()) return false;
-        for (std::size_t i = 0; i < a.size(); ++i) {
-            if (!same_fields(a[i], b[i])) return false;
-        }
-        return true;
-    }
-    return a == b;
-}
-
-bool ObjectLookup::in_step(const Json& objects) const {
-    return objects.is_array() && keys_.size() == objects.size();
-}
-
-void ObjectLookup::build(const Json& objects) {
+void ObjectLookup::build(const ObjectList& objects) {
     keys_.clear();
-    cells_.clear();
-    shared_.clear();
     columns_.clear();
-    if (!objects.is_array()) return;
+    shared_.clear();
     keys_.reserve(objects.size());
-    for (const auto& obj : objects) {
+    // Every usable object by column, row and list order, so that each column
+    // is made at once rather than grown object by object.
+    struct Placed {
+        Cell cell;
+        Key key;
+        bool operator<(const Placed& o) const {
+            if (cell.gx != o.cell.gx) return cell.gx < o.cell.gx;
+            if (cell.gy != o.cell.gy) return cell.gy < o.cell.gy;
+            return key < o.key;
+        }
+    };
+    std::vector<Placed> placed;
+    placed.reserve(objects.size());
+    for (std::size_t i = 0; i < objects.size(); ++i) {
         const Key k = next_++;
         keys_.push_back(k);
-        if (auto c = object_cell(obj)) {
-            // A later object in the same cell wins it.
-            if (cells_.count(*c)) shared_.insert(*c);
-            cells_[*c] = k;
-            add_to_column(c->gx, k);
-        }
+        if (auto c = object_cell(objects, i)) placed.push_back(Placed{*c, k});
     }
+    std::sort(placed.begin(), placed.end());
+    for (std::size_t a = 0; a < placed.size();) {
+        const int gx = placed[a].cell.gx;
+        Column& col = columns_[gx];
+        std::size_t b = a;
+        for (; b < placed.size() && placed[b].cell.gx == gx; ++b) {
+            col.keys.push_back(placed[b].key);
+            // A later object in the same cell wins it.
+            const bool last_in_cell = b + 1 == placed.size() || !(placed[b + 1].cell == placed[b].cell);
+            if (last_in_cell) {
+                col.cells.emplace_back(placed[b].cell.gy, placed[b].key);
+            } else {
+                shared_.insert(placed[b].cell);
+            }
+        }
+        std::sort(col.keys.begin(), col.keys.end());
+        a = b;
+    }
+}
+
+const ObjectLookup::Key* ObjectLookup::cell_entry(Cell c) const {
+    auto col = columns_.find(c.gx);
+    if (col == columns_.end()) return nullptr;
+    const auto& cells = col->second.cells;
+    auto it = std::lower_bound(cells.begin(), cells.end(), c.gy,
+                               [](const std::pair<int, Key>& e, int gy) { return e.first < gy; });
+    if (it == cells.end() || it->first != c.gy) return nullptr;
+    return &it->second;
+}
+
+void ObjectLookup::set_cell(Cell c, Key k) {
+    auto& cells = columns_[c.gx].cells;
+    auto it = std::lower_bound(cells.begin(), cells.end(), c.gy,
+                               [](const std::pair<int, Key>& e, int gy) { return e.first < gy; });
+    if (it != cells.end() && it->first == c.gy) {
+        it->second = k;
+    } else {
+        cells.insert(it, {c.gy, k});
+    }
+}
+
+void ObjectLookup::erase_cell(Cell c) {
+    auto col = columns_.find(c.gx);
+    if (col == columns_.end()) return;
+    auto& cells = col->second.cells;
+    auto it = std::lower_bound(cells.begin(), cells.end(), c.gy,
+                               [](const std::pair<int, Key>& e, int gy) { return e.first < gy; });
+    if (it != cells.end() && it->first == c.gy) cells.erase(it);
+    if (cells.empty() && col->second.keys.empty()) columns_.erase(col);
 }
 
 std::optional<ObjectLookup::Key> ObjectLookup::at(Cell c) const {
-    auto it = cells_.find(c);
-    if (it == cells_.end()) return std::nullopt;
-    return it->second;
+    const Key* k = cell_entry(c);
+    if (!k) return std::nullopt;
+    return *k;
 }
 
 std::optional<std::size_t> ObjectLookup::index_of(Key k) const {
@@ -68,35 +94,30 @@ std::optional<std::size_t> ObjectLookup::index_of(Key k) const {
     return static_cast<std::size_t>(it - keys_.begin());
 }
 
-ObjectLookup::Key ObjectLookup::append(Json& objects, const std::string& id, Cell c) {
-    Json obj = Json::object();
-    obj["id"] = id;
-    obj["gx"] = c.gx;
-    obj["gy"] = c.gy;
-    objects.push_back(std::move(obj));
+ObjectLookup::Key ObjectLookup::append(ObjectList& objects, const std::string& id, Cell c) {
+    objects.push_back(id, c.gx, c.gy);
     const Key k = next_++;
     keys_.push_back(k);
-    cells_[c] = k;
     add_to_column(c.gx, k);
+    set_cell(c, k);
     return k;
 }
 
-std::optional<ObjectLookup::Key> ObjectLookup::remove_at(Json& objects, Cell c) {
-    auto held = cells_.find(c);
-    if (held == cells_.end()) return std::nullopt;
-    const Key held_key = held->second;
+std::optional<ObjectLookup::Key> ObjectLookup::remove_at(ObjectList& objects, Cell c) {
+    const Key* held = cell_entry(c);
+    if (!held) return std::nullopt;
+    const Key held_key = *held;
     const auto index = index_of(held_key);
-    cells_.erase(held);
+    erase_cell(c);
     if (!index) return std::nullopt;
     // An equal object stands in the same cell, so the column holds every
     // candidate, in list order.
-    const Json& target = objects[*index];
     std::size_t first = *index;
     if (auto col = columns_.find(c.gx); col != columns_.end()) {
-        for (Key k : col->second) {
+        for (Key k : col->second.keys) {
             if (k >= held_key) break;
             const auto i = index_of(k);
-            if (i && same_fields(objects[*i], target)) {
+            if (i && objects.same_entry(*i, *index)) {
                 first = *i;
                 break;
             }
@@ -104,48 +125,25 @@ std::optional<ObjectLookup::Key> ObjectLookup::remove_at(Json& objects, Cell c) 
     }
     const Key removed = keys_[first];
     remove_from_column(c.gx, removed);
-    objects.erase(objects.begin() + static_cast<std::ptrdiff_t>(first));
+    objects.erase(first);
     keys_.erase(keys_.begin() + static_cast<std::ptrdiff_t>(first));
     return removed;
 }
 
-void ObjectLookup::move(Json& objects, Key k, Cell target) {
+void ObjectLookup::move(ObjectList& objects, Key k, Cell target) {
     const auto index = index_of(k);
     if (!index) return;
-    Json& obj = objects[*index];
-    const auto old = object_cell(obj);
+    const auto old = object_cell(objects, *index);
     if (!old) return;
-    if (auto held = cells_.find(*old); held != cells_.end() && held->second == k) cells_.erase(held);
-    obj["gx"] = target.gx;
-    obj["gy"] = target.gy;
+    if (const Key* held = cell_entry(*old); held && *held == k) erase_cell(*old);
+    objects.set_cell(*index, target.gx, target.gy);
     remove_from_column(old->gx, k);
     add_to_column(target.gx, k);
-    cells_[target] = k;
+    set_cell(target, k);
 }
 
-void ObjectLookup::rotate(Json& objects, Key k) {
-    const auto index = index_of(k);
-    if (!index) return;
-    Json& obj = objects[*index];
-    const auto it = obj.find("rot");
-    // An angle that is no finite number is drawn upright, so it turns from 0.
-    if (it != obj.end() && it->is_number_float() && std::isfinite(it->get<double>())) {
-        double r = std::fmod(it->get<double>() + 90.0, 360.0);
-        if (r < 0) r += 360.0;
-        *it = r;
-        return;
-    }
-    long long base = 0;
-    if (it != obj.end() && it->is_number_unsigned()) {
-        base = static_cast<long long>(it->get<std::uint64_t>() % 360);
-    } else if (it != obj.end() && it->is_number_integer()) {
-        base = it->get<std::int64_t>() % 360;
-    }
-    // Any other "rot" (text, null) counts as none. The remainder is never
-    // negative, as for a positive divisor it must be.
-    long long r = (base + 90) % 360;
-    if (r < 0) r += 360;
-    obj["rot"] = r;
+void ObjectLookup::rotate(ObjectList& objects, Key k) {
+    if (const auto index = index_of(k)) objects.rotate_quarter(*index);
 }
 
 void ObjectLookup::in_columns(int first_col, int last_col, std::vector<std::size_t>& out) const {
@@ -154,7 +152,7 @@ void ObjectLookup::in_columns(int first_col, int last_col, std::vector<std::size
     found.clear();
     for (long long gx = first_col; gx <= last_col; ++gx) {
         auto it = columns_.find(static_cast<int>(gx));
-        if (it != columns_.end()) found.insert(found.end(), it->second.begin(), it->second.end());
+        if (it != columns_.end()) found.insert(found.end(), it->second.keys.begin(), it->second.keys.end());
     }
     std::sort(found.begin(), found.end());
     for (Key k : found) {
@@ -162,13 +160,17 @@ void ObjectLookup::in_columns(int first_col, int last_col, std::vector<std::size
     }
 }
 
-bool ObjectLookup::consistent(const Json& objects) const {
+bool ObjectLookup::consistent(const ObjectList& objects) const {
     if (!in_step(objects)) return false;
     std::size_t usable = 0;
     for (std::size_t i = 0; i < objects.size(); ++i) {
-        const auto c = object_cell(objects[i]);
+        const auto c = object_cell(objects, i);
         if (!c) continue;
         ++usable;
+        auto col = columns_.find(c->gx);
+        if (col == columns_.end() ||
+            !std::binary_search(col->second.keys.begin(), col->second.keys.end(), keys_[i]))
+            return false;
         const auto held = at(*c);
         // Removing one of several objects the file put in one cell frees
         // the cell and leaves the others standing.
@@ -177,37 +179,31 @@ bool ObjectLookup::consistent(const Json& objects) const {
             continue;
         }
         const auto j = index_of(*held);
-        if (!j || object_cell(objects[*j]) != c) return false;
-    }
-    for (std::size_t i = 0; i < objects.size(); ++i) {
-        const auto c = object_cell(objects[i]);
-        if (!c) continue;
-        auto col = columns_.find(c->gx);
-        if (col == columns_.end() || !std::binary_search(col->second.begin(), col->second.end(), keys_[i]))
-            return false;
-    }
-    for (const auto& [cell, k] : cells_) {
-        const auto i = index_of(k);
-        if (!i || object_cell(objects[*i]) != cell) return false;
+        if (!j || object_cell(objects, *j) != c) return false;
     }
     std::size_t in_cols = 0;
-    for (const auto& [gx, keys] : columns_) {
-        if (!std::is_sorted(keys.begin(), keys.end())) return false;
-        in_cols += keys.size();
+    for (const auto& [gx, col] : columns_) {
+        if (!std::is_sorted(col.keys.begin(), col.keys.end())) return false;
+        if (!std::is_sorted(col.cells.begin(), col.cells.end())) return false;
+        in_cols += col.keys.size();
+        for (const auto& [gy, k] : col.cells) {
+            const auto i = index_of(k);
+            if (!i || object_cell(objects, *i) != Cell{gx, gy}) return false;
+        }
     }
     return in_cols == usable;
 }
 
 void ObjectLookup::add_to_column(int gx, Key k) {
-    auto& keys = columns_[gx];
+    auto& keys = columns_[gx].keys;
     keys.insert(std::lower_bound(keys.begin(), keys.end(), k), k);
 }
 
 void ObjectLookup::remove_from_column(int gx, Key k) {
     auto it = columns_.find(gx);
     if (it == columns_.end()) return;
-    auto& keys = it->second;
+    auto& keys = it->second.keys;
     auto at = std::lower_bound(keys.begin(), keys.end(), k);
     if (at != keys.end() && *at == k) keys.erase(at);
-    if (keys.empty()) columns_.erase(it);
+    if (keys.empty() && it->second.cells.empty()) columns_.erase(it);
 }

@@ -7,9 +7,8 @@
 #include <unordered_set>
 #include <vector>
 
-#include <nlohmann/json_fwd.hpp>
-
 #include "editor/editor_layout.hpp"
+#include "storage/level_document.hpp"
 
 // The editor's index of a level's object list: which object stands in each
 // cell, and which objects stand in each column, kept in step with every edit
@@ -22,33 +21,32 @@
 // cell, the cell lookup holds the last of them; all are in their column.
 class ObjectLookup {
 public:
-    using Json = nlohmann::ordered_json;
     using Key = long long;
 
     // Indexes the list from scratch.
-    void build(const Json& objects);
+    void build(const ObjectList& objects);
     // False when the list has another length than the index knows: something
     // else changed it, and it must be indexed again.
-    bool in_step(const Json& objects) const;
+    bool in_step(const ObjectList& objects) const { return keys_.size() == objects.size(); }
 
     std::optional<Key> at(Cell c) const;
-    bool has(Cell c) const { return cells_.count(c) != 0; }
+    bool has(Cell c) const { return cell_entry(c) != nullptr; }
     // Where the entry of key k stands in the list now; nullopt once it has gone.
     std::optional<std::size_t> index_of(Key k) const;
 
     // Appends {"id", "gx", "gy"} in this order and enters it in the cell;
     // the caller has made sure the cell is free.
-    Key append(Json& objects, const std::string& id, Cell c);
+    Key append(ObjectList& objects, const std::string& id, Cell c);
     // Takes the cell out of the lookup and removes from the list the first
     // entry equal to the object the lookup held there (that object itself
     // unless the file held duplicates). The key of the removed entry.
-    std::optional<Key> remove_at(Json& objects, Cell c);
+    std::optional<Key> remove_at(ObjectList& objects, Cell c);
     // Moves the object of key k to target, which must be free: its old cell
     // leaves the lookup when the lookup held it there.
-    void move(Json& objects, Key k, Cell target);
+    void move(ObjectList& objects, Key k, Cell target);
     // Turns the object of key k a quarter clockwise: rot becomes (rot, or 0,
     // + 90) modulo 360, added after the other members the first time.
-    void rotate(Json& objects, Key k);
+    void rotate(ObjectList& objects, Key k);
 
     // The list positions of every indexed object in columns first_col to
     // last_col, in list order.
@@ -58,23 +56,28 @@ public:
     // object in the list standing in that cell (but for a cell the file gave
     // several objects, freed by removing one of them), every lookup entry is
     // in the list at its cell, and the columns hold exactly the usable objects.
-    bool consistent(const Json& objects) const;
+    bool consistent(const ObjectList& objects) const;
 
 private:
+    // The objects of one column: all of them, and the cell lookup's entries
+    // for the column's rows.
+    struct Column {
+        std::vector<Key> keys;                   // increasing
+        std::vector<std::pair<int, Key>> cells;  // by row
+    };
+
+    const Key* cell_entry(Cell c) const;
+    void set_cell(Cell c, Key k);
+    void erase_cell(Cell c);
     void add_to_column(int gx, Key k);
     void remove_from_column(int gx, Key k);
 
     std::vector<Key> keys_;  // parallel to the list, increasing
-    std::unordered_map<Cell, Key, CellHash> cells_;
-    std::unordered_map<int, std::vector<Key>> columns_;  // each sorted
+    std::unordered_map<int, Column> columns_;
     std::unordered_set<Cell, CellHash> shared_;  // cells the file gave several objects
     Key next_ = 0;
     mutable std::vector<Key> scratch_;  // reused by in_columns
 };
 
-// The cell of a usable list entry.
-std::optional<Cell> object_cell(const nlohmann::ordered_json& obj);
-
-// Whether two JSON values hold the same members and values, whatever the
-// order of their members, as a removal matches an object.
-bool same_fields(const nlohmann::ordered_json& a, const nlohmann::ordered_json& b);
+// The cell of entry i of the list when it has a usable gx and gy.
+std::optional<Cell> object_cell(const ObjectList& objects, std::size_t i);

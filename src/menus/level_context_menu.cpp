@@ -12,7 +12,7 @@
 #include "text/bitmap_font.hpp"
 
 LevelContextMenu::LevelContextMenu(App& app, std::shared_ptr<LevelEntry> entry)
-    : app_(app), lv_(std::move(entry)), name_(level_name_text(*lv_->data)) {
+    : app_(app), lv_(std::move(entry)), name_(lv_->name()) {
     const auto menu = app.res.paths.sprites / "menu";
     bg_ = MenuBackdrop(menu_background(app.res), 160);
     btn_editor_ = HoverImage(load_img(menu / "make.png", Size{BTN_SIZE, BTN_SIZE}), 1.06);
@@ -49,7 +49,7 @@ void LevelContextMenu::key_down(const Event& e) {
             store_name();
             // A failed write keeps the typed name in the box and the
             // document, and says so under the box.
-            save_failed_ = !save_level(lv_->path, *lv_->data);
+            save_failed_ = !save_level(lv_->path, *lv_->data());
         }
         return;
     }
@@ -76,11 +76,11 @@ void LevelContextMenu::click(Point p) {
     }
 }
 
-void LevelContextMenu::store_name() { set_level_name(*lv_->data, name_.text()); }
+void LevelContextMenu::store_name() { set_level_name(*lv_->data(), name_.text()); }
 
 void LevelContextMenu::go_editor() {
     store_name();
-    app_.scene = app_.screens->editor(app_, lv_->path, lv_->data, LevelFileWrite::Now);
+    app_.scene = app_.screens->editor(app_, lv_->path, lv_->data(), LevelFileWrite::Now);
 }
 
 void LevelContextMenu::delete_level() {

@@ -43,6 +43,13 @@ LevelList::LevelList(App& app) : app_(app) {
     arrow_hovered_ = font.render_surf("\u25B6", 22, ACCENT);
 }
 
+const LevelDataRef& LevelEntry::data() {
+    if (!data_) data_ = load_level(path);
+    return data_;
+}
+
+std::string LevelEntry::name() const { return data_ ? level_name_text(*data_) : summary.name; }
+
 std::vector<std::shared_ptr<LevelEntry>> LevelList::scan(const std::filesystem::path& levels_dir) {
     std::vector<std::shared_ptr<LevelEntry>> entries;
     std::error_code ec;
@@ -56,7 +63,7 @@ std::vector<std::shared_ptr<LevelEntry>> LevelList::scan(const std::filesystem::
     for (const std::string& name : names) {
         if (!name.ends_with(".json")) continue;
         const std::filesystem::path path = levels_dir / name;
-        entries.push_back(std::make_shared<LevelEntry>(LevelEntry{path, name, load_level(path)}));
+        entries.push_back(std::make_shared<LevelEntry>(path, name, read_level_summary(path)));
     }
     return entries;
 }
@@ -126,11 +133,10 @@ const LevelList::CardTexts& LevelList::card_texts(std::size_t i) {
     CardTexts& t = texts_[i];
     if (!t.name) {
         const LevelEntry& entry = *levels_[i];
-        const nlohmann::ordered_json* objects = level_objects(*entry.data);
-        const std::size_t count = objects ? objects->size() : 0;
         BitmapFont& font = app_.res.font;
-        t.name = font.render_surf(level_name_text(*entry.data), 26, WHITE);
-        t.info = font.render_surf(std::to_string(count) + " objects  \u00B7  " + entry.filename, 16, DIM);
+        t.name = font.render_surf(entry.summary.name, 26, WHITE);
+        t.info = font.render_surf(std::to_string(entry.summary.objects) + " objects  \u00B7  " + entry.filename, 16,
+                                  DIM);
     }
     return t;
 }

@@ -11,11 +11,25 @@
 #include "media/rect.hpp"
 #include "storage/level_file.hpp"
 
-// One level file of the list and the document read from it.
+// One level file of the list: what its card shows, read without building
+// the document, and the document once a screen asks for it.
 struct LevelEntry {
+    LevelEntry(std::filesystem::path p, std::string name, LevelSummary s)
+        : path(std::move(p)), filename(std::move(name)), summary(std::move(s)) {}
+
     std::filesystem::path path;
     std::string filename;
-    LevelDataRef data;
+    LevelSummary summary;
+
+    // The document read from the file the first time it is asked for; every
+    // screen after that shares this one.
+    const LevelDataRef& data();
+    // The level's name as the document holds it, or as the card shows it
+    // while the document has not been read.
+    std::string name() const;
+
+private:
+    LevelDataRef data_;
 };
 
 // Every level file of the levels folder as a card, and the new-level button.
@@ -32,7 +46,7 @@ public:
     void draw(Surface& screen) override;
 
     // Every name in levels_dir that ends in ".json", sorted by character
-    // code, each with the document read from it; empty when the folder is missing.
+    // code, each with what its card shows; empty when the folder is missing.
     static std::vector<std::shared_ptr<LevelEntry>> scan(const std::filesystem::path& levels_dir);
 
     // Card i with the list moved up by scroll pixels.

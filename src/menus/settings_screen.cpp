@@ -10,7 +10,6 @@
 #include "media/pictures.hpp"
 #include "menus/main_menu.hpp"
 #include "storage/atomic_file.hpp"
-#include "storage/level_document.hpp"
 #include "text/bitmap_font.hpp"
 
 namespace {
@@ -46,7 +45,7 @@ void Settings::handle_event(const Event& e) {
             dragging_volume_ = false;
             // The drag's last value reaches the disk for good.
             needs_sync_ = true;
-            save_settings();
+            request_save();
         }
         break;
     case EventType::MouseMotion:
@@ -64,7 +63,7 @@ void Settings::left_press(Point p) {
     } else if (toggle_rect().collidepoint(p)) {
         // A stored value that is not true or false flips from what it counts as.
         settings_.wave_trail_enabled = !settings_.trail_on();
-        save_settings();
+        request_save();
     } else if (volume_slider_rect().collidepoint(p)) {
         dragging_volume_ = true;
         update_volume_from_mouse(p.x);
@@ -85,48 +84,41 @@ void Settings::update_volume_from_mouse(int x) {
         settings_.music_volume = ratio;
     }
     app_.res.platform.music_set_volume(std::clamp(ratio, 0.0, 1.0));
-    save_settings();
+    request_save();
 }
 
-void Settings::save_settings() {
+void Settings::request_save() {
     // A drag brings many motion events a frame: the file gets the last of
     // them, once, before the frame ends.
     save_pending_ = true;
 }
 
-bool Settings::file_holds_settings() const {
-    try {
-        nlohmann::ordered_json next = settings_.settings.is_object() ? settings_.settings
-                                                                     : nlohmann::ordered_json::object();
-        next["wave_trail"] = settings_.wave_trail_enabled;
-        next["music_volume"] = settings_.music_volume;
-        std::optional<std::string> on_disk = read_text_file(settings_.settings_file);
-        return on_disk && *on_disk == to_file_text(next);
-    } catch (const std::exception&) {
-        return false;
-    }
-}
-
 void Settings::write_pending() {
     if (!save_pending_) return;
     save_pending_ = false;
-    // A drag past an end of the slider, or along its height, repeats what the
-    // file already holds: writing it again would change no byte.
-    if (file_holds_settings()) {
-        if (needs_sync_ && !dragging_volume_ && sync_file(settings_.settings_file)) needs_sync_ = false;
-        return;
-    }
     // A disk sync costs about a frame on these machines, so while the volume
     // is dragged the file is replaced without one; the value the drag ends
     // on, and every other change, is synced.
     const Durability durability = dragging_volume_ ? Durability::Unsynced : Durability::Synced;
-    if (durability == Durability::Unsynced) needs_sync_ = true;
     // A file that cannot be written keeps its old content; the screen goes on
     // showing the new values.
-    const bool written = ::save_settings(settings_, durability);
-    if (written && durability == Durability::Synced) needs_sync_ = false;
+    const WriteOutcome outcome = save_settings(settings_, durability);
+    switch (outcome) {
+    case WriteOutcome::Unchanged:
+        // A drag past an end of the slider, or along its height, repeats what
+        // the file already holds; a write left unsynced is synced once the
+        // drag is over.
+        if (needs_sync_ && !dragging_volume_ && sync_file(settings_.settings_file)) needs_sync_ = false;
+        break;
+    case WriteOutcome::Written:
+        needs_sync_ = durability == Durability::Unsynced;
+        break;
+    case WriteOutcome::Failed:
+        if (durability == Durability::Unsynced) needs_sync_ = true;
+        break;
+    }
     // Never silent: the screen says so until a later change is written.
-    write_failed_ = !written;
+    write_failed_ = outcome == WriteOutcome::Failed;
 }
 
 void Settings::update() { write_pending(); }

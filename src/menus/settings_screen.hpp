@@ -26,10 +26,8 @@ private:
     void left_press(Point p);
     void update_volume_from_mouse(int x);
     // Asks for the file to be written; write_pending does it.
-    void save_settings();
+    void request_save();
     void write_pending();
-    // Whether settings.json already holds exactly what a write would put there.
-    bool file_holds_settings() const;
     void leave();
 
     App& app_;

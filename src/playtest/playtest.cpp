@@ -8,7 +8,7 @@
 namespace {
 
 // A missing document (which no screen hands over) plays as an empty level.
-LevelDataRef or_empty(LevelDataRef data) { return data ? data : std::make_shared<LevelData>(LevelData::object()); }
+LevelDataRef or_empty(LevelDataRef data) { return data ? data : std::make_shared<LevelData>(); }
 
 }  // namespace
 

@@ -118,24 +118,27 @@ void PlaytestView::prepare_floor() {
 }
 
 void PlaytestView::prepare_objects(const App& app, const LevelData& level) {
-    const nlohmann::ordered_json* objects = level_objects(level);
+    const ObjectList* objects = level.objects();
     if (!objects) return;
-    std::map<std::string, std::size_t, std::less<>> sprite_of;
-    std::size_t index = 0;
-    for (const auto& obj : *objects) {
+    // By id: the scaled sprite's index, or none for an id without a sprite.
+    std::map<std::string, std::optional<std::size_t>, std::less<>> sprite_of;
+    for (std::size_t at = 0; at < objects->size(); ++at) {
         // An object the play-test cannot place takes no part in it, on
         // screen either.
-        std::optional<PlayObject> o = read_play_object(obj);
-        const std::size_t at = index++;
+        std::optional<PlayObject> o = read_play_object(*objects, at);
         if (!o) continue;
-        auto known = sprite_of.find(o->id);
+        const std::string& id = *o->id;
+        auto known = sprite_of.find(id);
         if (known == sprite_of.end()) {
-            const Surface* sprite = find_sprite(app.res.palette_imgs, o->id);
-            if (!sprite) continue;  // an id without a sprite is not drawn
-            sprites_.push_back(scale_smooth(*sprite, CELL_PX, object_height(o->id)));
-            known = sprite_of.emplace(o->id, sprites_.size() - 1).first;
+            std::optional<std::size_t> sprite_index;
+            if (const Surface* sprite = find_sprite(app.res.palette_imgs, id)) {
+                sprites_.push_back(scale_smooth(*sprite, CELL_PX, object_height(id)));
+                sprite_index = sprites_.size() - 1;
+            }
+            known = sprite_of.emplace(id, sprite_index).first;
         }
-        objects_.push_back(ObjectSprite{at, o->gx * CELL, o->gy * CELL, known->second, object_height(o->id)});
+        if (!known->second) continue;  // an id without a sprite is not drawn
+        objects_.push_back(ObjectSprite{at, o->gx * CELL, o->gy * CELL, *known->second, object_height(id)});
     }
     std::stable_sort(objects_.begin(), objects_.end(),
                      [](const ObjectSprite& a, const ObjectSprite& b) { return a.wx < b.wx; });

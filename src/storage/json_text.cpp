@@ -1,5 +1,7 @@
 #include "storage/json_text.hpp"
 
+#include "storage/json_sax.hpp"
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -258,240 +260,16 @@ std::string to_file_text(const nlohmann::ordered_json& value) {
     return out;
 }
 
+void append_file_text(std::string& out, const nlohmann::ordered_json& value, int depth) {
+    append_value(out, value, depth);
+}
+
+void append_file_string(std::string& out, std::string_view s) { append_string(out, s); }
+
 namespace {
 
 using Json = nlohmann::ordered_json;
 
-constexpr std::size_t MAX_NESTING = MAX_JSON_NESTING;
-constexpr std::size_t MAX_ITEMS = MAX_JSON_ITEMS;
-
-// Objects this small are searched for a repeated key by a plain scan;
-// larger ones get a hash index so that a huge object does not cost
-// quadratic time.
-constexpr std::size_t SCAN_LIMIT = 16;
-
-// The library refuses a number too large for a double. Such a number is
-// read as an infinity instead, as common readers do, so that one member the
-// program may not even know does not make the whole file unreadable. Before
-// parsing, each such number is replaced by one of these spellings, which
-// stand for zero and which the builder recognises by the number's text; a
-// number written exactly so in the file is respelled as 0.0 first.
-constexpr std::string_view POSITIVE_OVERFLOW = "0E-0";
-constexpr std::string_view NEGATIVE_OVERFLOW = "-0E-0";
-
-bool is_digit(char c) { return c >= '0' && c <= '9'; }
-
-// Whether token is a number as JSON spells it.
-bool is_json_number(std::string_view t) {
-    std::size_t i = 0;
-    const auto digits = [&] {
-        const std::size_t start = i;
-        while (i < t.size() && is_digit(t[i])) ++i;
-        return i > start;
-    };
-    if (i < t.size() && t[i] == '-') ++i;
-    if (i < t.size() && t[i] == '0') {
-        ++i;
-    } else if (!digits()) {
-        return false;
-    }
-    if (i < t.size() && t[i] == '.') {
-        ++i;
-        if (!digits()) return false;
-    }
-    if (i < t.size() && (t[i] == 'e' || t[i] == 'E')) {
-        ++i;
-        if (i < t.size() && (t[i] == '+' || t[i] == '-')) ++i;
-        if (!digits()) return false;
-    }
-    return i == t.size();
-}
-
-// For a valid JSON number that does not fit a double: true when it is too
-// large rather than too small. The decimal exponent of its first non-zero
-// digit decides; it lies far beyond 300 either way.
-bool is_too_large(std::string_view t) {
-    const std::size_t e_pos = t.find_first_of("eE");
-    const std::string_view mantissa = t.substr(0, e_pos);
-    long long exponent = 0;
-    if (e_pos != std::string_view::npos) {
-        std::string_view e = t.substr(e_pos + 1);
-        const bool negative = !e.empty() && e.front() == '-';
-        if (!e.empty() && (e.front() == '+' || e.front() == '-')) e.remove_prefix(1);
-        for (char c : e) exponent = std::min(exponent * 10 + (c - '0'), 1'000'000'000LL);
-        if (negative) exponent = -exponent;
-    }
-    const std::size_t point = mantissa.find('.');
-    const std::size_t first = mantissa.find_first_of("123456789");
-    if (first == std::string_view::npos) return false;  // zero never overflows
-    const std::size_t int_end = point == std::string_view::npos ? mantissa.size() : point;
-    const long long position = first < int_end ? static_cast<long long>(int_end - first) - 1
-                                               : -static_cast<long long>(first - int_end);
-    return exponent + position > 0;
-}
-
-// What one pass over the text finds before it is parsed.
-struct Prescan {
-    // Holds more values and keys than MAX_ITEMS for certain: every comma
-    // and every colon outside strings adds at least one, and the top value
-    // one more. Such a text is refused without building any of it.
-    bool too_many_items = false;
-    // The text with every number that overflows a double replaced as above,
-    // or nullopt when there is none (the usual case, which copies nothing).
-    std::optional<std::string> marked;
-};
-
-Prescan prescan(const std::string& text) {
-    Prescan result;
-    std::size_t separators = 0;
-    std::size_t copied = 0;
-    std::size_t i = 0;
-    const std::size_t n = text.size();
-    while (i < n) {
-        const char c = text[i];
-        if (c == '"') {
-            for (++i; i < n && text[i] != '"'; ++i) {
-                if (text[i] == '\\') ++i;
-            }
-            ++i;
-            continue;
-        }
-        if (c == ',' || c == ':') {
-            if (++separators >= MAX_ITEMS) {
-                result.too_many_items = true;
-                return result;
-            }
-            ++i;
-            continue;
-        }
-        if (c != '-' && !is_digit(c)) {
-            ++i;
-            continue;
-        }
-        std::size_t end = i;
-        while (end < n && (is_digit(text[end]) || text[end] == '-' || text[end] == '+' || text[end] == '.' ||
-                           text[end] == 'e' || text[end] == 'E')) {
-            ++end;
-        }
-        const std::string_view token(text.data() + i, end - i);
-        std::string_view replacement;
-        if (token == POSITIVE_OVERFLOW) {
-            replacement = "0.0";
-        } else if (token == NEGATIVE_OVERFLOW) {
-            replacement = "-0.0";
-        } else if (is_json_number(token) && (token.find_first_of("eE") != std::string_view::npos || token.size() > 300)) {
-            double value = 0;
-            const auto res = std::from_chars(token.data(), token.data() + token.size(), value);
-            if (res.ec == std::errc::result_out_of_range && is_too_large(token)) {
-                replacement = token.front() == '-' ? NEGATIVE_OVERFLOW : POSITIVE_OVERFLOW;
-            }
-        }
-        if (!replacement.empty()) {
-            if (!result.marked) result.marked.emplace();
-            result.marked->append(text, copied, i - copied);
-            result.marked->append(replacement);
-            copied = end;
-        }
-        i = end;
-    }
-    if (result.marked) result.marked->append(text, copied, std::string::npos);
-    return result;
-}
-
-// Builds the document from the parser's events. Unlike the library's own
-// builder it stops at MAX_NESTING and finds repeated keys in constant time;
-// a repeated key keeps its first place and takes the last value. It gives
-// up past MAX_ITEMS values and keys.
-class DocumentBuilder {
-public:
-    bool null() { return add(Json(nullptr)); }
-    bool boolean(bool v) { return add(Json(v)); }
-    bool number_integer(Json::number_integer_t v) { return add(Json(v)); }
-    bool number_unsigned(Json::number_unsigned_t v) { return add(Json(v)); }
-    bool number_float(Json::number_float_t v, const Json::string_t& text) {
-        if (text == POSITIVE_OVERFLOW) return add(Json(std::numeric_limits<double>::infinity()));
-        if (text == NEGATIVE_OVERFLOW) return add(Json(-std::numeric_limits<double>::infinity()));
-        return add(Json(v));
-    }
-    bool string(Json::string_t& v) { return add(Json(std::move(v))); }
-    bool binary(Json::binary_t&) { return false; }
-    bool start_object(std::size_t) { return open(Json::object()); }
-    bool key(Json::string_t& k) {
-        frames_.back().key = std::move(k);
-        return ++items_ <= MAX_ITEMS;
-    }
-    bool end_object() { return close(); }
-    bool start_array(std::size_t) { return open(Json::array()); }
-    bool end_array() { return close(); }
-    bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception&) { return false; }
-
-    std::optional<Json> take() { return std::move(root_); }
-
-private:
-    struct Frame {
-        Json value;
-        std::string key;
-        std::unordered_map<std::string, std::size_t> index;
-    };
-
-    bool open(Json container) {
-        if (frames_.size() >= MAX_NESTING || ++items_ > MAX_ITEMS) return false;
-        frames_.push_back(Frame{std::move(container), {}, {}});
-        return true;
-    }
-
-    bool close() {
-        Json done = std::move(frames_.back().value);
-        frames_.pop_back();
-        return insert(std::move(done));
-    }
-
-    bool add(Json v) {
-        if (++items_ > MAX_ITEMS) return false;
-        return insert(std::move(v));
-    }
-
-    bool insert(Json v) {
-        if (frames_.empty()) {
-            root_ = std::move(v);
-            return true;
-        }
-        Frame& f = frames_.back();
-        if (f.value.is_array()) {
-            f.value.get_ref<Json::array_t&>().push_back(std::move(v));
-            return true;
-        }
-        auto& members = f.value.get_ref<Json::object_t&>();
-        if (auto found = find_member(f); found != members.end()) {
-            found->second = std::move(v);
-            return true;
-        }
-        if (!f.index.empty() || members.size() >= SCAN_LIMIT) {
-            if (f.index.empty()) {
-                for (std::size_t i = 0; i < members.size(); ++i) f.index.emplace(members.begin()[i].first, i);
-            }
-            f.index.emplace(f.key, members.size());
-        }
-        members.emplace_back(std::move(f.key), std::move(v));
-        return true;
-    }
-
-    Json::object_t::iterator find_member(Frame& f) {
-        auto& members = f.value.get_ref<Json::object_t&>();
-        if (!f.index.empty()) {
-            auto it = f.index.find(f.key);
-            return it == f.index.end() ? members.end() : members.begin() + static_cast<std::ptrdiff_t>(it->second);
-        }
-        for (auto it = members.begin(); it != members.end(); ++it) {
-            if (it->first == f.key) return it;
-        }
-        return members.end();
-    }
-
-    std::vector<Frame> frames_;
-    std::optional<Json> root_;
-    std::size_t items_ = 0;
-};
 
 // The whole content of a regular file of at most MAX_FILE_BYTES, or nullopt.
 // Opening does not block on a FIFO, and a folder or device is refused rather
@@ -525,15 +303,8 @@ std::optional<std::string> read_whole_file(const std::filesystem::path& path) {
 
 std::optional<nlohmann::ordered_json> parse_json_text(const std::string& text) {
     try {
-        // The library takes a NUL byte for the end of the input and would
-        // ignore whatever follows it. No JSON text holds one (inside a string
-        // it must be escaped), so it only ever marks a damaged file.
-        if (text.find('\0') != std::string::npos) return std::nullopt;
-        const Prescan pre = prescan(text);
-        if (pre.too_many_items) return std::nullopt;
-        const std::string& input = pre.marked ? *pre.marked : text;
-        DocumentBuilder builder;
-        if (!Json::sax_parse(input.begin(), input.end(), &builder)) return std::nullopt;
+        json_sax::JsonBuilder builder;
+        if (!json_sax::parse_text(text, builder)) return std::nullopt;
         return builder.take();
     } catch (const std::exception&) {
         // Out of memory on a huge file, or the library refusing the input.
@@ -565,10 +336,7 @@ std::optional<nlohmann::ordered_json> read_json_object_file(const std::filesyste
         if (!text) return std::nullopt;
         // Anything but an object is refused by every caller, so a huge array
         // or a deep pile of brackets is not worth parsing at all.
-        const auto first = text->find_first_not_of(" \t\r\n");
-        const bool bom = text->compare(0, 3, "\xEF\xBB\xBF") == 0;
-        const auto first_after_bom = bom ? text->find_first_not_of(" \t\r\n", 3) : first;
-        if (first_after_bom == std::string::npos || (*text)[first_after_bom] != '{') return std::nullopt;
+        if (!json_sax::starts_as_object(*text)) return std::nullopt;
         auto value = parse_json_text(*text);
         if (!value || !value->is_object()) return std::nullopt;
         return value;
@@ -577,32 +345,10 @@ std::optional<nlohmann::ordered_json> read_json_object_file(const std::filesyste
     }
 }
 
-namespace {
-
-// Adds the values and keys of v to items, as the reader counts them, and
-// tells whether v stays within the reader's limits of nesting and items.
-bool count_within_limits(const Json& v, std::size_t depth, std::size_t& items) {
-    if (++items > MAX_ITEMS) return false;
-    if (!v.is_structured()) return true;
-    if (depth >= MAX_NESTING) return false;
-    if (v.is_object()) {
-        for (const auto& [key, member] : v.items()) {
-            if (++items > MAX_ITEMS || !count_within_limits(member, depth + 1, items)) return false;
-        }
-    } else {
-        for (const auto& element : v) {
-            if (!count_within_limits(element, depth + 1, items)) return false;
-        }
-    }
-    return true;
-}
-
-}  // namespace
-
 std::optional<std::string> loadable_file_text(const nlohmann::ordered_json& value) {
     try {
         std::size_t items = 0;
-        if (!count_within_limits(value, 0, items)) return std::nullopt;
+        if (!json_sax::count_within_limits(value, 0, items)) return std::nullopt;
         // Indentation grows with depth, so a deep document can write far more
         // bytes than it was read from.
         std::string text = to_file_text(value);

@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <limits>
+
+#include <nlohmann/json.hpp>
 
 #include <nlohmann/json.hpp>
 
@@ -44,6 +47,47 @@ std::optional<long long> read_rotation(const Json& obj) {
     return std::nullopt;
 }
 
+// A whole JSON number within lo..hi.
+std::optional<long long> whole_within(const Json& v, long long lo, long long hi) {
+    if (v.is_number_unsigned()) {
+        const auto u = v.get<std::uint64_t>();
+        if (u > static_cast<std::uint64_t>(hi)) return std::nullopt;
+        return static_cast<long long>(u);
+    }
+    if (v.is_number_integer()) {
+        const auto i = v.get<std::int64_t>();
+        if (i < lo || i > hi) return std::nullopt;
+        return i;
+    }
+    return std::nullopt;
+}
+
+bool same_fields(const Json& a, const Json& b) {
+    if (a.is_object() && b.is_object()) {
+        if (a.size() != b.size()) return false;
+        for (auto it = a.begin(); it != a.end(); ++it) {
+            const auto other = b.find(it.key());
+            if (other == b.end() || !same_fields(*it, *other)) return false;
+        }
+        return true;
+    }
+    if (a.is_array() && b.is_array()) {
+        if (a.size() != b.size()) return false;
+        for (std::size_t i = 0; i < a.size(); ++i) {
+            if (!same_fields(a[i], b[i])) return false;
+        }
+        return true;
+    }
+    return a == b;
+}
+
+const Json* settings_member(const LevelData& level, const char* key) {
+    const Json* settings = level.member("settings");
+    if (!settings || !settings->is_object()) return nullptr;
+    const auto it = settings->find(key);
+    return it == settings->end() ? nullptr : &*it;
+}
+
 }  // namespace
 
 std::optional<LevelObjectFields> read_level_object(const nlohmann::ordered_json& obj, std::string* why) {
@@ -75,65 +119,336 @@ std::optional<LevelObjectFields> read_level_object(const nlohmann::ordered_json&
     }
 }
 
-const nlohmann::ordered_json* level_objects(const LevelData& level) {
-    if (!level.is_object()) return nullptr;
-    const auto it = level.find("objects");
-    if (it == level.end() || !it->is_array()) return nullptr;
-    return &*it;
+// ---- ObjectList ----
+
+std::uint32_t ObjectList::intern(std::string_view id) {
+    if (auto it = id_index_.find(id); it != id_index_.end()) return it->second;
+    const auto index = static_cast<std::uint32_t>(ids_.size());
+    ids_.emplace_back(id);
+    id_index_.emplace(ids_.back(), index);
+    return index;
 }
 
-nlohmann::ordered_json& editable_objects(LevelData& level) {
-    // Assigning a fresh object or array to a value of another kind, and
-    // adding a member to an object, are the only operations here; neither
-    // throws but for memory, which ends the program anyway.
-    if (!level.is_object()) level = Json::object();
-    Json& objects = level["objects"];
-    if (!objects.is_array()) objects = Json::array();
-    return objects;
+void ObjectList::push_plain(std::uint32_t id, int gx, int gy, std::optional<std::int32_t> rot) {
+    records_.push_back(Record{gx, gy, id, rot.value_or(0), rot ? Form::Turned : Form::Plain});
 }
 
-std::string level_name_text(const LevelData& level) {
+void ObjectList::push_odd(nlohmann::ordered_json entry) {
+    records_.push_back(Record{0, 0, static_cast<std::uint32_t>(odd_.size()), 0, Form::Odd});
+    odd_.push_back(std::move(entry));
+}
+
+void ObjectList::push_back(std::string_view id, int gx, int gy) {
+    if (std::abs(gx) > MAX_GRID_COORD || std::abs(gy) > MAX_GRID_COORD) {
+        push_back(Json{{"id", id}, {"gx", gx}, {"gy", gy}});
+        return;
+    }
+    push_plain(intern(id), gx, gy, std::nullopt);
+}
+
+void ObjectList::push_back(const nlohmann::ordered_json& entry) {
+    // Exactly the members the editor writes, in its order, with values it
+    // can hold: anything else keeps its own JSON.
+    const bool plain_shape = entry.is_object() && (entry.size() == 3 || entry.size() == 4);
+    if (plain_shape) {
+        // The map's own [] looks a key up: its members are reached by position.
+        const auto m = entry.get_ref<const Json::object_t&>().begin();
+        const std::size_t n = entry.size();
+        const bool keys = m[0].first == "id" && m[1].first == "gx" && m[2].first == "gy" &&
+                          (n == 3 || m[3].first == "rot");
+        if (keys && m[0].second.is_string()) {
+            const auto gx = whole_within(m[1].second, -MAX_GRID_COORD, MAX_GRID_COORD);
+            const auto gy = whole_within(m[2].second, -MAX_GRID_COORD, MAX_GRID_COORD);
+            std::optional<long long> rot;
+            if (n == 4) {
+                rot = whole_within(m[3].second, std::numeric_limits<std::int32_t>::min(),
+                                   std::numeric_limits<std::int32_t>::max());
+            }
+            if (gx && gy && (n == 3 || rot)) {
+                std::optional<std::int32_t> turn;
+                if (rot) turn = static_cast<std::int32_t>(*rot);
+                push_plain(intern(m[0].second.get_ref<const std::string&>()), static_cast<int>(*gx),
+                           static_cast<int>(*gy), turn);
+                return;
+            }
+        }
+    }
+    push_odd(entry);
+}
+
+std::optional<LevelObjectFields> ObjectList::fields(std::size_t i, std::string* why) const {
+    const Record& r = records_[i];
+    switch (r.form) {
+    case Form::Plain: return LevelObjectFields{&ids_[r.ref], r.gx, r.gy, std::nullopt};
+    case Form::Turned: return LevelObjectFields{&ids_[r.ref], r.gx, r.gy, r.rot};
+    case Form::Odd: break;
+    }
+    return read_level_object(odd_[r.ref], why);
+}
+
+std::optional<std::array<int, 2>> ObjectList::cell(std::size_t i) const {
+    const Record& r = records_[i];
+    if (r.form != Form::Odd) return std::array<int, 2>{r.gx, r.gy};
+    const auto f = read_level_object(odd_[r.ref]);
+    if (!f) return std::nullopt;
+    return std::array<int, 2>{f->gx, f->gy};
+}
+
+nlohmann::ordered_json ObjectList::entry(std::size_t i) const {
+    const Record& r = records_[i];
+    if (r.form == Form::Odd) return odd_[r.ref];
+    Json obj = Json::object();
+    obj["id"] = ids_[r.ref];
+    obj["gx"] = r.gx;
+    obj["gy"] = r.gy;
+    if (r.form == Form::Turned) obj["rot"] = r.rot;
+    return obj;
+}
+
+const nlohmann::ordered_json* ObjectList::odd_entry(std::size_t i) const {
+    const Record& r = records_[i];
+    return r.form == Form::Odd ? &odd_[r.ref] : nullptr;
+}
+
+double ObjectList::turn_degrees(std::size_t i) const {
+    const Record& r = records_[i];
+    switch (r.form) {
+    case Form::Plain: return 0.0;
+    case Form::Turned: return r.rot;
+    case Form::Odd: break;
+    }
+    const Json& obj = odd_[r.ref];
+    if (!obj.is_object()) return 0.0;
+    const auto it = obj.find("rot");
+    if (it == obj.end() || !it->is_number()) return 0.0;
+    // An angle that is no finite number (a hand-written 1e400 reads as
+    // infinity) is drawn upright and left in the document as it is.
+    const double degrees = it->get<double>();
+    return std::isfinite(degrees) ? degrees : 0.0;
+}
+
+bool ObjectList::same_entry(std::size_t a, std::size_t b) const {
+    const Record& x = records_[a];
+    const Record& y = records_[b];
+    if (x.form != Form::Odd && y.form != Form::Odd) {
+        // One index per distinct id, so equal ids have equal indexes.
+        return x.form == y.form && x.ref == y.ref && x.gx == y.gx && x.gy == y.gy &&
+               (x.form == Form::Plain || x.rot == y.rot);
+    }
+    return same_fields(entry(a), entry(b));
+}
+
+void ObjectList::erase(std::size_t i) {
+    // An odd entry's value is let go; its slot stays, since the others'
+    // records point past it.
+    if (records_[i].form == Form::Odd) odd_[records_[i].ref] = Json();
+    records_.erase(records_.begin() + static_cast<std::ptrdiff_t>(i));
+}
+
+void ObjectList::set_cell(std::size_t i, int gx, int gy) {
+    Record& r = records_[i];
+    if (r.form != Form::Odd) {
+        r.gx = gx;
+        r.gy = gy;
+        return;
+    }
+    Json& obj = odd_[r.ref];
+    if (!obj.is_object()) return;
+    obj["gx"] = gx;
+    obj["gy"] = gy;
+}
+
+void ObjectList::rotate_quarter(std::size_t i) {
+    Record& r = records_[i];
+    if (r.form != Form::Odd) {
+        // The remainder is never negative, as for a positive divisor it must be.
+        long long turn = r.form == Form::Turned ? (static_cast<long long>(r.rot) % 360 + 90) % 360 : 90;
+        if (turn < 0) turn += 360;
+        r.rot = static_cast<std::int32_t>(turn);
+        r.form = Form::Turned;
+        return;
+    }
+    Json& obj = odd_[r.ref];
+    if (!obj.is_object()) return;
+    const auto it = obj.find("rot");
+    // An angle that is no finite number is drawn upright, so it turns from 0.
+    if (it != obj.end() && it->is_number_float() && std::isfinite(it->get<double>())) {
+        double turn = std::fmod(it->get<double>() + 90.0, 360.0);
+        if (turn < 0) turn += 360.0;
+        *it = turn;
+        return;
+    }
+    long long base = 0;
+    if (it != obj.end() && it->is_number_unsigned()) {
+        base = static_cast<long long>(it->get<std::uint64_t>() % 360);
+    } else if (it != obj.end() && it->is_number_integer()) {
+        base = it->get<std::int64_t>() % 360;
+    }
+    // Any other "rot" (text, null) counts as none.
+    long long turn = (base + 90) % 360;
+    if (turn < 0) turn += 360;
+    obj["rot"] = turn;
+}
+
+std::size_t ObjectList::memory_bytes() const {
+    std::size_t bytes = records_.capacity() * sizeof(Record) + odd_.capacity() * sizeof(Json);
+    for (const std::string& id : ids_) bytes += sizeof(std::string) + id.capacity() + 32;
+    return bytes;
+}
+
+// ---- LevelData ----
+
+LevelData::LevelData() : members_(std::make_unique<Json>(Json::object())) {}
+
+LevelData::LevelData(const LevelData& other)
+    : members_(std::make_unique<Json>(*other.members_)),
+      list_member_(other.list_member_),
+      objects_(other.objects_),
+      source_(other.source_) {}
+
+LevelData::LevelData(LevelData&& other)
+    : members_(std::exchange(other.members_, std::make_unique<Json>(Json::object()))),
+      list_member_(std::exchange(other.list_member_, false)),
+      objects_(std::move(other.objects_)),
+      source_(std::move(other.source_)) {}
+
+LevelData& LevelData::operator=(const LevelData& other) {
+    if (this != &other) *this = LevelData(other);
+    return *this;
+}
+
+LevelData& LevelData::operator=(LevelData&& other) noexcept {
+    if (this != &other) {
+        members_.swap(other.members_);
+        std::swap(list_member_, other.list_member_);
+        std::swap(objects_, other.objects_);
+        std::swap(source_, other.source_);
+    }
+    return *this;
+}
+
+LevelData::~LevelData() = default;
+
+LevelData LevelData::from_json(const nlohmann::ordered_json& value) {
+    LevelData level;
+    if (!value.is_object()) return level;
+    for (const auto& [key, member] : value.items()) level.set_member(key, member);
+    return level;
+}
+
+nlohmann::ordered_json LevelData::to_json() const {
+    Json doc = *members_;
+    if (list_member_) {
+        Json list = Json::array();
+        for (std::size_t i = 0; i < objects_.size(); ++i) list.push_back(objects_.entry(i));
+        doc["objects"] = std::move(list);
+    }
+    return doc;
+}
+
+bool LevelData::has_member(std::string_view key) const { return members_->contains(key); }
+
+const nlohmann::ordered_json* LevelData::member(std::string_view key) const {
+    if (list_member_ && key == "objects") return nullptr;
+    const auto it = members_->find(key);
+    return it == members_->end() ? nullptr : &*it;
+}
+
+void LevelData::set_member(const std::string& key, nlohmann::ordered_json value) {
+    if (key == "objects" && value.is_array()) {
+        ObjectList list;
+        list.reserve(value.size());
+        for (const auto& entry : value) list.push_back(entry);
+        (*members_)[key] = nullptr;
+        objects_ = std::move(list);
+        list_member_ = true;
+        return;
+    }
+    if (key == "objects") {
+        list_member_ = false;
+        objects_ = ObjectList();
+    }
+    (*members_)[key] = std::move(value);
+}
+
+bool LevelData::erase_member(std::string_view key) {
+    const auto it = members_->find(key);
+    if (it == members_->end()) return false;
+    if (key == "objects") {
+        list_member_ = false;
+        objects_ = ObjectList();
+    }
+    members_->erase(it);
+    return true;
+}
+
+ObjectList& LevelData::editable_objects() {
+    if (!list_member_) {
+        // Assigning to a member of another kind, or adding one, throws only
+        // for memory, which ends the program anyway.
+        (*members_)["objects"] = nullptr;
+        objects_ = ObjectList();
+        list_member_ = true;
+    }
+    return objects_;
+}
+
+// ---- Typed members ----
+
+std::string level_name_text(const nlohmann::ordered_json* name) {
     try {
-        if (!level.is_object()) return "Unnamed";
-        const auto it = level.find("name");
-        if (it == level.end()) return "Unnamed";
-        if (it->is_string()) return it->get<std::string>();
+        if (!name) return "Unnamed";
+        if (name->is_string()) return name->get<std::string>();
         // A hand-edited name of another type shows as its JSON text; bytes
         // that are not UTF-8 become the replacement character rather than throw.
-        return it->dump(-1, ' ', false, Json::error_handler_t::replace);
+        return name->dump(-1, ' ', false, Json::error_handler_t::replace);
     } catch (const std::exception&) {
         return "Unnamed";
     }
 }
 
+std::string level_name_text(const LevelData& level) { return level_name_text(level.member("name")); }
+
 void set_level_name(LevelData& level, const std::string& name) {
     try {
-        if (!level.is_object()) level = Json::object();
-        level["name"] = name;
+        level.set_member("name", name);
     } catch (const std::exception&) {
         // Out of memory: the document keeps its old name.
     }
 }
 
-std::string level_music_file(const LevelData& level) {
-    if (!level.is_object()) return {};
-    const auto settings = level.find("settings");
-    if (settings == level.end() || !settings->is_object()) return {};
-    const auto music = settings->find("music");
-    if (music == settings->end() || !music->is_string()) return {};
-    return music->get<std::string>();
+StoredColour stored_level_colour(const LevelData& level, LevelColour which) {
+    const Json* v = settings_member(level, which == LevelColour::Background ? "bg_color" : "ground_color");
+    StoredColour stored;
+    if (!v) return stored;
+    stored.present = true;
+    if (!v->is_array() || v->size() != 3) return stored;
+    Rgb rgb{};
+    for (std::size_t i = 0; i < 3; ++i) {
+        const auto c = whole_within((*v)[i], 0, 255);
+        if (!c) return stored;
+        rgb[i] = static_cast<int>(*c);
+    }
+    stored.rgb = rgb;
+    return stored;
 }
 
-bool is_plain_file_name(std::string_view name) {
-    if (name.empty() || name == "." || name == "..") return false;
-    // Rejecting every separator also rejects absolute paths and drive-less
-    // roots; a NUL would cut the name short in the media layer.
-    return name.find_first_of(std::string_view("/\\\0", 3)) == std::string_view::npos;
+StoredMusic stored_level_music(const LevelData& level) {
+    const Json* v = settings_member(level, "music");
+    StoredMusic stored;
+    if (!v) return stored;
+    stored.present = true;
+    if (v->is_string()) stored.name = v->get<std::string>();
+    return stored;
 }
 
-double music_volume_setting(const nlohmann::ordered_json& stored) {
-    if (!stored.is_number()) return 0.5;
-    const double v = stored.get<double>();
-    if (std::isnan(v)) return 0.5;
-    return std::clamp(v, 0.0, 1.0);
+std::string level_music_file(const LevelData& level) { return stored_level_music(level).name.value_or(""); }
+
+void apply_level_settings(LevelData& level, const LevelSettingsChange& change) {
+    Json settings = Json::object();
+    if (const Json* old = level.member("settings"); old && old->is_object()) settings = *old;
+    if (change.bg_color) settings["bg_color"] = *change.bg_color;
+    if (change.ground_color) settings["ground_color"] = *change.ground_color;
+    if (change.music) settings["music"] = *change.music;
+    level.set_member("settings", std::move(settings));
 }

@@ -18,6 +18,7 @@
 #include "storage/atomic_file.hpp"
 #include "storage/file_names.hpp"
 #include "storage/json_text.hpp"
+#include "storage/level_text.hpp"
 
 namespace {
 
@@ -167,11 +168,15 @@ std::filesystem::path numbered_copy(const std::filesystem::path& file, const std
 // kept beside it as "<name>.unreadable" (or ".unreadable.1" and so on when
 // an earlier copy holds something else); such names never end in ".json",
 // so the level list does not show them. False when a copy was needed and
-// could not be made.
-bool keep_unreadable_content(const std::filesystem::path& path) {
+// could not be made. known_unreadable skips reading the file as a level:
+// the document was read from it and found nothing.
+bool keep_unreadable_content(const std::filesystem::path& path, bool known_unreadable) {
     struct stat st {};
     if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return true;
-    if (read_json_object_file(path)) return true;
+    if (!known_unreadable) {
+        const auto text = read_text_file(path);
+        if (text && summarize_level_text(*text)) return true;
+    }
     for (int n = 0; n < MAX_UNREADABLE_COPIES; ++n) {
         const std::filesystem::path copy = numbered_copy(path, path.parent_path(), UNREADABLE_SUFFIX, n);
         std::error_code ec;
@@ -182,13 +187,27 @@ bool keep_unreadable_content(const std::filesystem::path& path) {
     return false;
 }
 
+// Keeps the old file's bytes when they need keeping: what the document
+// learnt when it read or wrote path answers that, and only a document that
+// never met the file there reads it.
+bool keep_unreadable_if_needed(const std::filesystem::path& path, const LevelData& data) {
+    const LevelSource& source = data.source();
+    if (source.path == path) {
+        switch (source.state) {
+        case LevelSource::State::Readable: return true;
+        case LevelSource::State::Unreadable: return keep_unreadable_content(path, true);
+        case LevelSource::State::Missing:
+        case LevelSource::State::None: break;
+        }
+    }
+    return keep_unreadable_content(path, false);
+}
+
 LevelData make_default_level() {
-    LevelData level = LevelData::object();
-    level["name"] = "Unnamed";
-    level["objects"] = LevelData::array();
-    level["settings"] = LevelData::object();
-    level["settings"]["speed"] = 1;
-    level["settings"]["bg_color"] = LevelData::array({50, 50, 80});
+    LevelData level;
+    level.set_member("name", "Unnamed");
+    level.editable_objects();
+    level.set_member("settings", {{"speed", 1}, {"bg_color", {50, 50, 80}}});
     return level;
 }
 
@@ -200,40 +219,88 @@ const LevelData& DEFAULT_LEVEL() {
 }
 
 LevelDataRef new_default_level() {
-    // A JSON value owns its members, so this copy shares nothing with the defaults.
+    // A document owns its members, so this copy shares nothing with the defaults.
     return std::make_shared<LevelData>(DEFAULT_LEVEL());
 }
 
 void add_missing_level_members(LevelData& level) {
-    for (const auto& [key, value] : DEFAULT_LEVEL().items()) {
-        if (!level.contains(key)) level[key] = value;
+    const LevelData& defaults = DEFAULT_LEVEL();
+    for (const auto& [key, value] : defaults.members().items()) {
+        if (level.has_member(key)) continue;
+        if (key == "objects") {
+            level.editable_objects();
+        } else {
+            level.set_member(key, value);
+        }
     }
 }
 
 LevelDataRef load_level(const std::filesystem::path& path) {
     try {
-        auto value = read_json_object_file(path);
-        if (!value) return new_default_level();
-        auto level = std::make_shared<LevelData>(std::move(*value));
+        struct stat st {};
+        if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) {
+            auto level = new_default_level();
+            level->set_source({path, LevelSource::State::Missing});
+            return level;
+        }
+        const auto text = read_text_file(path);
+        std::optional<LevelData> read = text ? parse_level_text(*text) : std::nullopt;
+        if (!read) {
+            auto level = new_default_level();
+            level->set_source({path, LevelSource::State::Unreadable});
+            return level;
+        }
+        auto level = std::make_shared<LevelData>(std::move(*read));
         add_missing_level_members(*level);
+        level->set_source({path, LevelSource::State::Readable});
         return level;
     } catch (const std::exception&) {
         return new_default_level();
     }
 }
 
+LevelSummary read_level_summary(const std::filesystem::path& path) {
+    try {
+        const auto text = read_text_file(path);
+        if (text) {
+            if (auto summary = summarize_level_text(*text)) return std::move(*summary);
+        }
+    } catch (const std::exception&) {
+        // Out of memory: shown as the defaults are.
+    }
+    return LevelSummary{"Unnamed", 0};
+}
+
 bool save_level(const std::filesystem::path& path, const LevelData& data) {
     try {
-        // Only an object within the reading limits loads again as this level;
-        // anything else would be lost at the next load.
-        if (!data.is_object()) return false;
         // A file refused for its size alone loaded as an empty level; the
         // level it holds must not be replaced by that.
         if (too_large_to_read(path)) return false;
-        const auto text = loadable_file_text(data);
+        // Only a document within the reading limits loads again as this
+        // level; anything else would be lost at the next load.
+        const auto text = level_file_text(data);
         if (!text) return false;
-        if (!keep_unreadable_content(path)) return false;
-        return write_file_atomically(path, *text);
+        if (!keep_unreadable_if_needed(path, data)) return false;
+        if (!write_file_atomically(path, *text)) return false;
+        data.set_source({path, LevelSource::State::Readable});
+        return true;
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+bool save_level_settings(const std::filesystem::path& path, LevelData& data, const LevelSettingsChange& change) {
+    try {
+        std::optional<nlohmann::ordered_json> old_settings;
+        if (const auto* settings = data.member("settings")) old_settings = *settings;
+        apply_level_settings(data, change);
+        if (save_level(path, data)) return true;
+        if (old_settings) {
+            data.set_member("settings", std::move(*old_settings));
+        } else {
+            data.erase_member("settings");
+        }
+        return false;
     } catch (const std::exception&) {
         return false;
     }
@@ -241,10 +308,11 @@ bool save_level(const std::filesystem::path& path, const LevelData& data) {
 
 CreateResult create_level(const std::filesystem::path& path, const LevelData& data) {
     try {
-        if (!data.is_object()) return CreateResult::Failed;
-        const auto text = loadable_file_text(data);
+        const auto text = level_file_text(data);
         if (!text) return CreateResult::Failed;
-        return create_file_atomically(path, *text);
+        const CreateResult made = create_file_atomically(path, *text);
+        if (made == CreateResult::Created) data.set_source({path, LevelSource::State::Readable});
+        return made;
     } catch (const std::exception&) {
         return CreateResult::Failed;
     }
@@ -255,7 +323,7 @@ std::optional<std::filesystem::path> write_recovered_copy(const std::filesystem:
     try {
         // Everything the document holds, also beyond what a level file may
         // hold: this copy is for the user to take what they need from.
-        const std::string text = to_file_text(data);
+        const std::string text = unlimited_level_text(data);
         std::filesystem::path beside = path.parent_path();
         if (beside.empty()) beside = ".";
         for (const std::filesystem::path& dir : {beside, fallback_dir}) {

@@ -4,13 +4,10 @@
 #include <memory>
 #include <optional>
 
-#include <nlohmann/json_fwd.hpp>
-
 #include "storage/atomic_file.hpp"
+#include "storage/level_document.hpp"
+#include "storage/level_text.hpp"
 
-// A level document: the JSON object of a level file, members in the order
-// they were read or added, unknown members kept at every depth.
-using LevelData = nlohmann::ordered_json;
 // Every screen working on one level holds the same document.
 using LevelDataRef = std::shared_ptr<LevelData>;
 
@@ -24,18 +21,30 @@ LevelDataRef new_default_level();
 void add_missing_level_members(LevelData& level);
 
 // Never fails: an unreadable file or one that is not a JSON object gives a
-// fresh default document; an object gets the missing top-level members.
+// fresh default document; an object gets the missing top-level members. The
+// document remembers what it found at path, for save_level.
 LevelDataRef load_level(const std::filesystem::path& path);
+
+// What the level list shows of the file at path, read without building its
+// document: "Unnamed" with no objects when load_level would give the defaults.
+LevelSummary read_level_summary(const std::filesystem::path& path);
 
 // Writes the whole document in the program's file form. The old file is
 // replaced only once the new text is safely on disk. False, with the old file
-// kept, when it could not be: the document is no object or would be written
-// in a form too large or too deep to load again, the file may not be written
-// (its mode says read-only), or the disk refused. Before the first save over
-// a file that could not be read as a level, its content is kept beside it as
-// "<name>.unreadable" (".unreadable.1" and on when that holds other content);
-// a file refused for its size alone (too_large_to_read) is not replaced.
+// kept, when it could not be: the document would be written in a form too
+// large or too deep to load again, the file may not be written (its mode
+// says read-only), or the disk refused. Before the first save over a file
+// that could not be read as a level, its content is kept beside it as
+// "<name>.unreadable" (".unreadable.1" and on when that holds other
+// content); the file is not read again for that when the document was read
+// from it. A file refused for its size alone (too_large_to_read) is not
+// replaced.
 bool save_level(const std::filesystem::path& path, const LevelData& data);
+
+// Sets the change in the document's "settings" and writes the document as
+// save_level does; when the file cannot be written the document is left as
+// it was.
+bool save_level_settings(const std::filesystem::path& path, LevelData& data, const LevelSettingsChange& change);
 
 // Writes a new level file as save_level does, but only while the name is
 // free: Exists, with nothing written, when anything already has it, also a

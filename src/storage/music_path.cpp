@@ -2,7 +2,12 @@
 
 #include <sys/stat.h>
 
-#include "storage/level_document.hpp"
+bool is_plain_file_name(std::string_view name) {
+    if (name.empty() || name == "." || name == "..") return false;
+    // Rejecting every separator also rejects absolute paths and drive-less
+    // roots; a NUL would cut the name short in the media layer.
+    return name.find_first_of(std::string_view("/\\\0", 3)) == std::string_view::npos;
+}
 
 std::optional<std::filesystem::path> playable_music_path(const std::filesystem::path& music_dir,
                                                          std::string_view name) {

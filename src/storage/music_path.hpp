@@ -4,6 +4,11 @@
 #include <optional>
 #include <string_view>
 
+// The level file names its music and may come from anyone, so only a plain
+// file name inside the music folder is played: not empty, not absolute, no
+// '/' or '\\', not "." or "..", no NUL.
+bool is_plain_file_name(std::string_view name);
+
 // The file to play for a level's music name: music_dir / name when name is a
 // plain file name (is_plain_file_name) and names a regular file, following
 // links. Anything else (missing, a folder, a FIFO or a device, which would

@@ -1,5 +1,8 @@
 #include "storage/settings.hpp"
 
+#include <algorithm>
+#include <cmath>
+
 #include "storage/json_text.hpp"
 
 bool json_truthy(const nlohmann::ordered_json& v) {
@@ -28,6 +31,13 @@ bool json_truthy(const nlohmann::ordered_json& v) {
     return true;
 }
 
+double music_volume_setting(const nlohmann::ordered_json& stored) {
+    if (!stored.is_number()) return 0.5;
+    const double v = stored.get<double>();
+    if (std::isnan(v)) return 0.5;
+    return std::clamp(v, 0.0, 1.0);
+}
+
 bool UserSettings::trail_on() const { return json_truthy(wave_trail_enabled); }
 
 UserSettings read_settings(const std::filesystem::path& settings_file) noexcept {
@@ -41,7 +51,7 @@ UserSettings read_settings(const std::filesystem::path& settings_file) noexcept 
     return s;
 }
 
-bool save_settings(UserSettings& s, Durability durability) {
+WriteOutcome save_settings(UserSettings& s, Durability durability) {
     try {
         if (!s.settings.is_object()) s.settings = nlohmann::ordered_json::object();
         // Assigning keeps a member where it stands and appends a new one, so a
@@ -49,8 +59,9 @@ bool save_settings(UserSettings& s, Durability durability) {
         s.settings["wave_trail"] = s.wave_trail_enabled;
         s.settings["music_volume"] = s.music_volume;
         const auto text = loadable_file_text(s.settings);
-        return text && write_file_atomically(s.settings_file, *text, durability);
+        if (!text) return WriteOutcome::Failed;
+        return write_if_changed(s.settings_file, *text, durability);
     } catch (const std::exception&) {
-        return false;
+        return WriteOutcome::Failed;
     }
 }

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
 #include <algorithm>
 #include <fstream>
 #include <functional>
@@ -315,13 +317,13 @@ TEST_F(EditorSession, ACloseWhoseWriteFailsKeepsTheEditInARecoveredCopy) {
         EXPECT_EQ(file_text(), before);
         ASSERT_TRUE(fs::exists(c.copy));
         const LevelDataRef kept = load_level(c.copy);
-        EXPECT_EQ((*kept)["name"], std::string("Unnamed") + c.typed);
-        EXPECT_EQ((*kept)["objects"], Json::array({object_of("block", 3, 9)}));
+        EXPECT_EQ(*kept->member("name"), std::string("Unnamed") + c.typed);
+        EXPECT_EQ(kept->to_json()["objects"], Json::array({object_of("block", 3, 9)}));
         EXPECT_NE(said.find(c.copy.string()), std::string::npos) << said;
         EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
     }
     fs::permissions(levels, fs::perms::owner_all, fs::perm_options::add);
-    EXPECT_EQ((*load_level(levels / "level1.json.recovered"))["name"], "UnnamedZq");
+    EXPECT_EQ(*load_level(levels / "level1.json.recovered")->member("name"), "UnnamedZq");
 }
 
 // "rot": 1e400 reads as infinity. It is drawn as no turn at all, a save

@@ -53,7 +53,7 @@ protected:
     Steps at(Point p) { return click(p.x, p.y); }
     bool on_screen() { return dynamic_cast<LevelSettings*>(program().app.scene.get()) != nullptr; }
     bool back_in_editor() { return program().app.scene == editor; }
-    nlohmann::ordered_json saved_settings() { return (*load_level(level))["settings"]; }
+    nlohmann::ordered_json saved_settings() { return *load_level(level)->member("settings"); }
     Color pixel(int x, int y) { return program().screen.get_at(x, y); }
 };
 
@@ -69,7 +69,7 @@ TEST_F(LevelSettingsScreen, ANewLevelShowsTheDefaultsAndSaveWritesAllThreeKeys) 
               "{\n  \"name\": \"Unnamed\",\n  \"objects\": [],\n  \"settings\": {\n    \"speed\": 1,\n"
               "    \"bg_color\": [\n      50,\n      50,\n      80\n    ],\n    \"theme\": \"night\",\n"
               "    \"ground_color\": [\n      60,\n      80,\n      140\n    ],\n    \"music\": \"\"\n  }\n}");
-    EXPECT_EQ((*data)["settings"], saved_settings()) << "the shared document holds what was written";
+    EXPECT_EQ(*data->member("settings"), saved_settings()) << "the shared document holds what was written";
 }
 
 TEST_F(LevelSettingsScreen, ColoursChosenByPointerAndKeysAreWrittenBySaveOrReturn) {
@@ -125,11 +125,11 @@ TEST_F(LevelSettingsScreen, EscapeOrAPressOutsideLeavesTheDocumentAndTheFileAsTh
         SCOPED_TRACE(c.what);
         add_music({"a.ogg", "b.ogg"});
         open();
-        LevelData before = *data;
+        const nlohmann::ordered_json before = data->to_json();
         frame(at(BG_SWATCH) + click(800, 280) + Steps{key(keys::RIGHT)} + at(MUSIC_TAB) + Steps{key(keys::DOWN)} +
               c.leave);
         EXPECT_TRUE(back_in_editor());
-        EXPECT_EQ(*data, before);
+        EXPECT_EQ(data->to_json(), before);
         EXPECT_EQ(read_bytes(level), NEW_LEVEL);
     }
 }
@@ -308,24 +308,24 @@ TEST_F(LevelSettingsScreen, StoredValuesThatAreNoColourShowTheDefaultAndStayUnti
 TEST_F(LevelSettingsScreen, AFailedSaveIsShownAndTheScreenKeepsTheChoices) {
     std::filesystem::path unwritable = dir / "gone/level1.json";
     open(NEW_LEVEL, unwritable);
-    LevelData before = *data;
+    const nlohmann::ordered_json before = data->to_json();
     frame(at(BG_SWATCH) + Steps{key(keys::RIGHT)} + at(SAVE) + Steps{move(0, 0)});
     EXPECT_TRUE(on_screen());
-    EXPECT_EQ(*data, before) << "the document stays as the editor left it";
+    EXPECT_EQ(data->to_json(), before) << "the document stays as the editor left it";
     EXPECT_TRUE(any_pixel(program().screen, Rect{400, 620, 480, 24}, RED));
     EXPECT_TRUE(same_rgb(pixel(BG_SWATCH.x, BG_SWATCH.y), Color{55, 50, 80}));
 
     std::filesystem::create_directories(unwritable.parent_path());
     frame({key(keys::RETURN)});
     EXPECT_TRUE(back_in_editor());
-    EXPECT_EQ((*load_level(unwritable))["settings"]["bg_color"], nlohmann::ordered_json({55, 50, 80}));
+    EXPECT_EQ((*load_level(unwritable)->member("settings"))["bg_color"], nlohmann::ordered_json({55, 50, 80}));
 }
 
 TEST_F(LevelSettingsScreen, SaveWritesTheEditorsUnsavedChangesToo) {
     open();
-    (*data)["objects"].push_back({{"id", "block"}, {"gx", 3}, {"gy", 9}});
+    data->editable_objects().push_back("block", 3, 9);
     frame(at(SAVE));
-    EXPECT_EQ((*load_level(level))["objects"], (*data)["objects"]);
+    EXPECT_EQ(load_level(level)->to_json()["objects"], data->to_json()["objects"]);
 }
 
 TEST_F(LevelSettingsScreen, ClosingTheWindowLetsTheEditorKeepItsWork) {

@@ -58,13 +58,17 @@ TEST_F(List, FilesThatAreNoLevelAndAFolderNamedLikeOneGetTheDefaultDocument) {
     const auto entries = LevelList::scan(levels);
     ASSERT_EQ(entries.size(), 5u);
     for (int i : {0, 1, 2, 4}) {
-        EXPECT_EQ(level_name_text(*entries[i]->data), "Unnamed") << entries[i]->filename;
-        EXPECT_EQ(*entries[i]->data, DEFAULT_LEVEL()) << entries[i]->filename;
+        EXPECT_EQ(entries[i]->summary.name, "Unnamed") << entries[i]->filename;
+        EXPECT_EQ(entries[i]->summary.objects, 0u) << entries[i]->filename;
+        EXPECT_EQ(level_name_text(*entries[i]->data()), "Unnamed") << entries[i]->filename;
+        EXPECT_EQ(entries[i]->data()->to_json(), DEFAULT_LEVEL().to_json()) << entries[i]->filename;
     }
-    EXPECT_EQ(level_name_text(*entries[3]->data), "42");
-    EXPECT_EQ(level_objects(*entries[3]->data), nullptr);
+    EXPECT_EQ(entries[3]->summary.name, "42");
+    EXPECT_EQ(entries[3]->summary.objects, 0u);
+    EXPECT_EQ(level_name_text(*entries[3]->data()), "42");
+    EXPECT_EQ(level_objects(*entries[3]->data()), nullptr);
     // Each card has its own document.
-    EXPECT_NE(entries[0]->data, entries[1]->data);
+    EXPECT_NE(entries[0]->data(), entries[1]->data());
 }
 
 TEST_F(List, AMissingOrEmptyFolderListsNothingAndStillDraws) {

@@ -42,7 +42,7 @@ protected:
     // The name as a freshly read list shows it on the card of `name`.
     std::string listed_name(const std::string& name) {
         for (const auto& e : LevelList::scan(levels))
-            if (e->filename == name) return level_name_text(*e->data);
+            if (e->filename == name) return e->summary.name;
         return "(not listed)";
     }
     std::string stored_name(const std::string& name) { return level_name_text(*load_level(levels / name)); }
@@ -136,7 +136,7 @@ TEST_F(Options, TypedTextReachesTheFileOnlyAtASavePoint) {
     click_panel();
     EXPECT_FALSE(menu.name().editing());
     EXPECT_EQ(menu.name().text(), "A2");
-    EXPECT_EQ(level_name_text(*entry->data), "A");
+    EXPECT_EQ(level_name_text(*entry->data()), "A");
     press_key(keys::ESCAPE);
     ASSERT_NE(scene_as<LevelList>(), nullptr);
     EXPECT_EQ(listed_name("a.json"), "A");
@@ -146,7 +146,7 @@ TEST_F(Options, TypedTextReachesTheFileOnlyAtASavePoint) {
     click_name_box();
     type_text("3");
     click_panel();
-    const LevelDataRef doc = entry->data;
+    const LevelDataRef doc = entry->data();
     click_edit();
     ASSERT_NE(scene_as<LevelEditor>(), nullptr);
     EXPECT_EQ(level_name_text(*doc), "A3");
@@ -169,7 +169,7 @@ TEST_F(Options, ANameThatIsNoTextIsShownAsItsJsonTextAndBecomesTextWhenStored) {
     LevelContextMenu& menu = open_options("a.json");
     EXPECT_EQ(menu.name().text(), "[1,\"x\"]");
     click_edit();
-    EXPECT_EQ(load_level(levels / "a.json")->at("name"), "[1,\"x\"]");
+    EXPECT_EQ(*load_level(levels / "a.json")->member("name"), "[1,\"x\"]");
 }
 
 TEST_F(Options, AnEmptiedNameIsSavedEmpty) {
@@ -179,7 +179,7 @@ TEST_F(Options, AnEmptiedNameIsSavedEmpty) {
     backspaces(3);
     EXPECT_EQ(menu.name().text(), "");
     press_key(keys::RETURN);
-    EXPECT_EQ(load_level(levels / "a.json")->at("name"), "");
+    EXPECT_EQ(*load_level(levels / "a.json")->member("name"), "");
 }
 
 TEST_F(Options, DeleteNeedsASecondClickAndTheNameBoxOrPanelDisarmsIt) {

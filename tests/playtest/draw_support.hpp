@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -75,8 +77,9 @@ inline nlohmann::ordered_json obj(const char* id, int gx, int gy) { return {{"id
 inline nlohmann::ordered_json far_block() { return obj("block", 2000, 2); }
 
 inline LevelData level_of(std::vector<nlohmann::ordered_json> objects) {
-    LevelData level = {{"name", "T"}, {"objects", nlohmann::ordered_json::array()}, {"settings", {{"speed", 1}}}};
-    for (auto& o : objects) level["objects"].push_back(o);
+    LevelData level = LevelData::from_json(
+        {{"name", "T"}, {"objects", nlohmann::ordered_json::array()}, {"settings", {{"speed", 1}}}});
+    for (auto& o : objects) level.editable_objects().push_back(o);
     return level;
 }
 

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
 #include <sys/stat.h>
 
 #include <fstream>
@@ -33,9 +35,10 @@ protected:
     }
 
     LevelData level_with(std::vector<nlohmann::ordered_json> objects, std::string music = "") {
-        LevelData level = {{"name", "T"}, {"objects", nlohmann::ordered_json::array()}, {"settings", {{"speed", 1}}}};
-        for (auto& o : objects) level["objects"].push_back(o);
-        if (!music.empty()) level["settings"]["music"] = music;
+        LevelData level = LevelData::from_json(
+            {{"name", "T"}, {"objects", nlohmann::ordered_json::array()}, {"settings", {{"speed", 1}}}});
+        for (auto& o : objects) level.editable_objects().push_back(o);
+        if (!music.empty()) apply_level_settings(level, LevelSettingsChange{std::nullopt, std::nullopt, music});
         return level;
     }
 
@@ -154,7 +157,7 @@ TEST_F(PlaytestScene, MusicThatMayNotOrCannotPlayIsSilence) {
     // Settings of the wrong type and no settings at all.
     for (const char* doc : {R"({"settings": {"music": 5}})", R"({"settings": "song.ogg"})", R"({"objects": 3})"}) {
         platform.music_log.clear();
-        start(LevelData::parse(doc));
+        start(LevelData::from_json(nlohmann::ordered_json::parse(doc)));
         EXPECT_TRUE(platform.music_log.empty()) << doc;
     }
 }
@@ -213,9 +216,9 @@ TEST_F(PlaytestScene, EscapeHandsBackInEveryState) {
 
 TEST_F(PlaytestScene, CompletionHandsBackAfterNinetyFrames) {
     LevelData level = level_with({});
-    level["unknown"] = {1, 2.5, "x"};
+    level.set_member("unknown", {1, 2.5, "x"});
     auto pt = start(level);
-    const LevelData before = *document;
+    const nlohmann::ordered_json before = document->to_json();
     for (int f = 0; f < 24 + 89; ++f) frame();
     EXPECT_EQ(app.scene, pt);
     EXPECT_TRUE(platform.music_log.empty());
@@ -223,7 +226,7 @@ TEST_F(PlaytestScene, CompletionHandsBackAfterNinetyFrames) {
     EXPECT_EQ(app.scene, editor);
     EXPECT_EQ(platform.music_log, std::vector<std::string>{"stop"});
     // Only read, never written.
-    EXPECT_EQ(*document, before);
+    EXPECT_EQ(document->to_json(), before);
     EXPECT_FALSE(std::filesystem::exists(paths.levels_dir / "level1.json"));
 }
 
@@ -245,14 +248,15 @@ TEST_F(PlaytestScene, HostileDocumentsPlay) {
     };
     // The frames until the play-test hands back, at most 200.
     auto play = [&](const char* text) {
-        auto pt = start(LevelData::parse(text));
+        const LevelData level = LevelData::from_json(nlohmann::ordered_json::parse(text));
+        auto pt = start(level);
         frame({Event::key_down(keys::SPACE)});
         int frames = 1;
         for (; frames < 200 && app.scene == pt; ++frames) frame();
         EXPECT_EQ(app.scene, editor);
         EXPECT_TRUE(pt->sim().player.completed);
         EXPECT_FALSE(pt->sim().player.dead);
-        EXPECT_EQ(*document, LevelData::parse(text));
+        EXPECT_EQ(document->to_json(), level.to_json());
         return frames;
     };
     for (const Case& c : cases) {

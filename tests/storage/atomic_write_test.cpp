@@ -245,8 +245,8 @@ TEST(SaveLevel, ReportsFailureAndKeepsTheOldLevel) {
     ASSERT_TRUE(save_level(dir / "level1.json", *level));
     const std::string saved = read_bytes(dir / "level1.json");
 
-    (*level)["objects"] = nlohmann::ordered_json::array();
-    for (int i = 0; i < 100; ++i) (*level)["objects"].push_back({{"id", "block"}, {"gx", i}, {"gy", 9}});
+    ObjectList& objects = level->editable_objects();
+    for (int i = 0; i < 100; ++i) objects.push_back("block", i, 9);
     {
         FileSizeLimit limit(saved.size());
         EXPECT_FALSE(save_level(dir / "level1.json", *level));

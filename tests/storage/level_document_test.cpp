@@ -92,16 +92,14 @@ const char* const ODD_DOCUMENTS[] = {
 TEST(LevelDocument, OddShapesReadAsNoObjectsAndCanBeEdited) {
     for (const char* text : ODD_DOCUMENTS) {
         SCOPED_TRACE(text);
-        LevelData level = json::parse(text);
+        LevelData level = LevelData::from_json(json::parse(text));
         EXPECT_EQ(level_objects(level), nullptr);
         EXPECT_NO_THROW(level_name_text(level));
-        json& objects = editable_objects(level);
-        ASSERT_TRUE(objects.is_array());
+        ObjectList& objects = editable_objects(level);
         EXPECT_TRUE(objects.empty());
         objects.push_back({{"id", "block"}, {"gx", 1}, {"gy", 9}});
-        ASSERT_TRUE(level.is_object());
-        EXPECT_EQ(level_objects(level), &level["objects"]);
-        EXPECT_EQ(level["objects"].size(), 1u);
+        EXPECT_EQ(level_objects(level), &objects);
+        EXPECT_EQ(level.to_json()["objects"], json::parse(R"([{"id": "block", "gx": 1, "gy": 9}])"));
         // Asking again gives the same list, now left as it is.
         EXPECT_EQ(&editable_objects(level), &objects);
         EXPECT_EQ(objects.size(), 1u);
@@ -109,11 +107,12 @@ TEST(LevelDocument, OddShapesReadAsNoObjectsAndCanBeEdited) {
 }
 
 TEST(LevelDocument, EditableObjectsKeepsAnExistingListAndEveryOtherMember) {
-    LevelData level = json::parse(R"({"x": 1, "objects": [{"id": "spike", "gx": 0, "gy": 9}], "name": "A"})");
-    const json* before = level_objects(level);
-    json& objects = editable_objects(level);
+    LevelData level =
+        LevelData::from_json(json::parse(R"({"x": 1, "objects": [{"id": "spike", "gx": 0, "gy": 9}], "name": "A"})"));
+    const ObjectList* before = level_objects(level);
+    ObjectList& objects = editable_objects(level);
     EXPECT_EQ(&objects, before);
-    EXPECT_EQ(level.dump(), R"({"x":1,"objects":[{"id":"spike","gx":0,"gy":9}],"name":"A"})");
+    EXPECT_EQ(level.to_json().dump(), R"({"x":1,"objects":[{"id":"spike","gx":0,"gy":9}],"name":"A"})");
 }
 
 TEST(LevelDocument, NameAsText) {
@@ -129,11 +128,13 @@ TEST(LevelDocument, NameAsText) {
         {R"([{"name": "A"}])", "Unnamed"},
         {R"("A")", "Unnamed"},
     };
-    for (const auto& [text, name] : cases) EXPECT_EQ(level_name_text(json::parse(text)), name) << text;
+    for (const auto& [text, name] : cases) {
+        EXPECT_EQ(level_name_text(LevelData::from_json(json::parse(text))), name) << text;
+    }
 
     // A string holding bytes that are not UTF-8 shows as the replacement
     // character rather than throwing.
-    LevelData bad = {{"name", json::array({std::string("a\xff")})}};
+    LevelData bad = LevelData::from_json({{"name", json::array({std::string("a\xff")})}});
     EXPECT_EQ(level_name_text(bad), "[\"a\xef\xbf\xbd\"]");
 }
 
@@ -146,9 +147,9 @@ TEST(LevelDocument, SetNameKeepsItsPlaceOrAppends) {
         {R"("A")", R"({"name":"B"})"},
     };
     for (const auto& [before, after] : cases) {
-        LevelData level = json::parse(before);
+        LevelData level = LevelData::from_json(json::parse(before));
         set_level_name(level, "B");
-        EXPECT_EQ(level.dump(), after) << before;
+        EXPECT_EQ(level.to_json().dump(), after) << before;
         EXPECT_EQ(level_name_text(level), "B");
     }
 }

@@ -63,21 +63,20 @@ TEST(SaveLevel, RefusesATextThatWouldNotLoadAgainAndKeepsTheOldFile) {
     ASSERT_LT(compact.size(), 1u << 20);
     ASSERT_TRUE(parse_json_text(compact).has_value());
     EXPECT_EQ(loadable_file_text(deep), std::nullopt);
-    EXPECT_FALSE(save_level(file, deep));
+    EXPECT_FALSE(save_level(file, LevelData::from_json(deep)));
 
-    // Deeper than the reader goes (513 levels with the top object), and a
-    // document that is no object.
-    EXPECT_FALSE(save_level(file, deep_document(512, 1)));
-    EXPECT_FALSE(save_level(file, ordered_json::array({1, 2})));
+    // Deeper than the reader goes (513 levels with the top object).
+    EXPECT_FALSE(save_level(file, LevelData::from_json(deep_document(512, 1))));
 
     EXPECT_EQ(read_bytes(file), old_text);
     EXPECT_EQ(names_in(dir.path()), std::set<std::string>{"level1.json"});
 
     // The same shape a little shallower is written, and loads back whole.
     const ordered_json fits = deep_document(511, 1000);
-    ASSERT_TRUE(save_level(file, fits));
+    ASSERT_TRUE(save_level(file, LevelData::from_json(fits)));
     const LevelDataRef loaded = load_level(file);
-    EXPECT_TRUE((*loaded)["deep"] == fits["deep"]);
+    ASSERT_NE(loaded->member("deep"), nullptr);
+    EXPECT_TRUE(*loaded->member("deep") == fits["deep"]);
 }
 
 // The reader and the writer count values and keys alike: a document right
@@ -101,10 +100,10 @@ TEST(LoadableFileText, AgreesWithTheReaderAtTheValueLimit) {
 TEST(SaveLevel, AHundredAndFiftyThousandObjectsSaveAndLoad) {
     TempDir dir;
     LevelData level = *new_default_level();
-    auto& objects = level["objects"];
-    for (int i = 0; i < 150'000; ++i) objects.push_back({{"id", "block"}, {"gx", i}, {"gy", i % 10}});
+    ObjectList& objects = level.editable_objects();
+    for (int i = 0; i < 150'000; ++i) objects.push_back("block", i, i % 10);
     ASSERT_TRUE(save_level(dir / "big.json", level));
-    EXPECT_TRUE(*load_level(dir / "big.json") == level);
+    EXPECT_TRUE(load_level(dir / "big.json")->to_json() == level.to_json());
 }
 
 TEST(SaveLevel, DoesNotReplaceAFileTheUserMayNotWrite) {
@@ -182,7 +181,7 @@ TEST(SaveLevel, KeepsTheBytesOfAnUnreadableFileBesideIt) {
         const fs::path file = dir / "level3.json";
         write_bytes(file, content);
         const LevelDataRef loaded = load_level(file);
-        EXPECT_TRUE(*loaded == DEFAULT_LEVEL());
+        EXPECT_TRUE(loaded->to_json() == DEFAULT_LEVEL().to_json());
         ASSERT_TRUE(save_level(file, *loaded));
         EXPECT_EQ(read_bytes(dir / "level3.json.unreadable"), content);
         // Later saves write over a readable file: no further copies.
@@ -210,6 +209,32 @@ TEST(SaveLevel, UnreadableCopiesNeverOverwriteEachOther) {
     ASSERT_TRUE(save_level(dir / "level4.json", *new_default_level()));
     ASSERT_TRUE(save_level(dir / "level4.json", *new_default_level()));
     EXPECT_FALSE(fs::exists(dir / "level4.json.unreadable"));
+}
+
+// The load learnt whether the file held a level: a save over the file the
+// document was read from trusts that and does not read the file again.
+TEST(SaveLevel, TrustsWhatTheLoadFoundInTheFile) {
+    TempDir dir;
+    const fs::path file = dir / "level3.json";
+    write_bytes(file, "{\"name\": \"fine\"}");
+    const LevelDataRef readable = load_level(file);
+    write_bytes(file, "changed behind the program's back");
+    ASSERT_TRUE(save_level(file, *readable));
+    EXPECT_EQ(names_in(dir.path()), std::set<std::string>{"level3.json"});
+
+    // Read as damaged: the copy is made, once, whatever the file holds by now.
+    write_bytes(file, "damage");
+    const LevelDataRef damaged = load_level(file);
+    write_bytes(file, "{\"name\": \"repaired\"}");
+    ASSERT_TRUE(save_level(file, *damaged));
+    EXPECT_EQ(read_bytes(dir / "level3.json.unreadable"), "{\"name\": \"repaired\"}");
+    ASSERT_TRUE(save_level(file, *damaged));
+    EXPECT_EQ(names_in(dir.path()), (std::set<std::string>{"level3.json", "level3.json.unreadable"}));
+
+    // Another document, or this one saved elsewhere, knows nothing of a file.
+    write_bytes(dir / "level4.json", "damage");
+    ASSERT_TRUE(save_level(dir / "level4.json", *readable));
+    EXPECT_EQ(read_bytes(dir / "level4.json.unreadable"), "damage");
 }
 
 TEST(SaveLevel, FailsWhenTheUnreadableFileCannotBeKept) {
@@ -254,14 +279,14 @@ TEST(SaveLevel, AFileOfAnyNameLengthSavesAndKeepsItsCopies) {
         const fs::path file = dir / name;
         write_bytes(file, "damaged");
         LevelDataRef level = load_level(file);
-        (*level)["name"] = "Long";
+        set_level_name(*level, "Long");
         ASSERT_TRUE(save_level(file, *level));
-        EXPECT_EQ((*load_level(file))["name"], "Long");
+        EXPECT_EQ(*load_level(file)->member("name"), "Long");
         ASSERT_TRUE(save_level(file, *level));
         EXPECT_EQ(create_level(file, *level), CreateResult::Exists);
         const auto copy = write_recovered_copy(file, *level, dir.path());
         ASSERT_TRUE(copy.has_value());
-        EXPECT_EQ(*load_level(*copy), *level);
+        EXPECT_EQ(load_level(*copy)->to_json(), level->to_json());
 
         const auto names_now = names_in(dir.path());
         ASSERT_EQ(names_now.size(), 3u);
@@ -300,7 +325,7 @@ TEST(SaveLevel, NeverWritesOverAFileTooLargeToRead) {
     fs::resize_file(file, MAX_FILE_BYTES + 1);
     EXPECT_TRUE(too_large_to_read(file));
     EXPECT_FALSE(too_large_to_read(dir / "missing.json"));
-    EXPECT_TRUE(*load_level(file) == DEFAULT_LEVEL());
+    EXPECT_TRUE(load_level(file)->to_json() == DEFAULT_LEVEL().to_json());
     EXPECT_FALSE(save_level(file, *new_default_level()));
     EXPECT_EQ(fs::file_size(file), MAX_FILE_BYTES + 1);
     EXPECT_EQ(names_in(dir.path()), std::set<std::string>{"huge.json"});
@@ -320,20 +345,20 @@ TEST(WriteRecoveredCopy, KeepsEveryCopyAndFallsBackWhenTheFolderTakesNone) {
     const fs::path file = levels / "level2.json";
     write_bytes(file, "on disk");
     LevelData first = *new_default_level();
-    first["name"] = "First";
+    set_level_name(first, "First");
     LevelData second = *new_default_level();
-    second["name"] = "Second";
+    set_level_name(second, "Second");
     EXPECT_EQ(write_recovered_copy(file, first, dir.path()), levels / "level2.json.recovered");
     EXPECT_EQ(write_recovered_copy(file, second, dir.path()), levels / "level2.json.recovered.1");
-    EXPECT_EQ(read_bytes(levels / "level2.json.recovered"), to_file_text(first));
-    EXPECT_EQ(read_bytes(levels / "level2.json.recovered.1"), to_file_text(second));
+    EXPECT_EQ(read_bytes(levels / "level2.json.recovered"), to_file_text(first.to_json()));
+    EXPECT_EQ(read_bytes(levels / "level2.json.recovered.1"), to_file_text(second.to_json()));
     EXPECT_EQ(read_bytes(file), "on disk");
 
     // Read-only, for the superuser too.
     fs::permissions(levels, fs::perms::owner_read | fs::perms::owner_exec);
     EXPECT_EQ(write_recovered_copy(file, first, dir.path()), dir / "level2.json.recovered");
     EXPECT_EQ(write_recovered_copy(file, second, dir.path()), dir / "level2.json.recovered.1");
-    EXPECT_EQ(read_bytes(dir / "level2.json.recovered"), to_file_text(first));
+    EXPECT_EQ(read_bytes(dir / "level2.json.recovered"), to_file_text(first.to_json()));
     // Nowhere to go.
     fs::permissions(dir.path(), fs::perms::owner_read | fs::perms::owner_exec);
     EXPECT_EQ(write_recovered_copy(file, first, dir.path()), std::nullopt);

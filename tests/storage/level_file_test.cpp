@@ -18,7 +18,8 @@ using nlohmann::ordered_json;
 namespace {
 
 TEST(DefaultLevel, HasTheThreeMembersInOrder) {
-    EXPECT_EQ(DEFAULT_LEVEL().dump(), R"({"name":"Unnamed","objects":[],"settings":{"speed":1,"bg_color":[50,50,80]}})");
+    EXPECT_EQ(DEFAULT_LEVEL().to_json().dump(),
+              R"({"name":"Unnamed","objects":[],"settings":{"speed":1,"bg_color":[50,50,80]}})");
 }
 
 TEST(SaveLevel, NewLevelIsWrittenAsTwelveLines) {
@@ -30,11 +31,11 @@ TEST(SaveLevel, NewLevelIsWrittenAsTwelveLines) {
 TEST(SaveLevel, CafeIsWrittenWithAnAsciiEscape) {
     TempDir dir;
     auto level = new_default_level();
-    (*level)["name"] = "Caf\xc3\xa9";
+    set_level_name(*level, "Caf\xc3\xa9");
     ASSERT_TRUE(save_level(dir / "l.json", *level));
     const std::string text = read_bytes(dir / "l.json");
     EXPECT_NE(text.find("\"name\": \"Caf\\u00e9\","), std::string::npos) << text;
-    EXPECT_EQ(load_level(dir / "l.json")->at("name"), "Caf\xc3\xa9");
+    EXPECT_EQ(level_name_text(*load_level(dir / "l.json")), "Caf\xc3\xa9");
 }
 
 TEST(DefaultLevel, CopiesShareNothing) {
@@ -46,19 +47,18 @@ TEST(DefaultLevel, CopiesShareNothing) {
     auto filled = load_level(dir / "name_only.json");
 
     for (auto* doc : {a.get(), fallback.get(), filled.get()}) {
-        (*doc)["objects"].push_back({{"id", "block"}, {"gx", 1}, {"gy", 9}});
-        (*doc)["settings"]["bg_color"][0] = 0;
-        (*doc)["settings"]["music"] = "song.ogg";
+        doc->editable_objects().push_back("block", 1, 9);
+        apply_level_settings(*doc, LevelSettingsChange{Rgb{0, 50, 80}, std::nullopt, "song.ogg"});
     }
-    EXPECT_EQ(b->dump(), DEFAULT_LEVEL().dump());
-    EXPECT_EQ(to_file_text(DEFAULT_LEVEL()), NEW_LEVEL_TEXT);
+    EXPECT_EQ(b->to_json().dump(), DEFAULT_LEVEL().to_json().dump());
+    EXPECT_EQ(to_file_text(DEFAULT_LEVEL().to_json()), NEW_LEVEL_TEXT);
 }
 
 TEST(LevelDataRef, EveryHolderSeesTheSameDocument) {
     LevelDataRef list_copy = new_default_level();
     LevelDataRef editor_copy = list_copy;
-    (*editor_copy)["name"] = "Mine";
-    EXPECT_EQ((*list_copy)["name"], "Mine");
+    set_level_name(*editor_copy, "Mine");
+    EXPECT_EQ(level_name_text(*list_copy), "Mine");
 }
 
 struct LoadCase {
@@ -74,7 +74,7 @@ class LoadLevelTest : public ::testing::TestWithParam<LoadCase> {};
 TEST_P(LoadLevelTest, GivesTheDocumentOrTheDefaults) {
     TempDir dir;
     write_bytes(dir / "level1.json", GetParam().content);
-    EXPECT_EQ(load_level(dir / "level1.json")->dump(), GetParam().expected);
+    EXPECT_EQ(load_level(dir / "level1.json")->to_json().dump(), GetParam().expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -96,8 +96,8 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(LoadLevel, MissingFileOrFolderGivesTheDefaults) {
     TempDir dir;
-    EXPECT_EQ(load_level(dir / "missing.json")->dump(), DEFAULT_COMPACT);
-    EXPECT_EQ(load_level(dir.path())->dump(), DEFAULT_COMPACT);
+    EXPECT_EQ(load_level(dir / "missing.json")->to_json().dump(), DEFAULT_COMPACT);
+    EXPECT_EQ(load_level(dir.path())->to_json().dump(), DEFAULT_COMPACT);
 }
 
 // A file already in the program's form comes back byte for byte: unknown
@@ -166,7 +166,7 @@ std::string deep_brackets() { return std::string(100000, '[') + std::string(1000
 TEST_P(HostileFiles, GiveTheDefaults) {
     TempDir dir;
     write_bytes(dir / "level1.json", GetParam().content());
-    EXPECT_EQ(load_level(dir / "level1.json")->dump(), DEFAULT_COMPACT) << GetParam().label;
+    EXPECT_EQ(load_level(dir / "level1.json")->to_json().dump(), DEFAULT_COMPACT) << GetParam().label;
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -194,8 +194,9 @@ TEST(LoadLevel, LargeLevelLoads) {
     write_bytes(dir / "big.json", repeat_until("{\"name\": \"Big\", \"objects\": [",
                                                "{\"id\":\"block\",\"gx\":1,\"gy\":9,\"rot\":90},", 4'000'000, "{}]}"));
     auto level = load_level(dir / "big.json");
-    EXPECT_EQ((*level)["name"], "Big");
-    EXPECT_GT((*level)["objects"].size(), 100000u);
+    EXPECT_EQ(level_name_text(*level), "Big");
+    ASSERT_NE(level->objects(), nullptr);
+    EXPECT_GT(level->objects()->size(), 100000u);
 }
 
 }  // namespace

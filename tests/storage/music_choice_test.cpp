@@ -3,6 +3,8 @@
 #include <nlohmann/json.hpp>
 
 #include "storage/level_document.hpp"
+#include "storage/music_path.hpp"
+#include "storage/settings.hpp"
 
 namespace {
 
@@ -45,7 +47,7 @@ TEST(MusicChoice, TheLevelsMusicEntryOrNothing) {
         {R"({"name": "x"})", ""},
         {R"([{"settings": {"music": "a.ogg"}}])", ""},
     };
-    for (const auto& c : cases) EXPECT_EQ(level_music_file(json::parse(c.document)), c.music) << c.document;
+    for (const auto& c : cases) EXPECT_EQ(level_music_file(LevelData::from_json(json::parse(c.document))), c.music) << c.document;
 }
 
 TEST(MusicChoice, VolumeIsANumberClampedToZeroToOne) {

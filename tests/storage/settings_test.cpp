@@ -24,7 +24,7 @@ TEST(ReadSettings, NoFileGivesTheDefaultsAndTheFirstChangeCreatesIt) {
     EXPECT_EQ(s.settings_file, dir / "settings.json");
     expect_defaults(s);
     s.wave_trail_enabled = false;
-    ASSERT_TRUE(save_settings(s));
+    ASSERT_NE(save_settings(s), WriteOutcome::Failed);
     EXPECT_EQ(read_bytes(dir / "settings.json"),
               "{\n"
               "  \"wave_trail\": false,\n"
@@ -48,7 +48,7 @@ TEST(SaveSettings, AnArrayFileIsReplacedByAnObject) {
     write_bytes(dir / "settings.json", "[true]");
     UserSettings s = read_settings(dir / "settings.json");
     s.music_volume = 1;
-    ASSERT_TRUE(save_settings(s));
+    ASSERT_NE(save_settings(s), WriteOutcome::Failed);
     EXPECT_EQ(read_bytes(dir / "settings.json"), "{\n  \"wave_trail\": true,\n  \"music_volume\": 1\n}");
 }
 
@@ -59,7 +59,7 @@ TEST(SaveSettings, KnownMembersKeepTheirPlaceAndUnknownOnesSurvive) {
     EXPECT_TRUE(s.trail_on());
     EXPECT_EQ(s.music_volume.get<double>(), 0.2);
     s.wave_trail_enabled = false;
-    ASSERT_TRUE(save_settings(s));
+    ASSERT_NE(save_settings(s), WriteOutcome::Failed);
     EXPECT_EQ(read_bytes(dir / "settings.json"),
               "{\n"
               "  \"music_volume\": 0.2,\n"
@@ -80,14 +80,14 @@ TEST(SaveSettings, VolumeKeepsItsKind) {
     write_bytes(dir / "settings.json", R"({"wave_trail": true, "music_volume": 1})");
     UserSettings s = read_settings(dir / "settings.json");
     EXPECT_TRUE(s.music_volume.is_number_integer());
-    ASSERT_TRUE(save_settings(s));
+    ASSERT_NE(save_settings(s), WriteOutcome::Failed);
     EXPECT_EQ(read_bytes(dir / "settings.json"), "{\n  \"wave_trail\": true,\n  \"music_volume\": 1\n}");
     s.music_volume = 170.0 / 380.0;
-    ASSERT_TRUE(save_settings(s));
+    ASSERT_NE(save_settings(s), WriteOutcome::Failed);
     EXPECT_EQ(read_bytes(dir / "settings.json"),
               "{\n  \"wave_trail\": true,\n  \"music_volume\": 0.4473684210526316\n}");
     s.music_volume = 0.0;
-    ASSERT_TRUE(save_settings(s));
+    ASSERT_NE(save_settings(s), WriteOutcome::Failed);
     EXPECT_EQ(read_settings(dir / "settings.json").music_volume.dump(), "0.0");
 }
 
@@ -104,7 +104,7 @@ TEST(ReadSettings, TrailCountsByTruthValueAndIsWrittenBackUnchanged) {
         UserSettings s = read_settings(dir / "settings.json");
         EXPECT_EQ(s.trail_on(), on);
         EXPECT_EQ(json_truthy(ordered_json::parse(value)), on);
-        ASSERT_TRUE(save_settings(s));
+        ASSERT_NE(save_settings(s), WriteOutcome::Failed);
         EXPECT_EQ(read_settings(dir / "settings.json").wave_trail_enabled, ordered_json::parse(value));
     }
 }
@@ -112,7 +112,7 @@ TEST(ReadSettings, TrailCountsByTruthValueAndIsWrittenBackUnchanged) {
 TEST(SaveSettings, ReportsAFailedWrite) {
     TempDir dir;
     UserSettings s = read_settings(dir / "missing" / "settings.json");
-    EXPECT_FALSE(save_settings(s));
+    EXPECT_EQ(save_settings(s), WriteOutcome::Failed);
     EXPECT_FALSE(std::filesystem::exists(dir / "missing"));
 }
 

@@ -20,7 +20,7 @@ TEST_F(BenchListTool, CountsTheListedLevelsAndEndsWithOneLineOfFigures) {
     ASSERT_EQ(r.status, 0) << r.err;
     ASSERT_FALSE(r.lines.empty());
     static const std::regex form(
-        R"(levels=3 scan_ms=\d+\.\d open_ms=\d+\.\d median_us=(\d+) p99_us=(\d+) slowest_us=(\d+))");
+        R"(levels=3 scan_ms=\d+\.\d open_ms=\d+\.\d open_cpu_ms=\d+\.\d median_us=(\d+) p99_us=(\d+) slowest_us=(\d+))");
     std::smatch m;
     ASSERT_TRUE(std::regex_match(r.lines.back(), m, form)) << r.lines.back();
     EXPECT_LE(std::stol(m[1]), std::stol(m[2]));

@@ -26,12 +26,12 @@ const char* BENCH_EDITOR_HELP =
     "\n"
     "Opens LEVEL in the level editor, with the program's assets (found as the\n"
     "program finds them), and runs a scripted session on it: middle-button\n"
-    "pans along the whole course, wheel turns back, scroll-bar drags, palette\n"
-    "scrolling, the pointer over every button, and objects placed and erased\n"
-    "by dragging. Each frame (its events, the update, the clear and the drawing\n"
-    "onto an offscreen 1280 x 720 screen like the window's) is timed, and after\n"
-    "each frame one blend of a full-screen translucent layer, the yardstick of a\n"
-    "frame's cost.\n"
+    "pans along the whole course (its first 1100 columns on a longer level),\n"
+    "wheel turns back, scroll-bar drags, palette scrolling, the pointer over\n"
+    "every button, and objects placed and erased by dragging. Each frame (its\n"
+    "events, the update, the clear and the drawing onto an offscreen 1280 x 720\n"
+    "screen like the window's) is timed, and after each frame one blend of a\n"
+    "full-screen translucent layer, the yardstick of a frame's cost.\n"
     "The level file is never written.\n"
     "\n"
     "The run stops after the session or after N frames.\n"
@@ -41,6 +41,8 @@ const char* BENCH_EDITOR_HELP =
     "\n"
     "Exit status: 0 after a run, 2 on a usage error or an unreadable file.\n";
 
+// The most columns the session pans along.
+constexpr int SESSION_COLUMNS = 1100;
 
 // A session as frames of steps, written as a user would make it.
 class Session {
@@ -146,16 +148,18 @@ int cmd_bench_editor(const std::vector<std::string>& args) {
 
     HeadlessProgram program(tool_folders().paths);
     LevelDataRef level = load_level(level_file);
-    // The course ends a screen past its last column.
+    // The course ends a screen past its last column; on a longer level the
+    // session stays as long as on a thousand columns, since a frame costs
+    // what is on screen, not what lies beyond it.
     int last_col = 0;
     std::size_t count = 0;
-    if (const auto* list = level_objects(*level)) {
+    if (const ObjectList* list = level->objects()) {
         count = list->size();
-        for (const auto& obj : *list) {
-            if (auto f = read_level_object(obj)) last_col = std::max(last_col, f->gx);
+        for (std::size_t i = 0; i < list->size(); ++i) {
+            if (auto f = list->fields(i)) last_col = std::max(last_col, f->gx);
         }
     }
-    const int course_w = std::min(last_col, 1'000'000) * CELL + WIDTH;
+    const int course_w = std::min(last_col, SESSION_COLUMNS) * CELL + WIDTH;
     // The level's own file is never written: the session does not save.
     auto editor = std::make_shared<LevelEditor>(program.app, level_file, level);
     program.app.scene = editor;

@@ -1,5 +1,7 @@
 #include "bench_figures.hpp"
 
+#include <sys/resource.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -41,4 +43,11 @@ void FrameBench::print_figures() const {
     std::printf("full-screen blend: median %.0f us\n", blend);
     std::printf("median_us=%.0f p99_us=%.0f blend_us=%.0f ratio=%.2f p99_ratio=%.2f\n", median, p99, blend,
                 blend > 0 ? median / blend : 0.0, blend > 0 ? p99 / blend : 0.0);
+}
+
+double process_cpu_ms() {
+    rusage u{};
+    ::getrusage(RUSAGE_SELF, &u);
+    const auto ms = [](timeval t) { return t.tv_sec * 1000.0 + t.tv_usec / 1000.0; };
+    return ms(u.ru_utime) + ms(u.ru_stime);
 }

@@ -35,5 +35,9 @@ using Clock = std::chrono::steady_clock;
 // The microseconds from one moment to another.
 double micros(Clock::time_point from, Clock::time_point to);
 
+// The processor time of the whole process so far, user and system, in
+// milliseconds: what a step cost when other programs share the machine.
+double process_cpu_ms();
+
 // The nearest-rank percentile of sorted samples.
 double percentile(const std::vector<double>& sorted, double p);

@@ -31,7 +31,8 @@ const char* BENCH_LIST_HELP =
     "move up 30 pixels a frame and new ones keep coming into view.\n"
     "\n"
     "Prints the figures, ending with one line:\n"
-    "levels=L scan_ms=S open_ms=O median_us=M p99_us=P slowest_us=W\n"
+    "levels=L scan_ms=S open_ms=O open_cpu_ms=C median_us=M p99_us=P slowest_us=W\n"
+    "where C is the processor time (user and system) of opening the list.\n"
     "\n"
     "Exit status: 0 after a run, 2 on a usage error or a folder that is missing.\n";
 
@@ -57,9 +58,11 @@ int cmd_bench_list(const std::vector<std::string>& args) {
     const std::size_t count = LevelList::scan(dir).size();
     const double scan_ms = micros(scan_start, Clock::now()) / 1000.0;
 
+    const double open_cpu_start = process_cpu_ms();
     const Clock::time_point open_start = Clock::now();
     program.app.scene = std::make_shared<LevelList>(program.app);
     const double open_ms = micros(open_start, Clock::now()) / 1000.0;
+    const double open_cpu_ms = process_cpu_ms() - open_cpu_start;
 
     program.platform.pointer_pos = Point{640, 400};
     std::vector<double> frame_us;
@@ -72,10 +75,11 @@ int cmd_bench_list(const std::vector<std::string>& args) {
     const double median = percentile(frame_us, 50);
     const double p99 = percentile(frame_us, 99);
     std::printf("%s: %zu levels\n", dir.c_str(), count);
-    std::printf("reading the folder and every file: %.1f ms; opening the list: %.1f ms\n", scan_ms, open_ms);
+    std::printf("reading the folder and every file: %.1f ms; opening the list: %.1f ms (%.1f ms processor)\n",
+                scan_ms, open_ms, open_cpu_ms);
     std::printf("%zu frames scrolling: median %.0f us, 99th percentile %.0f us, slowest %.0f us\n", frame_us.size(),
                 median, p99, frame_us.back());
-    std::printf("levels=%zu scan_ms=%.1f open_ms=%.1f median_us=%.0f p99_us=%.0f slowest_us=%.0f\n", count, scan_ms,
-                open_ms, median, p99, frame_us.back());
+    std::printf("levels=%zu scan_ms=%.1f open_ms=%.1f open_cpu_ms=%.1f median_us=%.0f p99_us=%.0f slowest_us=%.0f\n",
+                count, scan_ms, open_ms, open_cpu_ms, median, p99, frame_us.back());
     return std::fflush(stdout) == 0 ? 0 : 2;
 }

@@ -1,9 +1,9 @@
 // zandrilo-tool check: reports what in a level file a designer would want to fix.
 #include <algorithm>
 #include <cstdio>
-#include <map>
 #include <optional>
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -16,9 +16,10 @@
 #include "content/catalogue.hpp"
 #include "storage/json_text.hpp"
 #include "storage/level_document.hpp"
-#include "storage/level_file.hpp"
 #include "playtest/solver/solver.hpp"
 #include "solve_report.hpp"
+#include "storage/level_file.hpp"
+#include "storage/level_text.hpp"
 
 namespace {
 
@@ -77,17 +78,25 @@ std::string join_indices(const std::vector<std::size_t>& indices) {
     return out;
 }
 
-std::vector<std::string> object_problems(const Json& objects) {
+std::vector<std::string> object_problems(const ObjectList& objects) {
     std::vector<std::string> problems;
-    std::map<std::pair<int, int>, std::vector<std::size_t>> cells;
+    // Every usable object's cell with its index, to find the shared cells.
+    struct Placed {
+        int gx;
+        int gy;
+        std::size_t index;
+        bool operator<(const Placed& o) const { return std::tie(gx, gy, index) < std::tie(o.gx, o.gy, o.index); }
+    };
+    std::vector<Placed> placed;
+    placed.reserve(objects.size());
     for (std::size_t i = 0; i < objects.size(); ++i) {
-        const Json& obj = objects[i];
         const std::string who = "object " + std::to_string(i);
         // The play-test reads objects through the same function, so what is
         // reported here as left out is exactly what it leaves out.
         std::string why;
-        const auto fields = read_level_object(obj, &why);
+        const auto fields = objects.fields(i, &why);
         if (!fields) {
+            const Json obj = objects.entry(i);
             if (obj.is_object()) {
                 if (const std::string id = id_problem(obj); !id.empty()) why += "; " + id;
             } else {
@@ -97,9 +106,9 @@ std::vector<std::string> object_problems(const Json& objects) {
             continue;
         }
         if (fields->id == nullptr) {
-            problems.push_back(who + ": left out of play: " + id_problem(obj));
+            problems.push_back(who + ": left out of play: " + id_problem(objects.entry(i)));
         } else if (find_palette_item(*fields->id) == nullptr) {
-            problems.push_back(who + ": unknown id " + describe(*fields->id));
+            problems.push_back(who + ": unknown id " + describe(Json(*fields->id)));
         }
         if (fields->gx < FIRST_CLICKABLE_COLUMN) {
             problems.push_back(who + ": column " + std::to_string(fields->gx) +
@@ -109,14 +118,21 @@ std::vector<std::string> object_problems(const Json& objects) {
             problems.push_back(who + ": row " + std::to_string(fields->gy) +
                                " cannot be reached by clicking in the editor (rows 1 to 10)");
         }
-        cells[{fields->gx, fields->gy}].push_back(i);
+        placed.push_back(Placed{fields->gx, fields->gy, i});
     }
     // Shared cells in the order of their first object.
+    std::sort(placed.begin(), placed.end());
     std::vector<std::pair<std::vector<std::size_t>, std::string>> shared;
-    for (const auto& [cell, indices] : cells) {
-        if (indices.size() > 1) {
-            shared.emplace_back(indices, "(" + std::to_string(cell.first) + ", " + std::to_string(cell.second) + ")");
+    for (std::size_t a = 0; a < placed.size();) {
+        std::size_t b = a + 1;
+        while (b < placed.size() && placed[b].gx == placed[a].gx && placed[b].gy == placed[a].gy) ++b;
+        if (b - a > 1) {
+            std::vector<std::size_t> indices;
+            for (std::size_t k = a; k < b; ++k) indices.push_back(placed[k].index);
+            shared.emplace_back(std::move(indices),
+                                "(" + std::to_string(placed[a].gx) + ", " + std::to_string(placed[a].gy) + ")");
         }
+        a = b;
     }
     std::sort(shared.begin(), shared.end());
     for (const auto& [indices, cell] : shared) {
@@ -127,7 +143,7 @@ std::vector<std::string> object_problems(const Json& objects) {
 
 // With --solve: the line that says whether the level can be completed; 1
 // when it cannot.
-int solve_problem(const Json& doc) {
+int solve_problem(const LevelData& doc) {
     LevelData level = doc;
     add_missing_level_members(level);
     const SolveResult result = solve_level(level);
@@ -153,16 +169,16 @@ int check_file(const std::string& name, bool solve) {
         std::printf("%s: %s; the program loads it as an empty level\n", name.c_str(), file.problem_text().c_str());
         return 2;
     }
-    const Json* doc = &file.doc;
-    const auto objects = doc->find("objects");
+    const LevelData* doc = &file.doc;
+    const ObjectList* objects = doc->objects();
     int status = 0;
-    if (objects != doc->end() && !objects->is_array()) {
-        std::printf("%s: 0 objects\n  \"objects\" is not an array (%s)\n", name.c_str(), describe(*objects).c_str());
+    if (const Json* other = doc->member("objects")) {
+        std::printf("%s: 0 objects\n  \"objects\" is not an array (%s)\n", name.c_str(), describe(*other).c_str());
         status = 1;
     } else {
-        const std::size_t count = objects == doc->end() ? 0 : objects->size();
+        const std::size_t count = objects ? objects->size() : 0;
         std::printf("%s: %zu object%s\n", name.c_str(), count, count == 1 ? "" : "s");
-        if (objects != doc->end()) {
+        if (objects) {
             const auto problems = object_problems(*objects);
             for (const auto& problem : problems) std::printf("  %s\n", problem.c_str());
             if (!problems.empty()) status = 1;

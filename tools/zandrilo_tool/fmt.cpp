@@ -10,6 +10,7 @@
 #include "storage/atomic_file.hpp"
 #include "storage/json_text.hpp"
 #include "storage/level_file.hpp"
+#include "storage/level_text.hpp"
 
 namespace {
 
@@ -43,10 +44,10 @@ Outcome format_file(const std::string& name) {
         std::printf("%s: skipped, %s\n", name.c_str(), file.problem_text().c_str());
         return Outcome::Skipped;
     }
-    Json* doc = &file.doc;
+    LevelData* doc = &file.doc;
     const std::string* text = &file.text;
     add_missing_level_members(*doc);
-    const auto loadable = loadable_file_text(*doc);
+    const auto loadable = level_file_text(*doc);
     if (!loadable) {
         std::printf("%s: skipped, its formatted text would be too large or too deep to load again (left as it was)\n",
                     name.c_str());

@@ -1,6 +1,7 @@
 #include "level_reading.hpp"
 
 #include "storage/json_text.hpp"
+#include "storage/level_text.hpp"
 #include "storage/read_limits.hpp"
 
 LevelFileText read_level_file_text(const std::string& name) {
@@ -14,13 +15,11 @@ LevelFileText read_level_file_text(const std::string& name) {
         out.problem = LevelFileText::Problem::NotAFile;
         return out;
     }
-    auto doc = parse_json_text(*text);
-    if (!doc) {
-        out.problem = LevelFileText::Problem::NotJson;
-    } else if (!doc->is_object()) {
-        out.problem = LevelFileText::Problem::NotAnObject;
-    } else {
+    if (auto doc = parse_level_text(*text)) {
         out.doc = std::move(*doc);
+    } else {
+        // Only to tell why: JSON of another kind, or no JSON at all.
+        out.problem = parse_json_text(*text) ? LevelFileText::Problem::NotAnObject : LevelFileText::Problem::NotJson;
     }
     out.text = std::move(*text);
     return out;

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include <nlohmann/json.hpp>
+#include "storage/level_document.hpp"
 
 // A level file as `fmt` and `check` read it: the bytes and the JSON object
 // they hold, read with the program's own limits, or why it cannot be.
@@ -10,7 +10,7 @@ struct LevelFileText {
     enum class Problem { None, TooLarge, NotAFile, NotJson, NotAnObject };
     Problem problem = Problem::None;
     std::string text;
-    nlohmann::ordered_json doc;
+    LevelData doc;
 
     // The problem as a phrase: "larger than 128 MiB", "cannot be read as a
     // file", "not valid JSON (...)", "not a JSON object".

@@ -19,6 +19,7 @@ const char* USAGE =
     "  bench-play LEVEL [...]  time play-test frames against a full-screen blend\n"
     "  bench-list DIR [...] time opening and scrolling the level list on a folder\n"
     "  bench-editor LEVEL [...]  time level-editor frames against a full-screen blend\n"
+    "  bench-save LEVEL [...]  time opening a level in the editor and saving it\n"
     "  drive SCRIPT [...]   run the whole program headless from a script of events\n"
     "  monkey --seed S --events N [...]  random input storms, checked every frame\n"
     "\n"
@@ -38,6 +39,7 @@ const ToolCommand COMMANDS[] = {
     {"bench-play", cmd_bench_play},
     {"bench-list", cmd_bench_list},
     {"bench-editor", cmd_bench_editor},
+    {"bench-save", cmd_bench_save},
     {"drive", cmd_drive},
     {"monkey", cmd_monkey},
 };

@@ -44,7 +44,7 @@ bool PlaytestSim::advance_and_test_end_wall() {
 bool PlaytestSim::side_crash(bool skip_ceiling) {
     Rect box = player_rect();
     int centre = box.centery();
-    for (std::size_t i = 0; i < world_->solids.size(); ++i) {
+    for (std::size_t i : world_->solids_near(box, near_.v)) {
         if (i == world_->floor_index()) continue;
         if (skip_ceiling && i == world_->ceil_index()) continue;
         const Rect& s = solid(i);
@@ -60,8 +60,8 @@ bool PlaytestSim::side_crash(bool skip_ceiling) {
 
 bool PlaytestSim::hazard_hit() {
     Rect box = kill_box();
-    for (const Rect& h : world_->hazards) {
-        if (box.colliderect(h)) {
+    for (std::size_t i : world_->near(world_->hazard_columns, box, near_.v)) {
+        if (box.colliderect(world_->hazards[i])) {
             die(false);
             return true;
         }
@@ -75,7 +75,12 @@ void PlaytestSim::ground_probe(bool over_head) {
     Rect probe{x, y, 46, 2};
     // The floor and the ceiling count as ground too.
     bool ground = false;
-    for (std::size_t i = 0; i < world_->solids.size() && !ground; ++i) ground = probe.colliderect(solid(i));
+    for (std::size_t i : world_->solids_near(probe, near_.v)) {
+        if (probe.colliderect(solid(i))) {
+            ground = true;
+            break;
+        }
+    }
     player.on_ground = ground;
 }
 
@@ -96,7 +101,8 @@ void PlaytestSim::step_cube() {
         const double prev_py = p.py;
         p.py += p.vy;
         Rect box = player_rect();
-        for (std::size_t i = 0; i < world_->solids.size(); ++i) {
+        // A landing moves the box up or down, never sideways.
+        for (std::size_t i : world_->solids_near(box, near_.v)) {
             const Rect& s = solid(i);
             if (!box.colliderect(s)) continue;
             if (i == world_->floor_index()) {
@@ -128,7 +134,8 @@ void PlaytestSim::step_cube() {
     // The launch test uses the position and velocity after the landing pass:
     // a cube that runs onto a pad lying on its own surface is not launched.
     const Rect box = player_rect();
-    for (const TaggedRect& pad : world_->pads) {
+    for (std::size_t i : world_->near(world_->pad_columns, box, near_.v)) {
+        const TaggedRect& pad = world_->pads[i];
         if (!box.colliderect(pad.rect)) continue;
         const double vel = pad.id == "yellowpad" ? PAD_VEL_Y : PAD_VEL_PINK;
         if (!p.gravity_flipped && p.vy >= 0) {
@@ -177,7 +184,7 @@ void PlaytestSim::step_ship() {
     const double prev_py = p.py;
     p.py += p.vy;
     Rect box = player_rect();
-    for (std::size_t i = 0; i < world_->solids.size(); ++i) {
+    for (std::size_t i : world_->solids_near(box, near_.v)) {
         const Rect& s = solid(i);
         if (!box.colliderect(s)) continue;
         // The floor and the ceiling only stop the ship; a block kills it
@@ -216,7 +223,7 @@ void PlaytestSim::step_ball() {
     const double prev_py = p.py;
     p.py += p.vy;
     Rect box = player_rect();
-    for (std::size_t i = 0; i < world_->solids.size(); ++i) {
+    for (std::size_t i : world_->solids_near(box, near_.v)) {
         const Rect& s = solid(i);
         if (!box.colliderect(s)) continue;
         if (i == world_->floor_index()) {
@@ -270,7 +277,7 @@ void PlaytestSim::step_wave() {
         p.vy = 0.0;
     }
     const Rect box = player_rect();
-    for (std::size_t i = 0; i < world_->solids.size(); ++i) {
+    for (std::size_t i : world_->solids_near(box, near_.v)) {
         if (i == world_->floor_index()) continue;
         if (box.colliderect(solid(i))) return die(false);
     }

@@ -2,9 +2,12 @@
 
 #include <cstddef>
 #include <optional>
+#include <span>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "content/world.hpp"
 #include "media/rect.hpp"
 #include "storage/level_document.hpp"
 #include "storage/level_file.hpp"
@@ -14,6 +17,69 @@
 struct TaggedRect {
     Rect rect;
     std::string id;
+};
+
+// The places in their list of the shapes a walk visits, in list order:
+// either every place from 0 on, or those a column index found.
+class NearShapes {
+public:
+    class iterator {
+    public:
+        iterator(const std::size_t* found, std::size_t at) : found_(found), at_(at) {}
+        std::size_t operator*() const { return found_ ? found_[at_] : at_; }
+        iterator& operator++() {
+            ++at_;
+            return *this;
+        }
+        bool operator==(const iterator& other) const { return at_ == other.at_; }
+
+    private:
+        const std::size_t* found_;
+        std::size_t at_;
+    };
+
+    // Every place from 0 to count - 1.
+    static NearShapes all(std::size_t count) { return NearShapes(nullptr, count); }
+    // The places in found, which must outlive the walk.
+    static NearShapes of(const std::vector<std::size_t>& found) { return NearShapes(found.data(), found.size()); }
+
+    iterator begin() const { return iterator(found_, 0); }
+    iterator end() const { return iterator(found_, count_); }
+
+private:
+    NearShapes(const std::size_t* found, std::size_t count) : found_(found), count_(count) {}
+
+    const std::size_t* found_;
+    std::size_t count_;
+};
+
+// Which shapes of one list stand in which grid column, by the column of
+// their left edge. No shape is wider than a cell, so the shapes a rectangle
+// can meet are found among the columns it spans and one on either side,
+// however long the level.
+class ColumnIndex {
+public:
+    // Indexes every shape of the list, replacing what was indexed before.
+    void build(std::span<const Rect> shapes);
+    void build(std::span<const TaggedRect> shapes);
+    // The indexes of the shapes in columns first to last, in list order.
+    // A short list is walked whole: a few rectangles cost less to test
+    // than to find by column.
+    bool walked_whole() const { return count_ <= WALKED_WHOLE; }
+    std::size_t count() const { return count_; }
+    // The indexes of the shapes in columns first to last, in list order;
+    // for a list that is not walked whole.
+    void in_columns(int first, int last, std::vector<std::size_t>& out) const;
+
+private:
+    // Lists up to this long are walked whole.
+    static constexpr std::size_t WALKED_WHOLE = 48;
+
+    void add(const Rect& r, std::size_t index);
+    void finish();
+
+    std::size_t count_ = 0;
+    std::vector<std::pair<int, std::size_t>> entries_;  // by column, then index; empty for a short list
 };
 
 // The collision shapes of one level, built once when the play-test starts and
@@ -38,17 +104,41 @@ struct PlayWorld {
     std::size_t ceil_index() const { return solids.size() - 1; }
     const Rect& floor_rect() const { return solids[floor_index()]; }
     const Rect& ceil_as_built() const { return solids[ceil_index()]; }
+
+    // The shapes of each list by column. index_columns fills them from the
+    // lists; call it once the lists (floor and ceiling included) are complete.
+    ColumnIndex solid_columns;  // the objects' solids, not the floor and ceiling
+    ColumnIndex hazard_columns;
+    ColumnIndex pad_columns;
+    ColumnIndex orb_columns;
+    ColumnIndex portal_columns;
+    void index_columns();
+
+    // The indexes, in list order, of every shape of a list that can overlap
+    // r: a walk over them meets, in the same order, every shape that a walk
+    // over the whole list would find overlapping r. For the solids the
+    // floor and the ceiling follow, last as in the list.
+    // scratch holds the places found, when a list is long enough to need
+    // its index.
+    NearShapes solids_near(const Rect& r, std::vector<std::size_t>& scratch) const;
+    NearShapes near(const ColumnIndex& list, const Rect& r, std::vector<std::size_t>& scratch) const {
+        if (list.walked_whole()) return NearShapes::all(list.count());
+        // A column more on either side than r spans: the exact tests decide.
+        list.in_columns(column_of(r.left()) - 1, column_of(r.right() - 1) + 1, scratch);
+        return NearShapes::of(scratch);
+    }
+    static constexpr int column_of(int x) { return floor_div(x, CELL); }
 };
 
-// The parts of a level object the play-test reads. An object that
-// read_level_object refuses, or whose "id" is not text, gives nullopt: it
-// takes no part in play, not even for the end wall.
+// The parts of a level object the play-test reads. An entry without usable
+// fields (see read_level_object), or whose "id" is not text, gives nullopt:
+// it takes no part in play, not even for the end wall.
 struct PlayObject {
-    std::string id;
+    const std::string* id;
     int gx = 0;
     int gy = 0;
 };
-std::optional<PlayObject> read_play_object(const nlohmann::ordered_json& obj);
+std::optional<PlayObject> read_play_object(const ObjectList& objects, std::size_t i);
 
 // Builds the shapes, in object order, then the floor and the ceiling, the
 // start position and the end wall seven cells beyond the furthest object.

@@ -136,7 +136,7 @@ void PlaytestSim::try_orb() {
     // Works while running and, unchecked, during the completion animation.
     if (p.dead) return;
     Rect reach = player_rect().inflate(10, 10);
-    for (std::size_t i = 0; i < world_->orbs.size(); ++i) {
+    for (std::size_t i : world_->near(world_->orb_columns, reach, near_.v)) {
         int index = static_cast<int>(i);
         if (p.orb_used.contains(index)) continue;
         const TaggedRect& orb = world_->orbs[i];
@@ -163,7 +163,7 @@ void PlaytestSim::check_portals() {
     // Every unused portal under the box acts, in list order, against the box
     // as it stood before any of them: the last one decides the mode.
     Rect box = player_rect();
-    for (std::size_t i = 0; i < world_->portals.size(); ++i) {
+    for (std::size_t i : world_->near(world_->portal_columns, box, near_.v)) {
         int index = static_cast<int>(i);
         if (p.portal_used.contains(index)) continue;
         const TaggedRect& portal = world_->portals[i];

@@ -155,4 +155,15 @@ private:
 
     std::shared_ptr<const PlayWorld> world_;
     Rect ceil_;
+
+    // Room for the places of the shapes near the player, found again for
+    // each walk on a long level. A copy of a run starts with none, so that
+    // copying stays cheap.
+    struct Scratch {
+        std::vector<std::size_t> v;
+        Scratch() = default;
+        Scratch(const Scratch&) {}
+        Scratch& operator=(const Scratch&) { return *this; }
+    };
+    Scratch near_;
 };

@@ -12,8 +12,6 @@
 #include <tuple>
 #include <utility>
 
-#include <nlohmann/json.hpp>
-
 #include "content/catalogue.hpp"
 #include "content/world.hpp"
 #include "playtest/sim/play_world.hpp"
@@ -286,6 +284,7 @@ private:
         n.furthest_x = w.furthest_x;
         n.end_wall_x = w.end_wall_x;
         n.end_wall_rect = w.end_wall_rect;
+        n.index_columns();
         out.world = std::make_shared<const PlayWorld>(std::move(n));
         return out;
     }
@@ -312,10 +311,10 @@ void renumber(std::set<int>& used, const std::vector<std::size_t>& from, const s
 class ObjectNames {
 public:
     explicit ObjectNames(const LevelData& level) {
-        const nlohmann::ordered_json* objects = level_objects(level);
+        const ObjectList* objects = level.objects();
         if (!objects) return;
-        for (const auto& obj : *objects)
-            if (auto o = read_play_object(obj)) at_[{o->gx, o->gy}].push_back(o->id);
+        for (std::size_t i = 0; i < objects->size(); ++i)
+            if (auto o = read_play_object(*objects, i)) at_[{o->gx, o->gy}].push_back(*o->id);
     }
     // The first object of the cell whose id passes the test.
     Killer at(const Rect& shape, bool (*kind)(std::string_view)) const {

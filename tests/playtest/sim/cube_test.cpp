@@ -20,7 +20,7 @@ struct RunCase {
 
 LevelData level_from(const std::vector<Obj>& objects) {
     LevelData level = level_of({});
-    for (const Obj& o : objects) level["objects"].push_back({{"id", o.id}, {"gx", o.gx}, {"gy", o.gy}});
+    for (const Obj& o : objects) level.editable_objects().push_back(o.id, o.gx, o.gy);
     return level;
 }
 

@@ -10,7 +10,7 @@ namespace {
 // A sim in the given mode, set up in the air or on the floor by the caller.
 PlaytestSim sim_in(GameMode mode, std::initializer_list<Obj> objects = {}) {
     LevelData level = level_of(objects);
-    level["objects"].push_back({{"id", "block"}, {"gx", 1000}, {"gy", -5}});
+    level.editable_objects().push_back({{"id", "block"}, {"gx", 1000}, {"gy", -5}});
     PlaytestSim sim(level);
     sim.player.gamemode = mode;
     return sim;
@@ -362,7 +362,7 @@ TEST(Portals, SwitchModesAndGravity) {
     };
     for (const auto& c : cases) {
         LevelData level = level_of({far_marker()});
-        for (const char* id : c.ids) level["objects"].push_back({{"id", id}, {"gx", 2}, {"gy", 9}});
+        for (const char* id : c.ids) level.editable_objects().push_back({{"id", id}, {"gx", 2}, {"gy", 9}});
         PlaytestSim sim(level);
         sim.player.gravity_flipped = c.flipped_before;
         sim.player.on_ground = true;

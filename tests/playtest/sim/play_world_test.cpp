@@ -1,5 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <iterator>
+#include <random>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
 #include "playtest/sim/play_world.hpp"
 #include "sim_support.hpp"
 
@@ -144,12 +150,12 @@ TEST(PlayWorld, UnusableObjectsAreLeftOut) {
     for (const auto& bad : bad_objects) {
         SCOPED_TRACE(bad.dump());
         LevelData level = level_of({{"block", 3, 9}});
-        level["objects"].push_back(bad);
-        const LevelData before = level;
+        level.editable_objects().push_back(bad);
+        const json before = level.to_json();
         PlayWorld w = build_play_world(level);
         EXPECT_EQ(w.solids.size(), 3u);
         EXPECT_EQ(w.end_wall_x, 600);
-        EXPECT_EQ(level, before);
+        EXPECT_EQ(level.to_json(), before);
     }
 }
 
@@ -174,10 +180,70 @@ TEST(PlayWorld, MembersOfTheWrongTypeCountAsAbsent) {
     };
     for (const auto& doc : documents) {
         SCOPED_TRACE(doc.dump());
-        PlayWorld w = build_play_world(doc);
+        PlayWorld w = build_play_world(LevelData::from_json(doc));
         EXPECT_EQ(w.solids.size(), 2u);
         EXPECT_EQ(w.end_wall_x, 420);
     }
 }
 
 }  // namespace
+
+namespace {
+
+// The places a walk over near shapes visits, and the places of the whole
+// list's shapes that overlap r: the walk must meet all of these, in order.
+template <class Shapes, class RectOf>
+void expect_walk_meets_every_overlap(NearShapes walk, const Shapes& shapes, const Rect& r, RectOf rect_of) {
+    std::vector<std::size_t> met;
+    std::size_t previous = 0;
+    bool first = true;
+    for (std::size_t i : walk) {
+        ASSERT_LT(i, shapes.size());
+        if (!first) {
+            ASSERT_LT(previous, i) << "places out of list order";
+        }
+        first = false;
+        previous = i;
+        if (rect_of(shapes[i]).colliderect(r)) met.push_back(i);
+    }
+    std::vector<std::size_t> overlapping;
+    for (std::size_t i = 0; i < shapes.size(); ++i)
+        if (rect_of(shapes[i]).colliderect(r)) overlapping.push_back(i);
+    EXPECT_EQ(met, overlapping);
+}
+
+}  // namespace
+
+TEST(PlayWorld, WalksNearARectangleMeetEveryShapeOverlappingItInListOrder) {
+    // Short lists are walked whole, long ones through their column index;
+    // objects pile up in a few columns and stand at the grid's far ends.
+    const char* kinds[] = {"block", "spike", "shortspike", "yellowpad", "pinkpad", "yelloworb", "gravityorb",
+                           "shipportal", "waveportal"};
+    for (const int count : {12, 3000}) {
+        SCOPED_TRACE(count);
+        std::mt19937 rng(static_cast<unsigned>(count));
+        LevelData level = level_of({});
+        for (int n = 0; n < count; ++n) {
+            // Now and then at either end of the grid.
+            int gx = static_cast<int>(rng() % 40) - 5;
+            if (n % 7 == 0) gx += n % 2 ? 999'960 : -999'995;
+            level.editable_objects().push_back(kinds[rng() % std::size(kinds)], gx, static_cast<int>(rng() % 14) - 2);
+        }
+        const PlayWorld w = build_play_world(level);
+        std::vector<std::size_t> scratch;
+        auto rect = [](const Rect& r) { return r; };
+        auto tagged = [](const TaggedRect& t) { return t.rect; };
+        for (int q = 0; q < 400; ++q) {
+            Rect r{static_cast<int>(rng() % 3000) - 600, static_cast<int>(rng() % 900) - 200,
+                   1 + static_cast<int>(rng() % 130), 1 + static_cast<int>(rng() % 130)};
+            if (q % 4 == 1) r.x += 999'960 * CELL;
+            if (q % 4 == 2) r.x -= 999'995 * CELL;
+            SCOPED_TRACE(testing::Message() << "rectangle at " << r.x << ", " << r.y);
+            expect_walk_meets_every_overlap(w.solids_near(r, scratch), w.solids, r, rect);
+            expect_walk_meets_every_overlap(w.near(w.hazard_columns, r, scratch), w.hazards, r, rect);
+            expect_walk_meets_every_overlap(w.near(w.pad_columns, r, scratch), w.pads, r, tagged);
+            expect_walk_meets_every_overlap(w.near(w.orb_columns, r, scratch), w.orbs, r, tagged);
+            expect_walk_meets_every_overlap(w.near(w.portal_columns, r, scratch), w.portals, r, tagged);
+        }
+    }
+}

@@ -15,8 +15,9 @@ struct Obj {
 };
 
 inline LevelData level_of(std::initializer_list<Obj> objects) {
-    LevelData level = {{"name", "Test"}, {"objects", nlohmann::ordered_json::array()}, {"settings", {{"speed", 1}}}};
-    for (const Obj& o : objects) level["objects"].push_back({{"id", o.id}, {"gx", o.gx}, {"gy", o.gy}});
+    LevelData level = LevelData::from_json(
+        {{"name", "Test"}, {"objects", nlohmann::ordered_json::array()}, {"settings", {{"speed", 1}}}});
+    for (const Obj& o : objects) level.editable_objects().push_back(o.id, o.gx, o.gy);
     return level;
 }
 
