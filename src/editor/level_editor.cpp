@@ -11,6 +11,7 @@
 #include "editor/level_settings.hpp"
 #include "storage/json_text.hpp"
 #include "storage/level_document.hpp"
+#include "storage/level_file.hpp"
 
 using namespace editor_layout;
 

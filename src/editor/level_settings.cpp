@@ -5,6 +5,7 @@
 
 #include "app/widgets.hpp"
 #include "editor/level_settings_layout.hpp"
+#include "storage/level_file.hpp"
 #include "storage/music_path.hpp"
 
 using namespace level_settings_layout;

@@ -1,6 +1,7 @@
 #include "editor/open_level.hpp"
 
 #include "editor/level_editor.hpp"
+#include "storage/level_file.hpp"
 
 std::shared_ptr<Scene> open_level_in_editor(App& app, const std::filesystem::path& path, LevelDataRef data,
                                             LevelFileWrite write) {

@@ -9,6 +9,7 @@
 #include "media/pictures.hpp"
 #include "menus/main_menu.hpp"
 #include "storage/level_document.hpp"
+#include "storage/level_file.hpp"
 #include "text/bitmap_font.hpp"
 
 LevelContextMenu::LevelContextMenu(App& app, std::shared_ptr<LevelEntry> entry)

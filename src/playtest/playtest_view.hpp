@@ -10,7 +10,7 @@
 #include "app/app.hpp"
 #include "media/surface.hpp"
 #include "playtest/sim/playtest_sim.hpp"
-#include "storage/level_file.hpp"
+#include "storage/level_ref.hpp"
 
 class BitmapFont;
 

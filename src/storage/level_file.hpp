@@ -6,10 +6,8 @@
 
 #include "storage/atomic_file.hpp"
 #include "storage/level_document.hpp"
+#include "storage/level_ref.hpp"
 #include "storage/level_text.hpp"
-
-// Every screen working on one level holds the same document.
-using LevelDataRef = std::shared_ptr<LevelData>;
 
 // The default document: "name", "objects", "settings" {"speed", "bg_color"}.
 const LevelData& DEFAULT_LEVEL();

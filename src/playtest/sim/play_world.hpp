@@ -10,7 +10,7 @@
 #include "content/world.hpp"
 #include "media/rect.hpp"
 #include "storage/level_document.hpp"
-#include "storage/level_file.hpp"
+#include "storage/level_ref.hpp"
 
 // A shape that keeps the id of the object it came from: a pad's strength and
 // an orb's or portal's effect depend on it.

@@ -10,7 +10,7 @@
 #include "media/color.hpp"
 #include "media/rect.hpp"
 #include "playtest/sim/play_world.hpp"
-#include "storage/level_file.hpp"
+#include "storage/level_ref.hpp"
 
 // Player physics, in world pixels and steps (one step per frame).
 constexpr double PLAYER_SPEED = 10.4;

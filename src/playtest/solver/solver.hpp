@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "storage/level_file.hpp"
+#include "storage/level_ref.hpp"
 
 // How far a search may go.
 struct SolveLimits {
