@@ -1,5 +1,6 @@
 #include "storage/json_text.hpp"
 
+#include "storage/fnv_hash.hpp"
 #include "storage/json_sax.hpp"
 
 #include <fcntl.h>
@@ -413,23 +414,13 @@ public:
         }
         tag('n', 0);
     }
-    std::uint64_t value() const { return h_; }
+    std::uint64_t value() const { return h_.value(); }
 
 private:
-    void byte(unsigned char c) {
-        h_ ^= c;
-        h_ *= 0x100000001b3ULL;
-    }
-    void tag(char kind, std::uint64_t n) {
-        byte(static_cast<unsigned char>(kind));
-        for (int shift = 0; shift < 64; shift += 8) byte(static_cast<unsigned char>(n >> shift));
-    }
-    void bytes(const std::string& s) {
-        tag('"', s.size());
-        for (unsigned char c : s) byte(c);
-    }
+    void tag(char kind, std::uint64_t n) { h_.tag(kind, n); }
+    void bytes(const std::string& s) { h_.text(s); }
 
-    std::uint64_t h_ = 0xcbf29ce484222325ULL;
+    FnvHash h_;
 };
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <limits>
 #include <utility>
 
+#include "storage/fnv_hash.hpp"
 #include "storage/json_sax.hpp"
 #include "storage/json_text.hpp"
 #include "storage/read_limits.hpp"
@@ -302,13 +303,13 @@ public:
     // FNV-1a over the text's parts: the members as file_text_fingerprint
     // takes JSON values, each record by its fields.
     std::uint64_t fingerprint() const {
-        Hash h;
+        FnvHash h;
         for (const auto& [key, value] : level_.members().items()) {
-            h.add_string(key);
+            h.text(key);
             if (key == "objects" && level_.objects()) {
                 add_list(h, *level_.objects());
             } else {
-                h.add('v', file_text_fingerprint(value));
+                h.tag('v', file_text_fingerprint(value));
             }
         }
         return h.value();
@@ -394,40 +395,23 @@ private:
         out += "\n  ]";
     }
 
-    struct Hash {
-        std::uint64_t h = 0xcbf29ce484222325ULL;
-        void byte(unsigned char c) {
-            h ^= c;
-            h *= 0x100000001b3ULL;
-        }
-        void add(char kind, std::uint64_t n) {
-            byte(static_cast<unsigned char>(kind));
-            for (int shift = 0; shift < 64; shift += 8) byte(static_cast<unsigned char>(n >> shift));
-        }
-        void add_string(std::string_view s) {
-            add('"', s.size());
-            for (unsigned char c : s) byte(c);
-        }
-        std::uint64_t value() const { return h; }
-    };
-
-    static void add_list(Hash& h, const ObjectList& list) {
-        h.add('[', list.size());
+    static void add_list(FnvHash& h, const ObjectList& list) {
+        h.tag('[', list.size());
         // Each id's own hash, once for the whole list.
         std::vector<std::uint64_t> ids;
         ids.reserve(list.ids_.size());
         for (const std::string& id : list.ids_) {
-            Hash one;
-            one.add_string(id);
+            FnvHash one;
+            one.text(id);
             ids.push_back(one.value());
         }
         for (const auto& r : list.records_) {
             switch (r.form) {
-            case ObjectList::Form::Odd: h.add('j', file_text_fingerprint(list.odd_[r.ref])); break;
-            case ObjectList::Form::Turned: h.add('t', static_cast<std::uint32_t>(r.rot)); [[fallthrough]];
+            case ObjectList::Form::Odd: h.tag('j', file_text_fingerprint(list.odd_[r.ref])); break;
+            case ObjectList::Form::Turned: h.tag('t', static_cast<std::uint32_t>(r.rot)); [[fallthrough]];
             case ObjectList::Form::Plain:
-                h.add('o', ids[r.ref]);
-                h.add('x', (static_cast<std::uint64_t>(static_cast<std::uint32_t>(r.gx)) << 32) |
+                h.tag('o', ids[r.ref]);
+                h.tag('x', (static_cast<std::uint64_t>(static_cast<std::uint32_t>(r.gx)) << 32) |
                                static_cast<std::uint32_t>(r.gy));
                 break;
             }
