@@ -203,6 +203,27 @@ TEST_F(List, TwoInstancesMakingLevelsAtOnceLoseNone) {
     for (int n = 1; n <= 2 * PER_INSTANCE; ++n) EXPECT_EQ(made.count("level" + std::to_string(n) + ".json"), 1u) << n;
 }
 
+// A level named as long as a file name may be (255 bytes) does not stop the
+// button, nor the saves of the level it makes: their temporary files are
+// named to fit.
+TEST_F(List, TheNewLevelButtonWorksBesideALevelOfTheLongestName) {
+    const std::string longest = "level1" + std::string(244, '0') + ".json";
+    ASSERT_EQ(longest.size(), 255u);
+    write_level(longest, "{}");
+    open_list();
+    click(1222, 58);
+    const LevelEditor* editor = scene_as<LevelEditor>();
+    ASSERT_NE(editor, nullptr);
+    EXPECT_EQ(editor->status_message(), "");
+    const std::string next = "level1" + std::string(243, '0') + "1.json";
+    EXPECT_EQ(read(levels / next), NEW_LEVEL_TEXT);
+    key(keys::ESCAPE);
+    ASSERT_NE(scene_as<LevelList>(), nullptr);
+    std::set<std::string> names;
+    for (const auto& e : std::filesystem::directory_iterator(levels)) names.insert(e.path().filename().string());
+    EXPECT_EQ(names, (std::set<std::string>{longest, next}));
+}
+
 TEST_F(List, OnlyEscapeTheWheelAndTheLeftButtonDoAnything) {
     write_level("a.json", "{}");
     LevelList& list = open_list();
