@@ -211,17 +211,15 @@ TEST_F(List, TheNewLevelButtonWorksBesideALevelOfTheLongestName) {
     ASSERT_EQ(longest.size(), 255u);
     write_level(longest, "{}");
     open_list();
-    click(1222, 58);
+    click_at(1222, 58);
     const LevelEditor* editor = scene_as<LevelEditor>();
     ASSERT_NE(editor, nullptr);
     EXPECT_EQ(editor->status_message(), "");
     const std::string next = "level1" + std::string(243, '0') + "1.json";
-    EXPECT_EQ(read(levels / next), NEW_LEVEL_TEXT);
-    key(keys::ESCAPE);
+    EXPECT_EQ(read_bytes(levels / next), NEW_LEVEL_TEXT);
+    press_key(keys::ESCAPE);
     ASSERT_NE(scene_as<LevelList>(), nullptr);
-    std::set<std::string> names;
-    for (const auto& e : std::filesystem::directory_iterator(levels)) names.insert(e.path().filename().string());
-    EXPECT_EQ(names, (std::set<std::string>{longest, next}));
+    EXPECT_EQ(names_in(levels), (std::set<std::string>{longest, next}));
 }
 
 TEST_F(List, OnlyEscapeTheWheelAndTheLeftButtonDoAnything) {

@@ -26,17 +26,20 @@ namespace program_run {
 
 using Steps = std::vector<ScriptStep>;
 
-inline ScriptStep event(Event e) {
+// The step builders only describe input; a step made and dropped does
+// nothing, which the compiler reports.
+
+[[nodiscard]] inline ScriptStep event(Event e) {
     ScriptStep s;
     s.event = std::move(e);
     return s;
 }
-inline ScriptStep move(int x, int y) { return event(Event::motion(x, y)); }
-inline ScriptStep press() { return event(Event::mouse_down(0, 0, 1)); }
-inline ScriptStep release() { return event(Event::mouse_up(0, 0, 1)); }
-inline ScriptStep key(Keycode k) { return event(Event::key_down(k)); }
-inline ScriptStep wheel(int y) { return event(Event::wheel(y)); }
-inline Steps click(int x, int y) { return {move(x, y), press(), release()}; }
+[[nodiscard]] inline ScriptStep move(int x, int y) { return event(Event::motion(x, y)); }
+[[nodiscard]] inline ScriptStep press() { return event(Event::mouse_down(0, 0, 1)); }
+[[nodiscard]] inline ScriptStep release() { return event(Event::mouse_up(0, 0, 1)); }
+[[nodiscard]] inline ScriptStep key(Keycode k) { return event(Event::key_down(k)); }
+[[nodiscard]] inline ScriptStep wheel(int y) { return event(Event::wheel(y)); }
+[[nodiscard]] inline Steps click(int x, int y) { return {move(x, y), press(), release()}; }
 inline Steps operator+(Steps a, const Steps& b) {
     a.insert(a.end(), b.begin(), b.end());
     return a;
