@@ -70,3 +70,8 @@ function(zandrilo_unity_by_folder)
     set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_MODE GROUP)
   endforeach()
 endfunction()
+
+# Variable tracking makes a third of the compile time of an optimised build
+# with debug information; without it the code is the same and the debugger
+# still has every type, function and line, only fewer values of locals.
+add_compile_options($<$<CONFIG:RelWithDebInfo>:-fno-var-tracking-assignments>)

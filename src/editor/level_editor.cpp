@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cstdio>
 
-#include <nlohmann/json.hpp>
 
 #include "content/catalogue.hpp"
 #include "app/navigation.hpp"

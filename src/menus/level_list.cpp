@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <system_error>
 
-#include <nlohmann/json.hpp>
 
 #include "app/navigation.hpp"
 #include "content/world.hpp"

@@ -4,17 +4,12 @@
 #include "editor_support.hpp"
 #include "media/draw.hpp"
 #include "media/test_pictures.hpp"
+#include "support/pixels.hpp"
 
 namespace {
 
 constexpr Color LEFT_HALF{250, 20, 20, 255};
 constexpr Color RIGHT_HALF{20, 20, 250, 255};
-
-Color rgb(const Surface& s, int x, int y) {
-    Color c = s.get_at(x, y);
-    c.a = 255;
-    return c;
-}
 
 bool near(Color a, Color b, int tolerance = 2) {
     return std::abs(a.r - b.r) <= tolerance && std::abs(a.g - b.g) <= tolerance && std::abs(a.b - b.b) <= tolerance;
@@ -40,21 +35,21 @@ TEST_F(EditorDrawing, GridLinesFollowTheCameraAndTheFloorCoversRowTen) {
     open(EMPTY_LEVEL);
     ASSERT_TRUE(run("1 move 640 30\n"));
     const Surface& s = program().screen;
-    for (int x : {129, 130, 189, 190}) EXPECT_EQ(rgb(s, x, 300), GRID_C) << x;
+    for (int x : {129, 130, 189, 190}) EXPECT_EQ(rgb_at(s, x, 300), GRID_C) << x;
     // The tab column's edge line lies over the first grid line.
-    EXPECT_EQ(rgb(s, 70, 300), (Color{55, 55, 80}));
-    for (int y : {65, 66, 125, 126, 485, 486, 545}) EXPECT_EQ(rgb(s, 100, y), GRID_C) << y;
-    EXPECT_NE(rgb(s, 100, 300), GRID_C);
-    EXPECT_NE(rgb(s, 160, 300), GRID_C);
-    for (int y : {546, 575, 605}) EXPECT_EQ(rgb(s, 640, y), FLOOR_FALLBACK_GRAY) << y;
+    EXPECT_EQ(rgb_at(s, 70, 300), (Color{55, 55, 80}));
+    for (int y : {65, 66, 125, 126, 485, 486, 545}) EXPECT_EQ(rgb_at(s, 100, y), GRID_C) << y;
+    EXPECT_NE(rgb_at(s, 100, 300), GRID_C);
+    EXPECT_NE(rgb_at(s, 160, 300), GRID_C);
+    for (int y : {546, 575, 605}) EXPECT_EQ(rgb_at(s, 640, y), FLOOR_FALLBACK_GRAY) << y;
 
     // A middle-button pan of 30 pixels: squares begin at 40, 100, 160, ...
     ASSERT_TRUE(run("1 move 600 300\n2 down middle\n3 move 570 300\n4 up middle\n5 move 640 30\n"));
     EXPECT_EQ(editor->camera_x(), 30);
-    for (int x : {99, 100, 159, 160}) EXPECT_EQ(rgb(s, x, 300), GRID_C) << x;
-    for (int x : {71, 129, 130}) EXPECT_NE(rgb(s, x, 300), GRID_C) << x;
+    for (int x : {99, 100, 159, 160}) EXPECT_EQ(rgb_at(s, x, 300), GRID_C) << x;
+    for (int x : {71, 129, 130}) EXPECT_NE(rgb_at(s, x, 300), GRID_C) << x;
     // The tab column covers the floor's left end.
-    EXPECT_EQ(rgb(s, 30, 560), (Color{18, 18, 30}));
+    EXPECT_EQ(rgb_at(s, 30, 560), (Color{18, 18, 30}));
 }
 
 TEST_F(EditorDrawing, TheTabColumnsEdgeAndTheScrollBarsTopLineAreWhole) {
@@ -64,8 +59,8 @@ TEST_F(EditorDrawing, TheTabColumnsEdgeAndTheScrollBarsTopLineAreWhole) {
         ASSERT_TRUE(run(steps));
         const Surface& s = program().screen;
         // The edge shows from the top bar down to the scroll bar, which covers the rest.
-        for (int y = 36; y < 606; ++y) ASSERT_EQ(rgb(s, 70, y), DIVIDER) << "y " << y;
-        for (int x = 70; x < 1280; ++x) ASSERT_EQ(rgb(s, x, 606), EDITOR_SCROLL_BAR_EDGE) << "x " << x;
+        for (int y = 36; y < 606; ++y) ASSERT_EQ(rgb_at(s, 70, y), DIVIDER) << "y " << y;
+        for (int x = 70; x < 1280; ++x) ASSERT_EQ(rgb_at(s, x, 606), EDITOR_SCROLL_BAR_EDGE) << "x " << x;
     }
 }
 
@@ -75,31 +70,31 @@ TEST_F(EditorDrawing, ARotatedObjectTurnsClockwiseAboutItsCell) {
     ASSERT_TRUE(run("1 move 640 30\n"));
     const Surface& s = program().screen;
     // Unturned at (190, 246); turned a quarter clockwise at (370, 246).
-    EXPECT_EQ(rgb(s, 195, 276), (Color{250, 20, 20}));
-    EXPECT_EQ(rgb(s, 245, 276), (Color{20, 20, 250}));
-    EXPECT_EQ(rgb(s, 400, 251), (Color{250, 20, 20}));
-    EXPECT_EQ(rgb(s, 400, 301), (Color{20, 20, 250}));
+    EXPECT_EQ(rgb_at(s, 195, 276), (Color{250, 20, 20}));
+    EXPECT_EQ(rgb_at(s, 245, 276), (Color{20, 20, 250}));
+    EXPECT_EQ(rgb_at(s, 400, 251), (Color{250, 20, 20}));
+    EXPECT_EQ(rgb_at(s, 400, 301), (Color{20, 20, 250}));
 }
 
 TEST_F(EditorDrawing, SelectionSquareEraserPreviewAndBox) {
     open(R"({"name": "S", "objects": [{"id": "block", "gx": 2, "gy": 5}], "settings": {}})");
     ASSERT_TRUE(run("1 move 640 30\n"));
     const Surface& s = program().screen;
-    const Color block_left = rgb(s, 200, 276);
+    const Color block_left = rgb_at(s, 200, 276);
     ASSERT_TRUE(run("1 move 35 146\n2 down left\n3 up left\n4 move 220 276\n5 down left\n6 up left\n7 move 640 30\n"));
-    EXPECT_EQ(rgb(s, 190, 246), (Color{100, 200, 255}));
-    EXPECT_EQ(rgb(s, 249, 305), (Color{100, 200, 255}));
-    EXPECT_TRUE(near(rgb(s, 200, 276), composite(block_left, {100, 200, 255}, 80)));
+    EXPECT_EQ(rgb_at(s, 190, 246), (Color{100, 200, 255}));
+    EXPECT_EQ(rgb_at(s, 249, 305), (Color{100, 200, 255}));
+    EXPECT_TRUE(near(rgb_at(s, 200, 276), composite(block_left, {100, 200, 255}, 80)));
 
     // Build tab, eraser on: the cell under the pointer turns red, the box shows.
     ASSERT_TRUE(run("1 move 35 76\n2 down left\n3 up left\n4 move 640 30\n"));
-    const Color empty_cell = rgb(s, 400, 300);
+    const Color empty_cell = rgb_at(s, 400, 300);
     ASSERT_TRUE(run("1 key e\n2 move 400 300\n"));
-    EXPECT_TRUE(near(rgb(s, 400, 300), composite(empty_cell, {255, 60, 60}, 80)));
-    EXPECT_EQ(rgb(s, 1185, 625), (Color{180, 40, 40}));
+    EXPECT_TRUE(near(rgb_at(s, 400, 300), composite(empty_cell, {255, 60, 60}, 80)));
+    EXPECT_EQ(rgb_at(s, 1185, 625), (Color{180, 40, 40}));
     // In the edit tab neither shows.
     ASSERT_TRUE(run("1 move 35 146\n2 down left\n3 up left\n4 key e\n5 move 640 30\n"));
-    EXPECT_NE(rgb(s, 1185, 625), (Color{180, 40, 40}));
+    EXPECT_NE(rgb_at(s, 1185, 625), (Color{180, 40, 40}));
 }
 
 TEST_F(EditorDrawing, TheStatusMessageFadesOverItsLastFrames) {
@@ -116,19 +111,19 @@ TEST_F(EditorDrawing, TheStatusMessageFadesOverItsLastFrames) {
     std::vector<Point> letters;
     for (int y = 550; y < 590; ++y)
         for (int x = 560; x < 720; ++x)
-            if (rgb(full, x, y) == ACCENT && rgb(before, x, y) != ACCENT) letters.push_back({x, y});
+            if (rgb_at(full, x, y) == ACCENT && rgb_at(before, x, y) != ACCENT) letters.push_back({x, y});
     ASSERT_GT(letters.size(), 20u);
     std::string wait;
     for (int f = 1; f <= 108; ++f) wait += std::to_string(f) + " move 640 30\n";
     ASSERT_TRUE(run(wait));
     ASSERT_EQ(editor->status_frames(), 10);
     for (Point p : letters) {
-        ASSERT_TRUE(near(rgb(program().screen, p.x, p.y), composite(rgb(before, p.x, p.y), ACCENT, 80), 3))
+        ASSERT_TRUE(near(rgb_at(program().screen, p.x, p.y), composite(rgb_at(before, p.x, p.y), ACCENT, 80), 3))
             << p.x << "," << p.y;
     }
     ASSERT_TRUE(run("1 move 640 30\n2 move 640 30\n3 move 640 30\n4 move 640 30\n5 move 640 30\n6 move 640 30\n"
                     "7 move 640 30\n8 move 640 30\n9 move 640 30\n10 move 640 30\n"));
-    EXPECT_EQ(rgb(program().screen, letters[0].x, letters[0].y), rgb(before, letters[0].x, letters[0].y));
+    EXPECT_EQ(rgb_at(program().screen, letters[0].x, letters[0].y), rgb_at(before, letters[0].x, letters[0].y));
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include "media/rect.hpp"
 #include "program/headless_program.hpp"
 #include "support/file_helpers.hpp"
+#include "support/pixels.hpp"
 #include "support/temp_dir.hpp"
 
 // Driving the whole program in tests as a user drives it: a program folder
@@ -56,8 +57,6 @@ inline std::filesystem::path source_dir() {
     EXPECT_NE(source, nullptr);
     return source ? std::filesystem::path(source) : std::filesystem::path(".");
 }
-
-inline bool same_rgb(Color a, Color b) { return a.r == b.r && a.g == b.g && a.b == b.b; }
 
 // Whether img, a text drawn by anchor at (x, y) in colour, shows on screen:
 // every fully opaque pixel of it is there as it is, and where it is fully

@@ -17,23 +17,18 @@
 #include "program/headless_program.hpp"
 #include "storage/level_file.hpp"
 #include "support/tool_run.hpp"
+#include "support/pixels.hpp"
 
 namespace {
 
 using tool_run::Result;
 
 // The pixel with an opaque alpha, whatever the PNG kept.
-Color rgb(const Surface& s, int x, int y) {
-    Color c = s.get_at(x, y);
-    c.a = 255;
-    return c;
-}
-
 int differing_pixels(const Surface& a, const Surface& b) {
     if (a.width() != b.width() || a.height() != b.height()) return -1;
     int n = 0;
     for (int y = 0; y < a.height(); ++y)
-        for (int x = 0; x < a.width(); ++x) n += rgb(a, x, y) != rgb(b, x, y);
+        for (int x = 0; x < a.width(); ++x) n += rgb_at(a, x, y) != rgb_at(b, x, y);
     return n;
 }
 
@@ -131,10 +126,10 @@ TEST_F(ShotTool, TheHandBackFrameIsTheClearedScreenAndLaterFramesGiveNoPicture) 
     Surface back = picture("back.png");
     int dark = 0;
     for (int y = 0; y < HEIGHT; ++y)
-        for (int x = 0; x < WIDTH; ++x) dark += rgb(back, x, y) == DARK;
+        for (int x = 0; x < WIDTH; ++x) dark += rgb_at(back, x, y) == DARK;
     EXPECT_EQ(dark, WIDTH * HEIGHT);
     Surface before = picture("before.png");
-    EXPECT_NE(rgb(before, 20, 100), DARK);
+    EXPECT_NE(rgb_at(before, 20, 100), DARK);
 }
 
 TEST_F(ShotTool, MalformedShotsAreUsageErrorsAndUnwritableFilesFail) {

@@ -8,7 +8,6 @@
 #include <system_error>
 #include <vector>
 
-#include <nlohmann/json.hpp>
 
 #include "program/headless_program.hpp"
 #include "bench_figures.hpp"

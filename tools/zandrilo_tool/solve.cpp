@@ -9,12 +9,12 @@
 #include <string>
 #include <vector>
 
-#include <nlohmann/json.hpp>
 
 #include "app/event_script.hpp"
 #include "command_options.hpp"
 #include "commands.hpp"
 #include "headless.hpp"
+#include "level_reading.hpp"
 #include "playtest/solver/solver.hpp"
 #include "solve_report.hpp"
 #include "storage/json_text.hpp"
@@ -94,7 +94,7 @@ int cmd_solve(const std::vector<std::string>& args) {
         .text("--settings", settings_file)
         .flag("--stats", stats);
     if (auto status = options.parse(args)) return *status;
-    if (!read_json_object_file(level_file)) {
+    if (read_level_file_text(level_file).problem != LevelFileText::Problem::None) {
         std::fprintf(stderr, "zandrilo-tool solve: cannot read %s as a level file\n", level_file.c_str());
         return 2;
     }
