@@ -205,6 +205,18 @@ Json::object_t::iterator JsonBuilder::find_member(Frame& f) {
     return members.end();
 }
 
+bool parse_text(const std::string& text, Events& handler) {
+    // The library takes a NUL byte for the end of the input and would
+    // ignore whatever follows it. No JSON text holds one (inside a string it
+    // must be escaped), so it only ever marks a damaged file.
+    if (text.find('\0') != std::string::npos) return false;
+    const Prescan pre = prescan(text);
+    if (pre.too_many_items) return false;
+    const std::string& input = pre.marked ? *pre.marked : text;
+    const char* begin = input.data();
+    return Json::sax_parse(begin, begin + input.size(), &handler);
+}
+
 bool count_within_limits(const Json& v, std::size_t depth, std::size_t& items) {
     if (++items > MAX_ITEMS) return false;
     if (!v.is_structured()) return true;

@@ -19,6 +19,12 @@ namespace json_sax {
 
 using Json = nlohmann::ordered_json;
 
+// What a reader of the parser's events implements. Every reader goes through
+// this one interface, so the library's parser is compiled once for all of
+// them (json_sax.cpp), not once a reader: each copy costs seconds of every
+// build, and a virtual call per event costs nothing beside reading the text.
+using Events = nlohmann::json_sax<Json>;
+
 // The limits of read_limits.hpp.
 constexpr std::size_t MAX_NESTING = MAX_JSON_NESTING;
 constexpr std::size_t MAX_ITEMS = MAX_JSON_ITEMS;
@@ -31,26 +37,26 @@ constexpr std::size_t MAX_ITEMS = MAX_JSON_ITEMS;
 // A builder may make a value that stands inside a larger document read by
 // someone else: outer_depth is how many containers are open around it, and
 // items the count of values and keys it shares with that reader.
-class JsonBuilder {
+class JsonBuilder final : public Events {
 public:
     explicit JsonBuilder(std::size_t outer_depth = 0, std::size_t* items = nullptr)
         : outer_depth_(outer_depth), items_(items ? items : &own_items_) {}
     JsonBuilder(const JsonBuilder&) = delete;
     JsonBuilder& operator=(const JsonBuilder&) = delete;
 
-    bool null() { return add(Json(nullptr)); }
-    bool boolean(bool v) { return add(Json(v)); }
-    bool number_integer(Json::number_integer_t v) { return add(Json(v)); }
-    bool number_unsigned(Json::number_unsigned_t v) { return add(Json(v)); }
-    bool number_float(Json::number_float_t v, const Json::string_t& text);
-    bool string(Json::string_t& v) { return add(Json(std::move(v))); }
-    bool binary(Json::binary_t&) { return false; }
-    bool start_object(std::size_t) { return open(Json::object()); }
-    bool key(Json::string_t& k);
-    bool end_object() { return close(); }
-    bool start_array(std::size_t) { return open(Json::array()); }
-    bool end_array() { return close(); }
-    bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception&) { return false; }
+    bool null() override { return add(Json(nullptr)); }
+    bool boolean(bool v) override { return add(Json(v)); }
+    bool number_integer(Json::number_integer_t v) override { return add(Json(v)); }
+    bool number_unsigned(Json::number_unsigned_t v) override { return add(Json(v)); }
+    bool number_float(Json::number_float_t v, const Json::string_t& text) override;
+    bool string(Json::string_t& v) override { return add(Json(std::move(v))); }
+    bool binary(Json::binary_t&) override { return false; }
+    bool start_object(std::size_t) override { return open(Json::object()); }
+    bool key(Json::string_t& k) override;
+    bool end_object() override { return close(); }
+    bool start_array(std::size_t) override { return open(Json::array()); }
+    bool end_array() override { return close(); }
+    bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception&) override { return false; }
 
     // Containers open now, counted from this builder's first one.
     std::size_t depth() const { return frames_.size(); }
@@ -109,18 +115,7 @@ bool starts_as_object(const std::string& text);
 // no NUL byte, not too many values and keys, numbers beyond a double read as
 // infinities. False when text is refused or the handler gives up. The
 // library's exceptions (out of memory) reach the caller.
-template <class Handler>
-bool parse_text(const std::string& text, Handler& handler) {
-    // The library takes a NUL byte for the end of the input and would
-    // ignore whatever follows it. No JSON text holds one (inside a string it
-    // must be escaped), so it only ever marks a damaged file.
-    if (text.find('\0') != std::string::npos) return false;
-    const Prescan pre = prescan(text);
-    if (pre.too_many_items) return false;
-    const std::string& input = pre.marked ? *pre.marked : text;
-    const char* begin = input.data();
-    return Json::sax_parse(begin, begin + input.size(), &handler);
-}
+bool parse_text(const std::string& text, Events& handler);
 
 // Adds the values and keys of v to items, as the readers count them, and
 // tells whether v, standing inside depth open containers, stays within the

@@ -26,24 +26,24 @@ using json_sax::MAX_NESTING;
 // its own and checks the text's grammar and encoding; this reader only
 // decides where each value goes, so nlohmann's SAX interface carries it and
 // no reader of JSON text is written here.
-class LevelTextReader {
+class LevelTextReader final : public json_sax::Events {
 public:
-    bool null() { return scalar([&](auto& b) { return b.null(); }); }
-    bool boolean(bool v) { return scalar([&](auto& b) { return b.boolean(v); }); }
-    bool number_integer(Json::number_integer_t v) {
+    bool null() override { return scalar([&](auto& b) { return b.null(); }); }
+    bool boolean(bool v) override { return scalar([&](auto& b) { return b.boolean(v); }); }
+    bool number_integer(Json::number_integer_t v) override {
         if (in_candidate_ && take_whole(v)) return count();
         return scalar([&](auto& b) { return b.number_integer(v); });
     }
-    bool number_unsigned(Json::number_unsigned_t v) {
+    bool number_unsigned(Json::number_unsigned_t v) override {
         if (in_candidate_ && v <= static_cast<std::uint64_t>(std::numeric_limits<std::int32_t>::max()) &&
             take_whole(static_cast<long long>(v)))
             return count();
         return scalar([&](auto& b) { return b.number_unsigned(v); });
     }
-    bool number_float(Json::number_float_t v, const Json::string_t& text) {
+    bool number_float(Json::number_float_t v, const Json::string_t& text) override {
         return scalar([&](auto& b) { return b.number_float(v, text); });
     }
-    bool string(Json::string_t& v) {
+    bool string(Json::string_t& v) override {
         if (in_candidate_ && candidate_.step == Step::IdValue) {
             candidate_.id = std::move(v);
             candidate_.step = Step::GxKey;
@@ -51,15 +51,15 @@ public:
         }
         return scalar([&](auto& b) { return b.string(v); });
     }
-    bool binary(Json::binary_t&) { return false; }
-    bool key(Json::string_t& k) {
+    bool binary(Json::binary_t&) override { return false; }
+    bool key(Json::string_t& k) override {
         if (entry_) return entry_->key(k);
         if (in_candidate_ && take_key(k)) return count();
         if (in_candidate_) demote();
         if (entry_) return entry_->key(k);
         return doc_.key(k);
     }
-    bool start_object(std::size_t n) {
+    bool start_object(std::size_t n) override {
         if (entry_) return entry_->start_object(n);
         if (in_candidate_) {
             demote();
@@ -75,7 +75,7 @@ public:
         note_top_value();
         return doc_.start_object(n);
     }
-    bool end_object() {
+    bool end_object() override {
         if (entry_) return finish_entry([&] { return entry_->end_object(); });
         if (in_candidate_) {
             if (candidate_.step == Step::RotKey || candidate_.step == Step::End) {
@@ -90,7 +90,7 @@ public:
         }
         return doc_.end_object();
     }
-    bool start_array(std::size_t n) {
+    bool start_array(std::size_t n) override {
         if (entry_) return entry_->start_array(n);
         if (in_candidate_) demote();
         if (entry_) return entry_->start_array(n);
@@ -108,7 +108,7 @@ public:
         note_top_value();
         return doc_.start_array(n);
     }
-    bool end_array() {
+    bool end_array() override {
         if (entry_) return finish_entry([&] { return entry_->end_array(); });
         if (in_list_) {
             in_list_ = false;
@@ -121,7 +121,7 @@ public:
         }
         return doc_.end_array();
     }
-    bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception&) { return false; }
+    bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception&) override { return false; }
 
     std::optional<LevelData> take() {
         std::optional<Json> members = doc_.take();
@@ -426,33 +426,33 @@ namespace {
 // Follows the parser's events to learn a level's name and the length of
 // its object list, building nothing but the name. It counts and limits
 // exactly as LevelTextReader, so it refuses exactly the texts that one does.
-class SummaryReader {
+class SummaryReader final : public json_sax::Events {
 public:
-    bool null() { return scalar([&](auto& b) { return b.null(); }); }
-    bool boolean(bool v) { return scalar([&](auto& b) { return b.boolean(v); }); }
-    bool number_integer(Json::number_integer_t v) { return scalar([&](auto& b) { return b.number_integer(v); }); }
-    bool number_unsigned(Json::number_unsigned_t v) { return scalar([&](auto& b) { return b.number_unsigned(v); }); }
-    bool number_float(Json::number_float_t v, const Json::string_t& text) {
+    bool null() override { return scalar([&](auto& b) { return b.null(); }); }
+    bool boolean(bool v) override { return scalar([&](auto& b) { return b.boolean(v); }); }
+    bool number_integer(Json::number_integer_t v) override { return scalar([&](auto& b) { return b.number_integer(v); }); }
+    bool number_unsigned(Json::number_unsigned_t v) override { return scalar([&](auto& b) { return b.number_unsigned(v); }); }
+    bool number_float(Json::number_float_t v, const Json::string_t& text) override {
         return scalar([&](auto& b) { return b.number_float(v, text); });
     }
-    bool string(Json::string_t& v) { return scalar([&](auto& b) { return b.string(v); }); }
-    bool binary(Json::binary_t&) { return false; }
-    bool key(Json::string_t& k) {
+    bool string(Json::string_t& v) override { return scalar([&](auto& b) { return b.string(v); }); }
+    bool binary(Json::binary_t&) override { return false; }
+    bool key(Json::string_t& k) override {
         if (name_) return name_->key(k);
         if (depth_ == 1) top_key_ = k;
         return count();
     }
-    bool start_object(std::size_t n) { return open(n, false); }
-    bool start_array(std::size_t n) { return open(n, true); }
-    bool end_object() { return close([&] { return name_->end_object(); }); }
-    bool end_array() {
+    bool start_object(std::size_t n) override { return open(n, false); }
+    bool start_array(std::size_t n) override { return open(n, true); }
+    bool end_object() override { return close([&] { return name_->end_object(); }); }
+    bool end_array() override {
         if (!name_ && depth_ == 2 && in_list_) {
             in_list_ = false;
             objects_ = list_count_;
         }
         return close([&] { return name_->end_array(); });
     }
-    bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception&) { return false; }
+    bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception&) override { return false; }
 
     std::optional<LevelSummary> take() {
         if (!top_object_) return std::nullopt;
