@@ -46,6 +46,13 @@ endif()
 # they do not. -DZANDRILO_UNITY_FILES=1 compiles every file alone.
 set(ZANDRILO_UNITY_FILES 8 CACHE STRING "Files of one folder compiled together (1: each file alone)")
 
+# zandrilo_unity_group(TARGET GROUP FILE...): these files of the target make
+# one unit of their own, whatever their folders; zandrilo_unity_by_folder,
+# called after it, groups the target's other files.
+function(zandrilo_unity_group target group)
+  set_source_files_properties(${ARGN} TARGET_DIRECTORY ${target} PROPERTIES UNITY_GROUP ${group})
+endfunction()
+
 # zandrilo_unity_by_folder(TARGET...)
 function(zandrilo_unity_by_folder)
   if(ZANDRILO_UNITY_FILES LESS_EQUAL 1)
@@ -57,6 +64,11 @@ function(zandrilo_unity_by_folder)
     set(count 0)
     set(last_folder "")
     foreach(source ${sources})
+      # A file already given a unit (zandrilo_unity_group) keeps it.
+      get_source_file_property(chosen ${source} TARGET_DIRECTORY ${target} UNITY_GROUP)
+      if(chosen)
+        continue()
+      endif()
       get_filename_component(folder ${source} DIRECTORY)
       if(NOT folder STREQUAL last_folder OR count EQUAL ZANDRILO_UNITY_FILES)
         set(count 0)
