@@ -534,14 +534,14 @@ private:
     std::size_t objects_ = 0;
 };
 
-}  // namespace
-
-std::optional<LevelData> parse_level_text(const std::string& text) {
+// What a Reader makes of text, which must hold an object: anything else is
+// no level, so a huge array or a deep pile of brackets is not worth parsing
+// at all.
+template <class Reader>
+auto read_object_text(const std::string& text) -> decltype(std::declval<Reader&>().take()) {
     try {
-        // Anything but an object is no level, so a huge array or a deep pile
-        // of brackets is not worth parsing at all.
         if (!json_sax::starts_as_object(text)) return std::nullopt;
-        LevelTextReader reader;
+        Reader reader;
         if (!json_sax::parse_text(text, reader)) return std::nullopt;
         return reader.take();
     } catch (const std::exception&) {
@@ -549,6 +549,10 @@ std::optional<LevelData> parse_level_text(const std::string& text) {
         return std::nullopt;
     }
 }
+
+}  // namespace
+
+std::optional<LevelData> parse_level_text(const std::string& text) { return read_object_text<LevelTextReader>(text); }
 
 std::optional<std::string> level_file_text(const LevelData& level) {
     try {
@@ -563,12 +567,5 @@ std::string unlimited_level_text(const LevelData& level) { return LevelTextWrite
 std::uint64_t file_text_fingerprint(const LevelData& level) { return LevelTextWriter(level).fingerprint(); }
 
 std::optional<LevelSummary> summarize_level_text(const std::string& text) {
-    try {
-        if (!json_sax::starts_as_object(text)) return std::nullopt;
-        SummaryReader reader;
-        if (!json_sax::parse_text(text, reader)) return std::nullopt;
-        return reader.take();
-    } catch (const std::exception&) {
-        return std::nullopt;
-    }
+    return read_object_text<SummaryReader>(text);
 }

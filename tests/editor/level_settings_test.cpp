@@ -55,6 +55,24 @@ protected:
     bool back_in_editor() { return program().app.scene == editor; }
     nlohmann::ordered_json saved_settings() { return *load_level(level)->member("settings"); }
     Color pixel(int x, int y) { return program().screen.get_at(x, y); }
+
+    // Steps on the music tab, and the music the level is saved with after
+    // them; no music means the steps themselves left the screen.
+    struct MusicChoice {
+        const char* what;
+        Steps steps;
+        const char* music;
+    };
+    // Each choice on a freshly opened screen, confirmed with Return.
+    void expect_chosen(const std::vector<MusicChoice>& choices) {
+        for (const MusicChoice& c : choices) {
+            SCOPED_TRACE(c.what);
+            open();
+            frame(at(MUSIC_TAB) + c.steps + Steps{key(keys::RETURN)});
+            ASSERT_TRUE(back_in_editor());
+            EXPECT_EQ(saved_settings()["music"], c.music);
+        }
+    }
 };
 
 TEST_F(LevelSettingsScreen, ANewLevelShowsTheDefaultsAndSaveWritesAllThreeKeys) {
@@ -136,24 +154,13 @@ TEST_F(LevelSettingsScreen, EscapeOrAPressOutsideLeavesTheDocumentAndTheFileAsTh
 
 TEST_F(LevelSettingsScreen, MusicIsListedByCharacterCodeWithExactEndings) {
     add_music({"b.ogg", "a.mp3", "C.ogg", "x.OGG", "notes.txt", "z.mp3", "\xc3\xa9t\xc3\xa9.ogg", "mp3"});
-    struct Case {
-        const char* what;
-        Steps steps;
-        const char* music;
-    } cases[] = {
+    expect_chosen({
         {"Down selects the first file", Steps{key(keys::DOWN)}, "C.ogg"},
         {"Down, Down, Up", Steps{key(keys::DOWN), key(keys::DOWN), key(keys::DOWN), key(keys::UP)}, "a.mp3"},
         {"Down stops at the last file", Steps(6, key(keys::DOWN)), "\xc3\xa9t\xc3\xa9.ogg"},
         {"Up with nothing selected does nothing", Steps{key(keys::UP)}, ""},
         {"a press on the fourth item", click(640, 270 + 44 * 3 + 20), "z.mp3"},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        open();
-        frame(at(MUSIC_TAB) + c.steps + Steps{key(keys::RETURN)});
-        ASSERT_TRUE(back_in_editor());
-        EXPECT_EQ(saved_settings()["music"], c.music);
-    }
+    });
 }
 
 // The list offers only what the play-test would play: a folder, a FIFO or a
@@ -164,23 +171,12 @@ TEST_F(LevelSettingsScreen, OnlyMusicThePlaytestWouldPlayIsListed) {
     ASSERT_EQ(::mkfifo((music / "c.ogg").c_str(), 0644), 0);
     std::filesystem::create_symlink("nothing.ogg", music / "d.mp3");
     std::filesystem::create_symlink("c.ogg", music / "e.ogg");
-    struct Case {
-        const char* what;
-        Steps steps;
-        const char* music;
-    } cases[] = {
-        {"Down selects the first file", Steps{key(keys::DOWN)}, "f.ogg"},
-        {"Down stops at the last file", Steps(5, key(keys::DOWN)), "g.mp3"},
-    };
     write_file(music / "f.ogg", "");
     std::filesystem::create_symlink("f.ogg", music / "g.mp3");
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        open();
-        frame(at(MUSIC_TAB) + c.steps + Steps{key(keys::RETURN)});
-        ASSERT_TRUE(back_in_editor());
-        EXPECT_EQ(saved_settings()["music"], c.music);
-    }
+    expect_chosen({
+        {"Down selects the first file", Steps{key(keys::DOWN)}, "f.ogg"},
+        {"Down stops at the last file", Steps(5, key(keys::DOWN)), "g.mp3"},
+    });
     // Nothing playable at all.
     std::filesystem::remove(music / "f.ogg");
     open();
@@ -192,11 +188,7 @@ TEST_F(LevelSettingsScreen, TheListScrollsByWheelAndToTheSelectedItem) {
     std::vector<std::string> names;
     for (int i = 0; i < 10; ++i) names.push_back("track" + std::to_string(i) + ".ogg");
     add_music(names);
-    struct Case {
-        const char* what;
-        Steps steps;
-        const char* music;
-    } cases[] = {
+    const MusicChoice choices[] = {
         // At the largest scroll, 180, item 4 spans y 266 to 310.
         {"Down to the last file scrolls to 180", Steps(10, key(keys::DOWN)) + click(640, 290), "track4.ogg"},
         {"the wheel stops at 180", Steps{wheel(-100)} + click(640, 290), "track4.ogg"},
@@ -206,7 +198,7 @@ TEST_F(LevelSettingsScreen, TheListScrollsByWheelAndToTheSelectedItem) {
         {"an item below the list covers Save", click(640, 532), "track5.ogg"},
         {"the item past the list's bottom edge is not there", click(640, 540) + Steps{key(keys::ESCAPE)}, nullptr},
     };
-    for (const Case& c : cases) {
+    for (const MusicChoice& c : choices) {
         SCOPED_TRACE(c.what);
         open();
         frame(at(MUSIC_TAB) + c.steps);

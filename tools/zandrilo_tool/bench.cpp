@@ -50,11 +50,7 @@ int cmd_bench_play(const std::vector<std::string>& args) {
         .number("--frames", 1, "a whole number of frames from 1", frames)
         .text("--settings", settings_file);
     if (auto status = options.parse(args)) return *status;
-    std::error_code ec;
-    if (!std::filesystem::is_regular_file(level_file, ec)) {
-        std::fprintf(stderr, "zandrilo-tool bench-play: cannot read %s\n", level_file.c_str());
-        return 2;
-    }
+    if (!options.is_file(level_file)) return 2;
     Script script;
     if (script_file) {
         auto read = read_script("bench-play", *script_file);

@@ -139,11 +139,7 @@ int cmd_bench_editor(const std::vector<std::string>& args) {
     CommandOptions options("bench-editor", BENCH_EDITOR_HELP);
     options.operand("LEVEL", level_file).number("--frames", 1, "a whole number of frames from 1", max_frames);
     if (auto status = options.parse(args)) return *status;
-    std::error_code ec;
-    if (!std::filesystem::is_regular_file(level_file, ec)) {
-        std::fprintf(stderr, "zandrilo-tool bench-editor: cannot read %s\n", level_file.c_str());
-        return 2;
-    }
+    if (!options.is_file(level_file)) return 2;
 
     HeadlessProgram program(tool_folders().paths);
     LevelDataRef level = load_level(level_file);

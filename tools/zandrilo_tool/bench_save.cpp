@@ -87,14 +87,11 @@ int cmd_bench_save(const std::vector<std::string>& args) {
     CommandOptions options("bench-save", BENCH_SAVE_HELP);
     options.operand("LEVEL", level_file).number("--saves", 1, "a whole number from 1", saves);
     if (auto status = options.parse(args)) return *status;
-    std::error_code ec;
-    if (!std::filesystem::is_regular_file(level_file, ec)) {
-        std::fprintf(stderr, "zandrilo-tool bench-save: cannot read %s\n", level_file.c_str());
-        return 2;
-    }
+    if (!options.is_file(level_file)) return 2;
 
     ScratchDir scratch;
     const std::filesystem::path copy = scratch.path / "levels" / "level1.json";
+    std::error_code ec;
     std::filesystem::copy_file(level_file, copy, ec);
     if (ec) {
         std::fprintf(stderr, "zandrilo-tool bench-save: cannot copy %s\n", level_file.c_str());

@@ -1,6 +1,8 @@
 #include "command_options.hpp"
 
 #include <cstdio>
+#include <filesystem>
+#include <system_error>
 #include <utility>
 
 #include "app/event_script.hpp"
@@ -124,4 +126,11 @@ CommandOptions::Reader shot_reader(const std::string& name, std::vector<ShotRequ
         to.push_back({*frame, v.substr(colon + 1)});
         return std::nullopt;
     };
+}
+
+bool CommandOptions::is_file(const std::string& path) const {
+    std::error_code ec;
+    if (std::filesystem::is_regular_file(path, ec)) return true;
+    std::fprintf(stderr, "zandrilo-tool %s: cannot read %s\n", command_.c_str(), path.c_str());
+    return false;
 }

@@ -43,6 +43,10 @@ public:
     // Reports a usage error the command finds itself; returns 2.
     int usage_error(const std::string& message) const;
 
+    // Whether path names a file; when not, prints
+    // "zandrilo-tool COMMAND: cannot read PATH".
+    bool is_file(const std::string& path) const;
+
 private:
     struct Option {
         std::string name;

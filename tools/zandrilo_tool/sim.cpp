@@ -147,11 +147,7 @@ int cmd_sim(const std::vector<std::string>& args) {
         .flag("--summary", opt.summary);
     if (auto status = options.parse(args)) return *status;
 
-    std::error_code ec;
-    if (!std::filesystem::is_regular_file(opt.level, ec)) {
-        std::fprintf(stderr, "zandrilo-tool sim: cannot read %s\n", opt.level.c_str());
-        return 2;
-    }
+    if (!options.is_file(opt.level)) return 2;
     Script script;
     if (opt.script) {
         auto read = read_script("sim", *opt.script);
