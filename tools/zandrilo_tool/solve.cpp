@@ -14,7 +14,6 @@
 #include "command_options.hpp"
 #include "commands.hpp"
 #include "headless.hpp"
-#include "level_reading.hpp"
 #include "playtest/solver/solver.hpp"
 #include "solve_report.hpp"
 #include "storage/json_text.hpp"
@@ -94,7 +93,10 @@ int cmd_solve(const std::vector<std::string>& args) {
         .text("--settings", settings_file)
         .flag("--stats", stats);
     if (auto status = options.parse(args)) return *status;
-    if (read_level_file_text(level_file).problem != LevelFileText::Problem::None) {
+    // As the play-test reads it, except that a level the play-test would
+    // replace by the default one is refused.
+    const LevelDataRef level = load_level(level_file);
+    if (level->source().state != LevelSource::State::Readable) {
         std::fprintf(stderr, "zandrilo-tool solve: cannot read %s as a level file\n", level_file.c_str());
         return 2;
     }
@@ -103,8 +105,6 @@ int cmd_solve(const std::vector<std::string>& args) {
         return 2;
     }
 
-    // As the play-test reads it.
-    const LevelDataRef level = load_level(level_file);
     const auto start = std::chrono::steady_clock::now();
     const std::clock_t cpu_start = std::clock();
     const SolveResult result = solve_level(*level, limits);
