@@ -9,6 +9,7 @@
 
 #include "app/app.hpp"
 #include "app/menu_backdrop.hpp"
+#include "storage/level_document.hpp"
 #include "storage/level_ref.hpp"
 
 // A level's colours and music, chosen over the editor it returns to. The

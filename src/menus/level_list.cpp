@@ -11,6 +11,7 @@
 #include "menus/editor_menu.hpp"
 #include "menus/level_context_menu.hpp"
 #include "storage/level_document.hpp"
+#include "storage/level_file.hpp"
 #include "text/bitmap_font.hpp"
 
 namespace {

@@ -9,7 +9,8 @@
 #include "app/menu_backdrop.hpp"
 #include "app/widgets.hpp"
 #include "media/rect.hpp"
-#include "storage/level_file.hpp"
+#include "storage/level_ref.hpp"
+#include "storage/level_text.hpp"
 
 // One level file of the list: what its card shows, read without building
 // the document, and the document once a screen asks for it.

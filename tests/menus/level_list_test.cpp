@@ -15,6 +15,7 @@
 #include "menus/level_context_menu.hpp"
 #include "menus/level_list.hpp"
 #include "storage/level_document.hpp"
+#include "storage/level_file.hpp"
 #include "storage/new_level_text.hpp"
 #include "support/tool_run.hpp"
 

@@ -13,6 +13,7 @@
 #include "menus/level_context_menu.hpp"
 #include "menus/level_list.hpp"
 #include "storage/level_document.hpp"
+#include "storage/level_file.hpp"
 
 namespace {
 

@@ -17,6 +17,7 @@
 #include "editor/level_editor.hpp"
 #include "headless.hpp"
 #include "storage/level_document.hpp"
+#include "storage/level_file.hpp"
 
 namespace {
 

@@ -16,6 +16,7 @@
 #include "editor/open_level.hpp"
 #include "headless.hpp"
 #include "media/image.hpp"
+#include "storage/level_file.hpp"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include "app/event_script.hpp"
 #include "playtest/playtest.hpp"
 #include "program/headless_program.hpp"
-#include "storage/level_file.hpp"
+#include "storage/level_ref.hpp"
 #include "storage/program_folders.hpp"
 
 // What `sim` and `bench-play` share: input scripts and a play-test run as the

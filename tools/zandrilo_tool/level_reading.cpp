@@ -1,5 +1,7 @@
 #include "level_reading.hpp"
 
+#include <nlohmann/json.hpp>
+
 #include "storage/json_text.hpp"
 #include "storage/level_text.hpp"
 #include "storage/read_limits.hpp"
