@@ -83,7 +83,19 @@ function(zandrilo_unity_by_folder)
   endforeach()
 endfunction()
 
-# Variable tracking makes a third of the compile time of an optimised build
-# with debug information; without it the code is the same and the debugger
-# still has every type, function and line, only fewer values of locals.
-add_compile_options($<$<CONFIG:RelWithDebInfo>:-fno-var-tracking-assignments>)
+# The optimised build with debug information (the one the tests, the package
+# and `scripts/run.sh` use) keeps line tables only (-g1): every backtrace and
+# sanitizer report still names function, file and line, and the code is the
+# same, but the compile is a tenth shorter. Stepping through with locals and
+# types is for the Debug build (the sanitizer build is one), or this build
+# with -DZANDRILO_FULL_DEBUG_INFO=ON.
+option(ZANDRILO_FULL_DEBUG_INFO "Full debug information in the RelWithDebInfo build" OFF)
+if(ZANDRILO_FULL_DEBUG_INFO)
+  # Variable tracking makes a third of the compile time of an optimised build
+  # with full debug information; without it the code is the same and the
+  # debugger still has every type, function and line, only fewer values of
+  # locals.
+  add_compile_options($<$<CONFIG:RelWithDebInfo>:-fno-var-tracking-assignments>)
+else()
+  add_compile_options($<$<CONFIG:RelWithDebInfo>:-g1>)
+endif()

@@ -29,7 +29,7 @@ fs::path source_dir() {
 
 struct SimRun {
     int status = -1;
-    std::vector<nlohmann::json> frames;
+    std::vector<nlohmann::ordered_json> frames;
 };
 
 // Runs zandrilo-tool sim and parses its one JSON line per frame.
@@ -42,7 +42,7 @@ SimRun run_sim(const fs::path& level, const fs::path* script, int frames) {
     SimRun run;
     run.status = result.status;
     for (const std::string& line : result.lines) {
-        auto frame = nlohmann::json::parse(line, nullptr, false);
+        auto frame = nlohmann::ordered_json::parse(line, nullptr, false);
         EXPECT_FALSE(frame.is_discarded()) << "not a JSON line: " << line;
         if (!frame.is_discarded()) run.frames.push_back(frame);
     }

@@ -44,7 +44,7 @@ TEST_F(SimTool, EmptyLevelCompletesAt24AndReturnsAt114) {
     ASSERT_EQ(r.status, 0) << r.err;
     ASSERT_EQ(r.lines.size(), 114u);
     for (int f = 1; f <= 114; ++f) {
-        auto j = nlohmann::json::parse(r.lines[f - 1]);
+        auto j = nlohmann::ordered_json::parse(r.lines[f - 1]);
         const char* state = f < 24 ? "running" : f < 114 ? "completed" : "returned";
         EXPECT_EQ(j["state"], state) << "frame " << f;
         if (f < 24 || f >= 114) continue;
@@ -57,8 +57,8 @@ TEST_F(SimTool, EscapeEndsTheRunWithoutThatFramesUpdate) {
     Result r = run({write("far.json", FAR), "--input", write("esc.txt", script)});
     ASSERT_EQ(r.status, 0) << r.err;
     ASSERT_EQ(r.lines.size(), 3u);
-    auto before = nlohmann::json::parse(r.lines[1]);
-    auto last = nlohmann::json::parse(r.lines[2]);
+    auto before = nlohmann::ordered_json::parse(r.lines[1]);
+    auto last = nlohmann::ordered_json::parse(r.lines[2]);
     EXPECT_EQ(last["state"], "returned");
     EXPECT_EQ(last["px"], before["px"]);
     EXPECT_EQ(last["py"], before["py"]);
@@ -69,12 +69,12 @@ TEST_F(SimTool, DeathsAndRestartsShowInTheState) {
     Result r = run({write("block.json", level), "--frames", "80"});
     ASSERT_EQ(r.status, 0) << r.err;
     ASSERT_EQ(r.lines.size(), 80u);
-    EXPECT_EQ(nlohmann::json::parse(r.lines[16])["state"], "running");
-    auto death = nlohmann::json::parse(r.lines[17]);
+    EXPECT_EQ(nlohmann::ordered_json::parse(r.lines[16])["state"], "running");
+    auto death = nlohmann::ordered_json::parse(r.lines[17]);
     EXPECT_EQ(death["state"], "dead");
     EXPECT_EQ(death["dead_t"], 60);
-    EXPECT_EQ(nlohmann::json::parse(r.lines[76])["dead_t"], 1);
-    auto restart = nlohmann::json::parse(r.lines[77]);
+    EXPECT_EQ(nlohmann::ordered_json::parse(r.lines[76])["dead_t"], 1);
+    auto restart = nlohmann::ordered_json::parse(r.lines[77]);
     EXPECT_EQ(restart["state"], "running");
     EXPECT_EQ(restart["px"], 120.0);
     EXPECT_EQ(restart["cam"], 0.0);
@@ -140,9 +140,9 @@ TEST_F(SimTool, OldWordsAndDriveLinesReplayToTheSameFrames) {
     // The presses did something: the run ends at the Escape, and it went
     // through the air.
     ASSERT_EQ(reference.lines.size(), 80u);
-    EXPECT_EQ(nlohmann::json::parse(reference.lines.back())["state"], "returned");
+    EXPECT_EQ(nlohmann::ordered_json::parse(reference.lines.back())["state"], "returned");
     bool airborne = false;
-    for (const std::string& line : reference.lines) airborne = airborne || !nlohmann::json::parse(line)["ground"];
+    for (const std::string& line : reference.lines) airborne = airborne || !nlohmann::ordered_json::parse(line)["ground"];
     EXPECT_TRUE(airborne);
     for (const std::string& script : {drive_lines, with_others}) {
         SCOPED_TRACE(script);

@@ -18,7 +18,7 @@ using tool_run::Result;
 
 // The frames `sim` prints for a level and a script.
 struct Replay {
-    std::vector<nlohmann::json> frames;
+    std::vector<nlohmann::ordered_json> frames;
     int completed_at = 0;
     bool died = false;
     std::set<std::string> modes;
@@ -36,7 +36,7 @@ protected:
         EXPECT_EQ(r.status, 0) << r.err;
         Replay out;
         for (const std::string& line : r.lines) {
-            auto f = nlohmann::json::parse(line);
+            auto f = nlohmann::ordered_json::parse(line);
             out.died = out.died || f["state"] == "dead";
             out.modes.insert(f["mode"].get<std::string>());
             if (out.completed_at == 0 && f["state"] == "completed") out.completed_at = f["f"].get<int>();
