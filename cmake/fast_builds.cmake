@@ -44,7 +44,7 @@ endif()
 # names a file keeps to itself (in an anonymous namespace) must therefore
 # differ from those of the other files of its folder; the compiler says when
 # they do not. -DZANDRILO_UNITY_FILES=1 compiles every file alone.
-set(ZANDRILO_UNITY_FILES 8 CACHE STRING "Files of one folder compiled together (1: each file alone)")
+set(ZANDRILO_UNITY_FILES 10 CACHE STRING "Files of one folder compiled together (1: each file alone)")
 
 # zandrilo_unity_group(TARGET GROUP FILE...): these files of the target make
 # one unit of their own, whatever their folders; zandrilo_unity_by_folder,
