@@ -62,7 +62,7 @@ void Settings::left_press(Point p) {
         leave();
     } else if (toggle_rect().collidepoint(p)) {
         // A stored value that is not true or false flips from what it counts as.
-        settings_.wave_trail_enabled = !settings_.trail_on();
+        settings_.set_trail(!settings_.trail_on());
         request_save();
     } else if (volume_slider_rect().collidepoint(p)) {
         dragging_volume_ = true;
@@ -77,11 +77,11 @@ void Settings::update_volume_from_mouse(int x) {
     double ratio = static_cast<double>(x - s.x) / s.w;
     // At and past the ends the file gets the whole numbers 0 and 1.
     if (ratio <= 0.0) {
-        settings_.music_volume = 0;
+        settings_.set_music_volume(0);
     } else if (ratio >= 1.0) {
-        settings_.music_volume = 1;
+        settings_.set_music_volume(1);
     } else {
-        settings_.music_volume = ratio;
+        settings_.set_music_volume(ratio);
     }
     app_.res.platform.music_set_volume(std::clamp(ratio, 0.0, 1.0));
     request_save();
@@ -161,7 +161,7 @@ void Settings::draw(Surface& screen) {
     font.draw_text(screen, "Music Volume", 16, WHITE, slider.x, slider.y, Anchor::MidLeft);
     // A stored volume of another type or out of range shows as the play-test
     // plays it.
-    double volume = music_volume_setting(settings_.music_volume);
+    double volume = settings_.music_volume();
     draw_slider(screen, slider, static_cast<int>(slider.w * volume), SWITCH_ON, dragging_volume_);
     draw_text_sys(app_.res.system_font, screen, std::to_string(static_cast<int>(volume * 100)) + "%", 14, WHITE,
                   slider.right() + 30, slider.centery(), Anchor::MidLeft);

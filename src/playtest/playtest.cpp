@@ -23,7 +23,7 @@ Playtest::Playtest(App& app, const std::filesystem::path&, LevelDataRef data, st
     view_ = PlaytestView(app_, *data_);
     const UserSettings settings = read_settings(app_.res.paths.settings_file());
     wave_trail_enabled_ = settings.trail_on();
-    music_volume_ = music_volume_setting(settings.music_volume);
+    music_volume_ = settings.music_volume();
     // Last: the music starts once the scene is complete.
     start_music();
 }

@@ -3,7 +3,38 @@
 #include <algorithm>
 #include <cmath>
 
+#include <nlohmann/json.hpp>
+
 #include "storage/json_text.hpp"
+
+struct UserSettings::Stored {
+    nlohmann::ordered_json document = nlohmann::ordered_json::object();
+    nlohmann::ordered_json trail = true;
+    nlohmann::ordered_json music_volume = 0.5;
+};
+
+UserSettings::UserSettings() : stored_(std::make_unique<Stored>()) {}
+UserSettings::UserSettings(const UserSettings& other)
+    : settings_file(other.settings_file), stored_(std::make_unique<Stored>(*other.stored_)) {}
+UserSettings& UserSettings::operator=(const UserSettings& other) {
+    if (this != &other) {
+        settings_file = other.settings_file;
+        stored_ = std::make_unique<Stored>(*other.stored_);
+    }
+    return *this;
+}
+UserSettings::UserSettings(UserSettings&&) noexcept = default;
+UserSettings& UserSettings::operator=(UserSettings&&) noexcept = default;
+UserSettings::~UserSettings() = default;
+
+bool UserSettings::trail_on() const { return json_truthy(stored_->trail); }
+void UserSettings::set_trail(bool on) { stored_->trail = on; }
+double UserSettings::music_volume() const { return music_volume_setting(stored_->music_volume); }
+void UserSettings::set_music_volume(int whole) { stored_->music_volume = whole; }
+void UserSettings::set_music_volume(double real) { stored_->music_volume = real; }
+const nlohmann::ordered_json& UserSettings::document() const { return stored_->document; }
+const nlohmann::ordered_json& UserSettings::stored_trail() const { return stored_->trail; }
+const nlohmann::ordered_json& UserSettings::stored_music_volume() const { return stored_->music_volume; }
 
 bool json_truthy(const nlohmann::ordered_json& v) {
     using value_t = nlohmann::ordered_json::value_t;
@@ -38,27 +69,27 @@ double music_volume_setting(const nlohmann::ordered_json& stored) {
     return std::clamp(v, 0.0, 1.0);
 }
 
-bool UserSettings::trail_on() const { return json_truthy(wave_trail_enabled); }
-
 UserSettings read_settings(const std::filesystem::path& settings_file) noexcept {
     UserSettings s;
     s.settings_file = settings_file;
     auto value = read_json_object_file(settings_file);
     if (!value) return s;
-    s.settings = std::move(*value);
-    if (auto it = s.settings.find("wave_trail"); it != s.settings.end()) s.wave_trail_enabled = *it;
-    if (auto it = s.settings.find("music_volume"); it != s.settings.end()) s.music_volume = *it;
+    UserSettings::Stored& stored = *s.stored_;
+    stored.document = std::move(*value);
+    if (auto it = stored.document.find("wave_trail"); it != stored.document.end()) stored.trail = *it;
+    if (auto it = stored.document.find("music_volume"); it != stored.document.end()) stored.music_volume = *it;
     return s;
 }
 
 WriteOutcome save_settings(UserSettings& s, Durability durability) {
     try {
-        if (!s.settings.is_object()) s.settings = nlohmann::ordered_json::object();
+        UserSettings::Stored& stored = *s.stored_;
+        if (!stored.document.is_object()) stored.document = nlohmann::ordered_json::object();
         // Assigning keeps a member where it stands and appends a new one, so a
         // file written from nothing lists "wave_trail" before "music_volume".
-        s.settings["wave_trail"] = s.wave_trail_enabled;
-        s.settings["music_volume"] = s.music_volume;
-        const auto text = loadable_file_text(s.settings);
+        stored.document["wave_trail"] = stored.trail;
+        stored.document["music_volume"] = stored.music_volume;
+        const auto text = loadable_file_text(stored.document);
         if (!text) return WriteOutcome::Failed;
         return write_if_changed(s.settings_file, *text, durability);
     } catch (const std::exception&) {

@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "storage/json_text.hpp"
 #include "storage/level_file.hpp"
 #include "storage/level_text.hpp"

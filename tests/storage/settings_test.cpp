@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include <nlohmann/json.hpp>
+
 #include "storage/settings.hpp"
 #include "support/file_helpers.hpp"
 #include "support/temp_dir.hpp"
@@ -11,10 +13,10 @@ using nlohmann::ordered_json;
 namespace {
 
 void expect_defaults(const UserSettings& s) {
-    EXPECT_EQ(s.settings, ordered_json::object());
-    EXPECT_EQ(s.wave_trail_enabled, ordered_json(true));
-    EXPECT_TRUE(s.music_volume.is_number_float());
-    EXPECT_EQ(s.music_volume.get<double>(), 0.5);
+    EXPECT_EQ(s.document(), ordered_json::object());
+    EXPECT_EQ(s.stored_trail(), ordered_json(true));
+    EXPECT_TRUE(s.stored_music_volume().is_number_float());
+    EXPECT_EQ(s.stored_music_volume().get<double>(), 0.5);
     EXPECT_TRUE(s.trail_on());
 }
 
@@ -23,7 +25,7 @@ TEST(ReadSettings, NoFileGivesTheDefaultsAndTheFirstChangeCreatesIt) {
     UserSettings s = read_settings(dir / "settings.json");
     EXPECT_EQ(s.settings_file, dir / "settings.json");
     expect_defaults(s);
-    s.wave_trail_enabled = false;
+    s.set_trail(false);
     ASSERT_NE(save_settings(s), WriteOutcome::Failed);
     EXPECT_EQ(read_bytes(dir / "settings.json"),
               "{\n"
@@ -47,7 +49,7 @@ TEST(SaveSettings, AnArrayFileIsReplacedByAnObject) {
     TempDir dir;
     write_bytes(dir / "settings.json", "[true]");
     UserSettings s = read_settings(dir / "settings.json");
-    s.music_volume = 1;
+    s.set_music_volume(1);
     ASSERT_NE(save_settings(s), WriteOutcome::Failed);
     EXPECT_EQ(read_bytes(dir / "settings.json"), "{\n  \"wave_trail\": true,\n  \"music_volume\": 1\n}");
 }
@@ -57,8 +59,8 @@ TEST(SaveSettings, KnownMembersKeepTheirPlaceAndUnknownOnesSurvive) {
     write_bytes(dir / "settings.json", R"({"music_volume": 0.2, "theme": {"dark": [1, 2.5]}})");
     UserSettings s = read_settings(dir / "settings.json");
     EXPECT_TRUE(s.trail_on());
-    EXPECT_EQ(s.music_volume.get<double>(), 0.2);
-    s.wave_trail_enabled = false;
+    EXPECT_EQ(s.stored_music_volume().get<double>(), 0.2);
+    s.set_trail(false);
     ASSERT_NE(save_settings(s), WriteOutcome::Failed);
     EXPECT_EQ(read_bytes(dir / "settings.json"),
               "{\n"
@@ -79,16 +81,16 @@ TEST(SaveSettings, VolumeKeepsItsKind) {
     TempDir dir;
     write_bytes(dir / "settings.json", R"({"wave_trail": true, "music_volume": 1})");
     UserSettings s = read_settings(dir / "settings.json");
-    EXPECT_TRUE(s.music_volume.is_number_integer());
+    EXPECT_TRUE(s.stored_music_volume().is_number_integer());
     ASSERT_NE(save_settings(s), WriteOutcome::Failed);
     EXPECT_EQ(read_bytes(dir / "settings.json"), "{\n  \"wave_trail\": true,\n  \"music_volume\": 1\n}");
-    s.music_volume = 170.0 / 380.0;
+    s.set_music_volume(170.0 / 380.0);
     ASSERT_NE(save_settings(s), WriteOutcome::Failed);
     EXPECT_EQ(read_bytes(dir / "settings.json"),
               "{\n  \"wave_trail\": true,\n  \"music_volume\": 0.4473684210526316\n}");
-    s.music_volume = 0.0;
+    s.set_music_volume(0.0);
     ASSERT_NE(save_settings(s), WriteOutcome::Failed);
-    EXPECT_EQ(read_settings(dir / "settings.json").music_volume.dump(), "0.0");
+    EXPECT_EQ(read_settings(dir / "settings.json").stored_music_volume().dump(), "0.0");
 }
 
 TEST(ReadSettings, TrailCountsByTruthValueAndIsWrittenBackUnchanged) {
@@ -105,7 +107,7 @@ TEST(ReadSettings, TrailCountsByTruthValueAndIsWrittenBackUnchanged) {
         EXPECT_EQ(s.trail_on(), on);
         EXPECT_EQ(json_truthy(ordered_json::parse(value)), on);
         ASSERT_NE(save_settings(s), WriteOutcome::Failed);
-        EXPECT_EQ(read_settings(dir / "settings.json").wave_trail_enabled, ordered_json::parse(value));
+        EXPECT_EQ(read_settings(dir / "settings.json").stored_trail(), ordered_json::parse(value));
     }
 }
 

@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "app/event_script.hpp"
 #include "program/headless_program.hpp"
 #include "command_options.hpp"
