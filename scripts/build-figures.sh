@@ -4,9 +4,12 @@
 #     command's configuration (RelWithDebInfo, tests on), without ccache, and
 #     that CPU in "yardsticks": one yardstick is the CPU of one compile of a
 #     file including nlohmann/json.hpp and gtest/gtest.h at -O2 -g, timed in
-#     the same run (the median of three before and three after the build).
-#     The build runs one compile at a time, as the yardstick does: two
-#     compiles at once on a 2-core machine each take a sixth more CPU, which
+#     the same run: the median of three before the build, one after every
+#     third compile of the build and three after it, because the speed of a
+#     shared machine drifts during a build. The build runs one compile at a
+#     time, as the yardstick does, and both run on one core: two compiles at
+#     once on a 2-core machine each take a sixth more CPU, and on a shared
+#     machine one core can be a third slower than the other for hours, which
 #     is the machine's, not the build's;
 #   - the wall time of the rebuild before the tests can run after touching
 #     one screen's .cpp (the level list), with every core;
@@ -15,7 +18,7 @@
 #     build, and both as shares of the clean build's;
 #   - for every storage header, the share of the clean build's compile time
 #     spent in the units that include it (what touching it would rebuild);
-#   - the slowest units of the clean build (from .ninja_log).
+#   - the slowest units of the clean build.
 # On a machine shared with other work the seconds swing from run to run;
 # compare the ratios, not the seconds.
 #
@@ -38,39 +41,77 @@ cpu_wall() {
     || { cat "$scratch/out" >&2; exit 1; }
   awk '{ printf "%.2f %.2f\n", $1 + $2, $3 }' "$scratch/time"
 }
+# The first core this script may use, when taskset is there to keep to it.
+pin=()
+if command -v taskset > /dev/null; then
+  pin=(taskset -c "$(taskset -pc $$ | sed 's/.*: //; s/[-,].*//')")
+fi
 yardstick() {
-  cpu_wall "$cxx" -std=c++20 -O2 -g -c "$scratch/yardstick.cpp" -o "$scratch/yardstick.o" | cut -d' ' -f1
+  cpu_wall "${pin[@]}" "$cxx" -std=c++20 -O2 -g -c "$scratch/yardstick.cpp" -o "$scratch/yardstick.o" | cut -d' ' -f1
 }
+
+# Compiles go through a launcher that, while $scratch/sampling exists (the
+# clean build), notes each compile's CPU by its output and times a yardstick
+# after every third compile; the yardsticks' CPU is taken off the build's.
+cat > "$scratch/launch" <<'LAUNCH'
+#!/usr/bin/env bash
+[ -e "$SCRATCH/sampling" ] || exec "$@"
+out=
+prev=
+for arg in "$@"; do
+  [ "$prev" = -o ] && out=$arg
+  prev=$arg
+done
+/usr/bin/time -f "%U %S" -o "$SCRATCH/unit" "$@"
+rc=$?
+[ $rc -eq 0 ] || exit $rc
+awk -v out="$out" '{ printf "%s %d\n", out, ($1 + $2) * 1000 }' "$SCRATCH/unit" >> "$SCRATCH/units"
+if (( $(wc -l < "$SCRATCH/units") % 3 == 0 )); then
+  /usr/bin/time -f "%U %S" -o "$SCRATCH/one" "$YARDSTICK_CXX" -std=c++20 -O2 -g \
+    -c "$SCRATCH/yardstick.cpp" -o "$SCRATCH/during.o"
+  awk '{ printf "%.2f\n", $1 + $2 }' "$SCRATCH/one" >> "$SCRATCH/during"
+fi
+LAUNCH
+chmod +x "$scratch/launch"
+export SCRATCH=$scratch YARDSTICK_CXX=$cxx
+: > "$scratch/units"
+: > "$scratch/during"
 
 rm -rf "$dir"
 cmake -S "$src" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZANDRILO_TESTS=ON \
-  -DCMAKE_CXX_COMPILER_LAUNCHER= -DZANDRILO_CCACHE=OFF > /dev/null
+  -DCMAKE_CXX_COMPILER_LAUNCHER="$scratch/launch" -DZANDRILO_CCACHE=OFF > /dev/null
 
 ys=()
 for _ in 1 2 3; do ys+=("$(yardstick)"); done
-read -r clean_cpu clean_wall < <(cpu_wall ninja -C "$dir" -j1)
+touch "$scratch/sampling"
+read -r build_cpu clean_wall < <(cpu_wall "${pin[@]}" ninja -C "$dir" -j1)
+rm "$scratch/sampling"
 for _ in 1 2 3; do ys+=("$(yardstick)"); done
-y=$(printf '%s\n' "${ys[@]}" | sort -n | awk '{ v[NR] = $1 } END { printf "%.2f", (v[3] + v[4]) / 2 }')
+mapfile -t during < "$scratch/during"
+ys+=("${during[@]}")
+clean_cpu=$(printf '%s\n' "${during[@]}" | awk -v b="$build_cpu" '{ s += $1 } END { printf "%.2f", b - s }')
+y=$(printf '%s\n' "${ys[@]}" | sort -n |
+  awk '{ v[NR] = $1 } END { printf "%.2f", NR % 2 ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }')
 
 touch "$src/$screen_cpp"
 read -r screen_cpu screen_wall < <(cpu_wall cmake --build "$dir")
 touch "$src/$storage_hpp"
-read -r storage_cpu storage_wall < <(cpu_wall ninja -C "$dir" -j1)
+read -r storage_cpu storage_wall < <(cpu_wall "${pin[@]}" ninja -C "$dir" -j1)
 
 awk -v ys="$y" -v all="${ys[*]}" -v cc="$clean_cpu" -v cw="$clean_wall" \
     -v sc="$screen_cpu" -v sw="$screen_wall" -v tc="$storage_cpu" -v tw="$storage_wall" \
     -v scpp="$screen_cpp" -v shpp="$storage_hpp" 'BEGIN {
-  printf "yardstick (json.hpp + gtest.h, -O2 -g): %.2f s CPU, the median of %s\n", ys, all
-  printf "clean build, one compile at a time: %7.1f s CPU  %6.1f s wall  = %5.1f yardsticks\n", cc, cw, cc / ys
+  printf "yardstick (json.hpp + gtest.h, -O2 -g): %.2f s CPU, the median of: %s\n", ys, all
+  printf "clean build, one compile at a time: %7.1f s CPU  = %5.1f yardsticks\n", cc, cc / ys
   printf "touched %s: %7.1f s CPU  %6.1f s wall\n", scpp, sc, sw
-  printf "touched %s, one compile at a time: %7.1f s CPU  %6.1f s wall  = %4.2f of the clean build CPU (%4.2f wall)\n", shpp, tc, tw, tc / cc, tw / cw
+  printf "touched %s, one compile at a time: %7.1f s CPU  %6.1f s wall  = %4.2f of the clean build CPU\n", shpp, tc, tw, tc / cc
 }'
 
-# A unit's time is taken from the clean build (the first entry of each output
-# in .ninja_log); the units a header reaches from the compiler's own list of
-# what each compile read (ninja's dependency log).
-echo "share of the clean build's compile time in the units including each storage header:"
-awk 'NR > 1 && !seen[$4]++ { print $4, $2 - $1 }' "$dir/.ninja_log" > "$scratch/unit_ms"
+# A unit's CPU is the clean build's, as the launcher noted it; the units a
+# header reaches come from the compiler's own list of what each compile read
+# (ninja's dependency log).
+echo "share of the clean build's compile CPU in the units including each storage header:"
+awk '{ sub("^" dir "/", "", $1); print }' dir="$dir" "$scratch/units" > "$scratch/unit_ms"
 ninja -C "$dir" -t deps > "$scratch/deps"
 awk -v src="$src/src/storage/" '
   FNR == NR { ms[$1] = $2; total += $2; next }
@@ -79,5 +120,5 @@ awk -v src="$src/src/storage/" '
   END { for (h in cost) printf "  %4.2f  %2d units  %s\n", cost[h] / total, units[h], substr(h, length(src) - 7) }
 ' "$scratch/unit_ms" "$scratch/deps" | sort -rn
 
-echo "slowest units of the clean build (wall ms, output):"
+echo "slowest units of the clean build (CPU ms, output):"
 sort -k2 -rn "$scratch/unit_ms" | head -12 | awk '{ print $2, $1 }'
