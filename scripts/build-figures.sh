@@ -9,14 +9,14 @@
 #     shared machine drifts during a build. The build runs one compile at a
 #     time, as the yardstick does, and both run on one core: two compiles at
 #     once on a 2-core machine each take a sixth more CPU, and on a shared
-#     machine one core can be a third slower than the other for hours, which
-#     is the machine's, not the build's;
+#     machine one core can run a third slower than the other, which is the
+#     machine's, not the build's;
 #   - the wall time of the rebuild before the tests can run after touching
 #     one screen's .cpp (the level list), with every core;
 #   - the CPU and wall time of the rebuild after touching a storage header
 #     (level_file.hpp, or STORAGE_HPP), one compile at a time as the clean
-#     build, and both as shares of the clean build's;
-#   - for every storage header, the share of the clean build's compile time
+#     build, and its CPU as a share of the clean build's;
+#   - for every storage header, the share of the clean build's compile CPU
 #     spent in the units that include it (what touching it would rebuild);
 #   - the slowest units of the clean build.
 # On a machine shared with other work the seconds swing from run to run;
