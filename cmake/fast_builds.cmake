@@ -84,11 +84,11 @@ function(zandrilo_unity_by_folder)
 endfunction()
 
 # The optimised build with debug information (the one the tests, the package
-# and `scripts/run.sh` use) keeps line tables only (-g1): every backtrace and
-# sanitizer report still names function, file and line, and the code is the
-# same, but the compile is a tenth shorter. Stepping through with locals and
-# types is for the Debug build (the sanitizer build is one), or this build
-# with -DZANDRILO_FULL_DEBUG_INFO=ON.
+# and `scripts/run.sh` use) keeps line tables only (-g1): every backtrace
+# still names function, file and line, and the code is the same, but the
+# compile is about a tenth shorter. Stepping through with locals and types is
+# for the Debug build (the sanitizer build is one), or this build with
+# -DZANDRILO_FULL_DEBUG_INFO=ON.
 option(ZANDRILO_FULL_DEBUG_INFO "Full debug information in the RelWithDebInfo build" OFF)
 if(ZANDRILO_FULL_DEBUG_INFO)
   # Variable tracking makes a third of the compile time of an optimised build
