@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cstdio>
 
-
 #include "content/catalogue.hpp"
 #include "app/navigation.hpp"
 #include "app/widgets.hpp"

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-
 #include "content/world.hpp"
 #include "media/color.hpp"
 #include "media/pictures.hpp"

@@ -23,7 +23,8 @@ namespace {
 
 using tool_run::Result;
 
-// The pixel with an opaque alpha, whatever the PNG kept.
+// How many pixels differ in colour, alpha aside (a PNG keeps whatever alpha
+// the drawing left); -1 when the sizes differ.
 int differing_pixels(const Surface& a, const Surface& b) {
     if (a.width() != b.width() || a.height() != b.height()) return -1;
     int n = 0;

@@ -5,9 +5,7 @@
 #include <memory>
 #include <optional>
 #include <string>
-#include <system_error>
 #include <vector>
-
 
 #include "program/headless_program.hpp"
 #include "bench_figures.hpp"

@@ -9,7 +9,6 @@
 #include <string>
 #include <vector>
 
-
 #include "app/event_script.hpp"
 #include "command_options.hpp"
 #include "commands.hpp"
