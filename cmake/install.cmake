@@ -4,9 +4,12 @@
 include(GNUInstallDirs)
 
 # --version prints the version of project(); generated, so that a new version
-# rebuilds one small file.
+# rebuilds one small file. It includes no standard header, so loading the
+# precompiled ones would be most of its compile.
 configure_file(${CMAKE_CURRENT_LIST_DIR}/version.cpp.in ${CMAKE_BINARY_DIR}/generated/version.cpp @ONLY)
 target_sources(zandrilo_game PRIVATE ${CMAKE_BINARY_DIR}/generated/version.cpp)
+set_source_files_properties(${CMAKE_BINARY_DIR}/generated/version.cpp TARGET_DIRECTORY zandrilo_game
+  PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
 
 # An installed program finds its data from the folder of its executable, at a
 # fixed relative place (INSTALLED_DATA_FROM_BIN in storage/program_folders.hpp).

@@ -214,7 +214,12 @@ bool parse_text(const std::string& text, Events& handler) {
     if (pre.too_many_items) return false;
     const std::string& input = pre.marked ? *pre.marked : text;
     const char* begin = input.data();
-    return Json::sax_parse(begin, begin + input.size(), &handler);
+    // The library's own sax_parse takes the input's format as a value, so it
+    // compiles its readers of four binary formats too, a quarter of this
+    // unit's code; its parser of JSON text, which sax_parse calls for text,
+    // is taken here directly.
+    auto adapter = nlohmann::detail::input_adapter(begin, begin + input.size());
+    return nlohmann::detail::parser<Json, decltype(adapter)>(std::move(adapter)).sax_parse(&handler);
 }
 
 bool count_within_limits(const Json& v, std::size_t depth, std::size_t& items) {
