@@ -1,10 +1,10 @@
 // zandrilo-tool bench-list: its report and its errors. Speed itself is what
 // the command measures; no test here asserts a time.
-#include <regex>
 #include <string>
 
 #include <gtest/gtest.h>
 
+#include "support/line_form.hpp"
 #include "support/tool_run.hpp"
 
 namespace {
@@ -19,12 +19,13 @@ TEST_F(BenchListTool, CountsTheListedLevelsAndEndsWithOneLineOfFigures) {
     auto r = run("bench-list", {path("levels"), "--frames", "30"});
     ASSERT_EQ(r.status, 0) << r.err;
     ASSERT_FALSE(r.lines.empty());
-    static const std::regex form(
-        R"(levels=3 scan_ms=\d+\.\d open_ms=\d+\.\d open_cpu_ms=\d+\.\d median_us=(\d+) p99_us=(\d+) slowest_us=(\d+))");
-    std::smatch m;
-    ASSERT_TRUE(std::regex_match(r.lines.back(), m, form)) << r.lines.back();
-    EXPECT_LE(std::stol(m[1]), std::stol(m[2]));
-    EXPECT_LE(std::stol(m[2]), std::stol(m[3]));
+    const auto m = line_form::match(
+        r.lines.back(),
+        "levels=3 scan_ms={n.d} open_ms={n.d} open_cpu_ms={n.d} median_us={n} p99_us={n} slowest_us={n}");
+    ASSERT_TRUE(m) << r.lines.back();
+    const auto& f = *m;
+    EXPECT_LE(std::stol(f[3]), std::stol(f[4]));
+    EXPECT_LE(std::stol(f[4]), std::stol(f[5]));
     EXPECT_NE(r.lines[2].find("30 frames"), std::string::npos) << r.lines[2];
 }
 

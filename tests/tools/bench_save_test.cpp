@@ -1,8 +1,7 @@
 #include <gtest/gtest.h>
 
-#include <regex>
-
 #include "support/file_helpers.hpp"
+#include "support/line_form.hpp"
 #include "support/tool_run.hpp"
 
 namespace {
@@ -16,9 +15,9 @@ TEST_F(BenchSave, OpensAndSavesACopyAndPrintsTheFigures) {
     ASSERT_EQ(r.status, 0) << r.err;
     ASSERT_FALSE(r.lines.empty());
     EXPECT_NE(r.lines.front().find("every save written"), std::string::npos) << r.lines.front();
-    static const std::regex form(
-        R"(list_cpu_ms=\d+ open_cpu_ms=\d+ save_cpu_ms=\d+\.\d close_cpu_ms=\d+ peak_rss_mb=\d+)");
-    EXPECT_TRUE(std::regex_match(r.lines.back(), form)) << r.lines.back();
+    EXPECT_TRUE(line_form::match(
+        r.lines.back(), "list_cpu_ms={n} open_cpu_ms={n} save_cpu_ms={n.d} close_cpu_ms={n} peak_rss_mb={n}"))
+        << r.lines.back();
     // The saves went to a copy: the level itself is as it was.
     EXPECT_EQ(read_bytes(level), text);
 }

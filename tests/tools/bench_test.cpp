@@ -2,8 +2,7 @@
 // the command measures; no test here asserts a time.
 #include <gtest/gtest.h>
 
-#include <regex>
-
+#include "support/line_form.hpp"
 #include "support/tool_run.hpp"
 
 namespace {
@@ -21,11 +20,10 @@ struct Figures {
 };
 
 std::optional<Figures> figures(const std::string& line) {
-    static const std::regex form(
-        R"(median_us=(\d+) p99_us=(\d+) blend_us=(\d+) ratio=(\d+\.\d\d) p99_ratio=(\d+\.\d\d))");
-    std::smatch m;
-    if (!std::regex_match(line, m, form)) return std::nullopt;
-    return Figures{std::stol(m[1]), std::stol(m[2]), std::stol(m[3]), std::stod(m[4]), std::stod(m[5])};
+    const auto m = line_form::match(line, "median_us={n} p99_us={n} blend_us={n} ratio={n.dd} p99_ratio={n.dd}");
+    if (!m) return std::nullopt;
+    const auto& f = *m;
+    return Figures{std::stol(f[0]), std::stol(f[1]), std::stol(f[2]), std::stod(f[3]), std::stod(f[4])};
 }
 
 TEST_F(BenchTool, EndsWithOneLineOfFiguresThatAgreeWithEachOther) {

@@ -7,7 +7,6 @@
 #include <fstream>
 #include <map>
 #include <memory>
-#include <regex>
 #include <string>
 #include <vector>
 
@@ -119,9 +118,12 @@ protected:
 
     static std::string project_version() {
         const std::string cmake_lists = read_bytes(tool_run::source_dir() / "CMakeLists.txt");
-        std::smatch m;
-        EXPECT_TRUE(std::regex_search(cmake_lists, m, std::regex(R"(project\(zandrilo VERSION ([0-9.]+))")));
-        return m.size() > 1 ? m[1].str() : "?";
+        const std::string start = "project(zandrilo VERSION ";
+        const std::size_t at = cmake_lists.find(start);
+        const std::size_t from = at == std::string::npos ? at : at + start.size();
+        const std::size_t to = from == std::string::npos ? from : cmake_lists.find_first_not_of("0123456789.", from);
+        EXPECT_NE(to, from) << "no version in project()";
+        return to == from ? "?" : cmake_lists.substr(from, to - from);
     }
 
     Installed() {
