@@ -10,7 +10,9 @@
 #     time, as the yardstick does, and both run on one core: two compiles at
 #     once on a 2-core machine each take a sixth more CPU, and on a shared
 #     machine one core can run a third slower than the other, which is the
-#     machine's, not the build's;
+#     machine's, not the build's. It is also given with each compile counted
+#     against the yardsticks timed just around it, which holds when the
+#     machine's speed swings during the build;
 #   - the wall time of the rebuild before the tests can run after touching
 #     one screen's .cpp (the level list), with every core;
 #   - the CPU and wall time of the rebuild after touching a storage header
@@ -81,28 +83,41 @@ rm -rf "$dir"
 cmake -S "$src" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZANDRILO_TESTS=ON \
   -DCMAKE_CXX_COMPILER_LAUNCHER="$scratch/launch" -DZANDRILO_CCACHE=OFF > /dev/null
 
-ys=()
-for _ in 1 2 3; do ys+=("$(yardstick)"); done
+median() { sort -n | awk '{ v[NR] = $1 } END { printf "%.2f", NR % 2 ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
+before=()
+for _ in 1 2 3; do before+=("$(yardstick)"); done
 touch "$scratch/sampling"
 read -r build_cpu clean_wall < <(cpu_wall "${pin[@]}" ninja -C "$dir" -j1)
 rm "$scratch/sampling"
-for _ in 1 2 3; do ys+=("$(yardstick)"); done
+after=()
+for _ in 1 2 3; do after+=("$(yardstick)"); done
 mapfile -t during < "$scratch/during"
-ys+=("${during[@]}")
+ys=("${before[@]}" "${after[@]}" "${during[@]}")
 clean_cpu=$(printf '%s\n' "${during[@]}" | awk -v b="$build_cpu" '{ s += $1 } END { printf "%.2f", b - s }')
-y=$(printf '%s\n' "${ys[@]}" | sort -n |
-  awk '{ v[NR] = $1 } END { printf "%.2f", NR % 2 ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }')
+y=$(printf '%s\n' "${ys[@]}" | median)
+# When the machine's speed swings during the build, the median yardstick
+# stands for neither speed: each compile is counted against the mean of the
+# yardsticks timed just before and just after its group of three (the links
+# and the rest against the median).
+local_ys=$(awk -v pre="$(printf '%s\n' "${before[@]}" | median)" -v post="$(printf '%s\n' "${after[@]}" | median)" \
+    -v cc="$clean_cpu" -v y="$y" '
+  FNR == NR { d[++n] = $1; next }
+  { i++; k = int((i + 2) / 3)
+    lo = k == 1 ? pre : d[k - 1]; hi = k <= n ? d[k] : post
+    sum += $2 / 1000 / ((lo + hi) / 2); cpu += $2 / 1000 }
+  END { printf "%.1f", sum + (cc - cpu) / y }' "$scratch/during" "$scratch/units")
 
 touch "$src/$screen_cpp"
 read -r screen_cpu screen_wall < <(cpu_wall cmake --build "$dir")
 touch "$src/$storage_hpp"
 read -r storage_cpu storage_wall < <(cpu_wall "${pin[@]}" ninja -C "$dir" -j1)
 
-awk -v ys="$y" -v all="${ys[*]}" -v cc="$clean_cpu" -v cw="$clean_wall" \
+awk -v ys="$y" -v all="${ys[*]}" -v ly="$local_ys" -v cc="$clean_cpu" -v cw="$clean_wall" \
     -v sc="$screen_cpu" -v sw="$screen_wall" -v tc="$storage_cpu" -v tw="$storage_wall" \
     -v scpp="$screen_cpp" -v shpp="$storage_hpp" 'BEGIN {
   printf "yardstick (json.hpp + gtest.h, -O2 -g): %.2f s CPU, the median of: %s\n", ys, all
   printf "clean build, one compile at a time: %7.1f s CPU  = %5.1f yardsticks\n", cc, cc / ys
+  printf "  each compile against the yardsticks timed around it: %5.1f yardsticks\n", ly
   printf "touched %s: %7.1f s CPU  %6.1f s wall\n", scpp, sc, sw
   printf "touched %s, one compile at a time: %7.1f s CPU  %6.1f s wall  = %4.2f of the clean build CPU\n", shpp, tc, tw, tc / cc
 }'
