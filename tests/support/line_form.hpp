@@ -34,7 +34,7 @@ inline std::optional<std::vector<std::string>> match(std::string_view line, std:
         }
         const std::size_t close = form.find('}', f);
         const std::string_view kind = form.substr(f + 1, close == std::string_view::npos ? close : close - f - 1);
-        if (kind != "n" && kind != "n.d" && kind != "n.dd") {
+        if (close == std::string_view::npos || (kind != "n" && kind != "n.d" && kind != "n.dd")) {
             throw std::invalid_argument("line_form::match: no placeholder {" + std::string(kind) + "}");
         }
         const std::size_t from = at;

@@ -35,6 +35,7 @@ TEST(LineForm, GivesThePlaceholdersOfAWholeMatchAndRefusesEveryOtherLine) {
         EXPECT_EQ(line_form::match(c.line, form), c.expected) << c.line;
     }
     EXPECT_THROW(line_form::match("a=1", "a={x}"), std::invalid_argument);
+    EXPECT_THROW(line_form::match("a=1", "a={n"), std::invalid_argument);
 }
 
 }  // namespace
