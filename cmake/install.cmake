@@ -13,22 +13,35 @@ set_source_files_properties(${CMAKE_BINARY_DIR}/generated/version.cpp TARGET_DIR
 
 # An installed program finds its data from the folder of its executable, at a
 # fixed relative place (INSTALLED_DATA_FROM_BIN in storage/program_folders.hpp).
-set(ZANDRILO_DATA_DIR ${CMAKE_INSTALL_DATADIR}/zandrilo)
+# Not share/zandrilo: with the prefix ~/.local that is the very folder where
+# the installed program keeps the user's own levels and settings, and every
+# install would write into it.
+set(ZANDRILO_DATA_DIR ${CMAKE_INSTALL_DATADIR}/games/zandrilo)
 file(RELATIVE_PATH data_from_bin /prefix/${CMAKE_INSTALL_BINDIR} /prefix/${ZANDRILO_DATA_DIR})
-if(NOT data_from_bin STREQUAL "../share/zandrilo")
-  message(FATAL_ERROR "The installed program looks for its data at ../share/zandrilo beside its bin/ folder; "
+if(NOT data_from_bin STREQUAL "../share/games/zandrilo")
+  message(FATAL_ERROR "The installed program looks for its data at ../share/games/zandrilo beside its bin/ folder; "
     "CMAKE_INSTALL_BINDIR (${CMAKE_INSTALL_BINDIR}) and CMAKE_INSTALL_DATADIR (${CMAKE_INSTALL_DATADIR}) "
     "would put it at ${data_from_bin}.")
 endif()
 
+# Every folder an install writes into, so that the check below sees them all.
+set(ZANDRILO_INSTALL_FOLDERS ${CMAKE_INSTALL_BINDIR} ${ZANDRILO_DATA_DIR} ${CMAKE_INSTALL_DATADIR}/applications
+  ${CMAKE_INSTALL_DATADIR}/icons ${CMAKE_INSTALL_DATADIR}/metainfo ${CMAKE_INSTALL_MANDIR} ${CMAKE_INSTALL_DOCDIR})
+# Before any file is written, an install whose files would land in the user's
+# own folder is refused (install_check.cmake).
+install(CODE "set(ZANDRILO_INSTALL_FOLDERS \"${ZANDRILO_INSTALL_FOLDERS}\")")
+install(SCRIPT ${CMAKE_CURRENT_LIST_DIR}/install_check.cmake)
+
 install(TARGETS zandrilo zandrilo-tool RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 
-# The assets as they are; of the levels folder only the samples, since the
-# checkout's levels/ also collects the levels a developer makes.
+# The assets as they are, and the sample levels in a folder of their own that
+# no user data shares: the first start copies them into the user's levels/.
+# Of the checkout's levels/ only the samples, since it also collects the
+# levels a developer makes.
 install(DIRECTORY ${CMAKE_SOURCE_DIR}/assets/ DESTINATION ${ZANDRILO_DATA_DIR}/assets)
 set(ZANDRILO_SAMPLE_LEVELS first_steps grand_tour gravity_garden neon_hangar wave_tunnel)
 list(TRANSFORM ZANDRILO_SAMPLE_LEVELS REPLACE "(.+)" "${CMAKE_SOURCE_DIR}/levels/\\1.json")
-install(FILES ${ZANDRILO_SAMPLE_LEVELS} DESTINATION ${ZANDRILO_DATA_DIR}/levels)
+install(FILES ${ZANDRILO_SAMPLE_LEVELS} DESTINATION ${ZANDRILO_DATA_DIR}/samples)
 
 # What makes it a desktop program: menu entry, icons, software-centre entry,
 # manual pages. The pages and the metainfo carry the version.
@@ -42,6 +55,12 @@ configure_file(${DIST}/man/zandrilo-tool.1.in ${CMAKE_BINARY_DIR}/generated/zand
 install(FILES ${CMAKE_BINARY_DIR}/generated/zandrilo.6 DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
 install(FILES ${CMAKE_BINARY_DIR}/generated/zandrilo-tool.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 install(FILES ${CMAKE_SOURCE_DIR}/README.md DESTINATION ${CMAKE_INSTALL_DOCDIR})
+
+# cmake --install keeps no uninstall of its own.
+add_custom_target(uninstall
+  COMMAND ${CMAKE_COMMAND} -DMANIFEST=${CMAKE_BINARY_DIR}/install_manifest.txt -P ${CMAKE_CURRENT_LIST_DIR}/uninstall.cmake
+  COMMENT "Removing the files the last install wrote"
+  VERBATIM)
 
 # The install test runs the installed program as well as the tool.
 if(TARGET test_tool)

@@ -33,8 +33,8 @@ expected=(
   ./usr/share/applications/zandrilo.desktop
   ./usr/share/metainfo/org.zandrilo.Zandrilo.metainfo.xml
   ./usr/share/man/man6/zandrilo.6 ./usr/share/man/man1/zandrilo-tool.1
-  ./usr/share/zandrilo/assets/sprites/menu/logo.png
-  ./usr/share/zandrilo/levels/first_steps.json
+  ./usr/share/games/zandrilo/assets/sprites/menu/logo.png
+  ./usr/share/games/zandrilo/samples/first_steps.json
 )
 for size in 16 24 32 48 64 128 256; do
   expected+=("./usr/share/icons/hicolor/${size}x${size}/apps/zandrilo.png")

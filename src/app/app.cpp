@@ -14,8 +14,8 @@ App::FrameEnd App::handle_events(const std::vector<Event>& batch) {
         // event stays alive until its call returns.
         std::shared_ptr<Scene> current = scene;
         if (e.type == EventType::Quit) {
-            if (current) current->on_quit();
-            return FrameEnd::Quit;
+            if (!current || current->on_quit()) return FrameEnd::Quit;
+            continue;
         }
         if (current) current->handle_event(e);
     }

@@ -61,6 +61,7 @@ public:
     // Each event goes to the scene current at that moment. A quit event stops
     // the batch at once, lets the current scene keep what must not be lost
     // (Scene::on_quit) and returns Quit; the rest of the batch is dropped.
+    // When the scene could not keep it, the program goes on with the batch.
     FrameEnd handle_events(const std::vector<Event>& batch);
     // The update of the scene current now.
     void update();

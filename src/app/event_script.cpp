@@ -184,7 +184,7 @@ std::optional<ScriptStep> parse_script_step(const std::string& words, std::strin
         if (!want(1)) return std::nullopt;
         auto k = key_from_name(args[0]);
         if (!k) {
-            why = "unknown key '" + args[0] + "'";
+            why = "unknown key '" + escape_script_text(args[0]) + "'";
             return std::nullopt;
         }
         s.event = verb == "key" ? Event::key_down(*k) : Event::key_up(*k);
@@ -206,7 +206,7 @@ std::optional<ScriptStep> parse_script_step(const std::string& words, std::strin
         s.event = Event::quit();
         return s;
     }
-    why = "unknown event '" + verb + "'";
+    why = "unknown event '" + escape_script_text(verb) + "'";
     return std::nullopt;
 }
 
@@ -224,8 +224,9 @@ std::optional<EventScript> parse_event_script(const std::string& text, std::stri
         std::string frame_text = line.substr(start, end == std::string::npos ? std::string::npos : end - start);
         auto frame = parse_whole_number(frame_text);
         std::string why;
-        if (!frame || *frame < 1) {
-            error = std::to_string(number) + ": expected 'FRAME EVENT' with a frame from 1";
+        if (!frame || *frame < 1 || *frame > MAX_SCRIPT_FRAME) {
+            error = std::to_string(number) + ": expected 'FRAME EVENT' with a frame from 1 to " +
+                    std::to_string(MAX_SCRIPT_FRAME);
             return std::nullopt;
         }
         std::size_t words = end == std::string::npos ? std::string::npos : line.find_first_not_of(" \t", end);

@@ -43,13 +43,18 @@ struct ScriptStep {
 // is not a step.
 std::optional<ScriptStep> parse_script_step(const std::string& words, std::string& why);
 
+// The last frame a script may name: a day at 60 frames a second. A later one
+// is a slip, and playing every frame up to it would take that long.
+inline constexpr long long MAX_SCRIPT_FRAME = 24LL * 60 * 60 * 60;
+
 struct EventScript {
     std::map<long long, std::vector<ScriptStep>> frames;
     long long last_frame() const { return frames.empty() ? 0 : frames.rbegin()->first; }
 };
 
 // Reads a whole script; on a malformed line, nullopt, with the line number
-// and the reason in error.
+// and the reason in error. What the reason quotes of the line has its control
+// bytes escaped, so that a NUL or a terminal's escape shows as text.
 std::optional<EventScript> parse_event_script(const std::string& text, std::string& error);
 
 // The state a replay keeps between steps: the pointer, the held buttons and

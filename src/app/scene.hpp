@@ -12,9 +12,10 @@ public:
     virtual void handle_event(const Event&) {}
     virtual void update() {}
     virtual void draw(Surface&) {}
-    // The window is closing: write whatever would otherwise be lost. Runs
-    // once, on the current scene, before the process ends.
-    virtual void on_quit() {}
+    // The window is closing: write whatever would otherwise be lost. Runs on
+    // the current scene before the process ends. False keeps the program
+    // running: something would be lost, and the screen now says so.
+    virtual bool on_quit() { return true; }
     // What must hold of this screen's state after any input (its own
     // bookkeeping agreeing with itself); checked by the random-input storms.
     virtual bool invariants_hold() const { return true; }

@@ -52,6 +52,7 @@ void LevelEditor::show_status(const std::string& message) {
     status_msg_ = message;
     status_t_ = STATUS_FRAMES;
     leave_unsaved_ = false;
+    quit_unsaved_ = false;
 }
 
 void LevelEditor::note_written() { written_ = file_text_fingerprint(*data_); }
@@ -64,26 +65,31 @@ bool LevelEditor::save() {
     return ok;
 }
 
-void LevelEditor::on_quit() {
+bool LevelEditor::on_quit() {
     // A name typed and not yet stored is a change as well.
     if (name_.text() != level_name_text(*data_)) set_level_name(*data_, name_.text());
     // Only a document the user changed since this editor last read or wrote
     // the file is written: a level edited meanwhile by hand, by a tool or by
     // another instance of the program keeps those edits when nothing
     // changed here.
-    if (file_text_fingerprint(*data_) == written_) return;
-    if (save_level(path_, *data_)) return;
-    // The window is gone and the program ends: the edit is kept in a copy,
+    if (file_text_fingerprint(*data_) == written_) return true;
+    if (save_level(path_, *data_)) return true;
+    // The window is closing and the program ends: the edit is kept in a copy,
     // and where it went is said on standard error.
     std::filesystem::path fallback = app_.res.paths.settings_file().parent_path();
     if (fallback.empty()) fallback = ".";
     if (const auto copy = write_recovered_copy(path_, *data_, fallback)) {
         std::fprintf(stderr, "zandrilo: %s could not be saved; the level as you left it is in %s\n",
                      path_.c_str(), copy->c_str());
-    } else {
-        std::fprintf(stderr, "zandrilo: %s could not be saved, and no copy of it could be written\n",
-                     path_.c_str());
+        return true;
     }
+    std::fprintf(stderr, "zandrilo: %s could not be saved, and no copy of it could be written\n", path_.c_str());
+    // With no copy anywhere the edit would be gone with the window: it stays
+    // open and says so, unless the user closes it again while it does.
+    if (quit_unsaved_ && status_t_ > 0) return true;
+    show_status("Not saved, and no copy could be kept: close again to quit anyway");
+    quit_unsaved_ = true;
+    return false;
 }
 
 void LevelEditor::leave_to_level_list() { app_.scene = app_.screens->level_list(app_); }
@@ -105,7 +111,7 @@ void LevelEditor::open_settings() {
 
 void LevelEditor::update() {
     if (status_t_ > 0) --status_t_;
-    if (status_t_ == 0) leave_unsaved_ = false;
+    if (status_t_ == 0) leave_unsaved_ = quit_unsaved_ = false;
     name_.tick();
 }
 

@@ -31,7 +31,7 @@ public:
     // editor last read or wrote the file, so that closing the window loses
     // nothing and overwrites nothing else. When that write fails, the level
     // is kept in a recovered copy named on standard error.
-    void on_quit() override;
+    bool on_quit() override;
 
     // Shows a status message for two seconds, as a save does.
     void show_status(const std::string& message);
@@ -127,6 +127,9 @@ private:
     // An Escape whose save failed keeps the editor open; another Escape while
     // that message shows leaves without writing.
     bool leave_unsaved_ = false;
+    // Likewise a close whose save failed and left no copy keeps the program
+    // running; another close while that message shows ends it.
+    bool quit_unsaved_ = false;
     // The fingerprint (file_text_fingerprint) of the document when this
     // editor last read or wrote the file.
     std::uint64_t written_ = 0;

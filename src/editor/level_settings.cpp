@@ -219,6 +219,9 @@ void LevelSettings::leave() {
     app_.scene = return_editor_;
 }
 
-void LevelSettings::on_quit() {
-    if (return_editor_) return_editor_->on_quit();
+bool LevelSettings::on_quit() {
+    if (!return_editor_ || return_editor_->on_quit()) return true;
+    // The editor says why the program stays; it must be on the screen.
+    leave();
+    return false;
 }

@@ -24,7 +24,7 @@ public:
     void handle_event(const Event& e) override;
     void draw(Surface& screen) override;
     // The editor underneath keeps what it must not lose.
-    void on_quit() override;
+    bool on_quit() override;
 
 private:
     enum class Tab { Colors, Music };

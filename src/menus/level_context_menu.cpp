@@ -13,7 +13,7 @@
 #include "text/bitmap_font.hpp"
 
 LevelContextMenu::LevelContextMenu(App& app, std::shared_ptr<LevelEntry> entry)
-    : app_(app), lv_(std::move(entry)), name_(lv_->name()) {
+    : app_(app), lv_(std::move(entry)), name_(lv_->name()), file_name_(name_.text()) {
     const auto menu = app.res.paths.sprites / "menu";
     bg_ = MenuBackdrop(menu_background(app.res), 160);
     btn_editor_ = HoverImage(load_img(menu / "make.png", Size{BTN_SIZE, BTN_SIZE}), 1.06);
@@ -47,10 +47,15 @@ void LevelContextMenu::handle_event(const Event& e) {
 void LevelContextMenu::key_down(const Event& e) {
     if (name_.editing()) {
         if (name_.key_down(e) == TextField::KeyResult::Ended) {
+            if (!up_to_date_with_file()) return;
             store_name();
             // A failed write keeps the typed name in the box and the
             // document, and says so under the box.
             save_failed_ = !save_level(lv_->path, *lv_->data());
+            if (!save_failed_) {
+                lv_->seen = file_stamp(lv_->path);
+                file_name_ = name_.text();
+            }
         }
         return;
     }
@@ -77,9 +82,27 @@ void LevelContextMenu::click(Point p) {
     }
 }
 
+bool LevelContextMenu::up_to_date_with_file() {
+    // The document is the one the list read, maybe long ago; writing it over
+    // a file changed since would undo that change, and over a file deleted
+    // since would bring the level back as it was.
+    if (!file_stamp(lv_->path)) {
+        level_gone_ = true;
+        return false;
+    }
+    if (!lv_->changed_outside()) return true;
+    lv_->reload();
+    // A name typed here is still the user's wish; an untouched box takes the
+    // name the file holds now.
+    if (name_.text() == file_name_) name_.set_text(lv_->name());
+    file_name_ = lv_->name();
+    return true;
+}
+
 void LevelContextMenu::store_name() { set_level_name(*lv_->data(), name_.text()); }
 
 void LevelContextMenu::go_editor() {
+    if (!up_to_date_with_file()) return;
     store_name();
     app_.scene = app_.screens->editor(app_, lv_->path, lv_->data(), LevelFileWrite::Now);
 }
@@ -111,7 +134,11 @@ void LevelContextMenu::draw(Surface& screen) {
     font.draw_text(screen, shown.empty() ? "Unnamed" : shown, 24, name_.text().empty() ? DIM : WHITE, box.x + 12,
                    box.centery(), Anchor::MidLeft);
     font.draw_text(screen, "Level name (click to edit)", 13, DIM, box.x, box.y - 18, Anchor::MidLeft);
-    if (save_failed_) font.draw_text(screen, "Save failed", 14, RED, box.x, box.bottom() + 18, Anchor::MidLeft);
+    if (level_gone_) {
+        font.draw_text(screen, "This level is no longer there", 14, RED, box.x, box.bottom() + 18, Anchor::MidLeft);
+    } else if (save_failed_) {
+        font.draw_text(screen, "Save failed", 14, RED, box.x, box.bottom() + 18, Anchor::MidLeft);
+    }
 
     const Rect edit = editor_btn_rect();
     btn_editor_.draw(screen, edit, edit.collidepoint(mouse));

@@ -28,10 +28,13 @@ public:
     bool confirm_delete() const { return confirm_delete_; }
     // Whether the last write at the end of a name edit failed.
     bool save_failed() const { return save_failed_; }
+    // Whether a write found the level's file gone.
+    bool level_gone() const { return level_gone_; }
 
 private:
     void key_down(const Event& e);
     void click(Point p);
+    bool up_to_date_with_file();
     void store_name();
     void go_editor();
     void delete_level();
@@ -42,6 +45,10 @@ private:
     HoverImage btn_editor_;
     HoverImage btn_delete_;
     TextField name_;
+    // The name the file held when this screen last read or wrote it: the box
+    // holding anything else means the user typed a new one.
+    std::string file_name_;
     bool confirm_delete_ = false;
+    bool level_gone_ = false;
     bool save_failed_ = false;
 };

@@ -44,8 +44,16 @@ LevelList::LevelList(App& app) : app_(app) {
 }
 
 const LevelDataRef& LevelEntry::data() {
-    if (!data_) data_ = load_level(path);
+    if (!data_) reload();
     return data_;
+}
+
+bool LevelEntry::changed_outside() const { return file_stamp(path) != seen; }
+
+void LevelEntry::reload() {
+    // The stamp before the read: a change during it shows as one later.
+    seen = file_stamp(path);
+    data_ = load_level(path);
 }
 
 std::string LevelEntry::name() const { return data_ ? level_name_text(*data_) : summary.name; }
@@ -63,7 +71,8 @@ std::vector<std::shared_ptr<LevelEntry>> LevelList::scan(const std::filesystem::
     for (const std::string& name : names) {
         if (!name.ends_with(".json")) continue;
         const std::filesystem::path path = levels_dir / name;
-        entries.push_back(std::make_shared<LevelEntry>(path, name, read_level_summary(path)));
+        const std::optional<FileStamp> seen = file_stamp(path);
+        entries.push_back(std::make_shared<LevelEntry>(path, name, read_level_summary(path), seen));
     }
     return entries;
 }

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -9,22 +10,31 @@
 #include "app/menu_backdrop.hpp"
 #include "app/widgets.hpp"
 #include "media/rect.hpp"
+#include "storage/file_stamp.hpp"
 #include "storage/level_ref.hpp"
 #include "storage/level_text.hpp"
 
 // One level file of the list: what its card shows, read without building
 // the document, and the document once a screen asks for it.
 struct LevelEntry {
-    LevelEntry(std::filesystem::path p, std::string name, LevelSummary s)
-        : path(std::move(p)), filename(std::move(name)), summary(std::move(s)) {}
+    LevelEntry(std::filesystem::path p, std::string name, LevelSummary s, std::optional<FileStamp> seen_file)
+        : path(std::move(p)), filename(std::move(name)), summary(std::move(s)), seen(seen_file) {}
 
     std::filesystem::path path;
     std::string filename;
     LevelSummary summary;
+    // The file as the summary or the document was last read from it, or
+    // written: another program may change it while a screen shows it.
+    std::optional<FileStamp> seen;
 
     // The document read from the file the first time it is asked for; every
     // screen after that shares this one.
     const LevelDataRef& data();
+    // Whether the file has changed or gone since it was last seen.
+    bool changed_outside() const;
+    // Reads the document afresh from the file, for a screen that found it
+    // changed outside.
+    void reload();
     // The level's name as the document holds it, or as the card shows it
     // while the document has not been read.
     std::string name() const;

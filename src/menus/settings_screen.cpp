@@ -123,10 +123,11 @@ void Settings::write_pending() {
 
 void Settings::update() { write_pending(); }
 
-void Settings::on_quit() {
+bool Settings::on_quit() {
     dragging_volume_ = false;
     if (needs_sync_) save_pending_ = true;
     write_pending();
+    return true;
 }
 
 void Settings::leave() {

@@ -14,7 +14,7 @@ public:
     // Writes the changes of the frame's events, once.
     void update() override;
     void draw(Surface& screen) override;
-    void on_quit() override;
+    bool on_quit() override;
 
     // Where the panel and its controls are.
     static Rect panel_rect();

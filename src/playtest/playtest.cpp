@@ -49,8 +49,11 @@ void Playtest::update() {
     }
 }
 
-void Playtest::on_quit() {
-    if (return_editor_) return_editor_->on_quit();
+bool Playtest::on_quit() {
+    if (!return_editor_ || return_editor_->on_quit()) return true;
+    // The editor says why the program stays; it must be on the screen.
+    hand_back();
+    return false;
 }
 
 void Playtest::start_music() {

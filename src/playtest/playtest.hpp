@@ -21,7 +21,7 @@ public:
     void update() override;
     void draw(Surface& screen) override;
     // The editor it returns to keeps its unsaved work.
-    void on_quit() override;
+    bool on_quit() override;
 
     // What drawing and the tools read.
     const PlaytestSim& sim() const { return sim_; }

@@ -42,6 +42,11 @@ std::optional<nlohmann::ordered_json> parse_json_text(const std::string& text);
 // when it is missing, unreadable, not a regular file or larger.
 std::optional<std::string> read_text_file(const std::filesystem::path& path);
 
+// Why read_text_file gives nothing for path, in words for a message: the
+// system's reason ("No such file or directory"), "is a folder", "is not a
+// regular file" or "is larger than 128 MiB".
+std::string why_unreadable(const std::filesystem::path& path);
+
 // Parses a whole file as one JSON value; nullopt when it is missing,
 // unreadable, not a regular file, larger than MAX_FILE_BYTES, or not accepted
 // by parse_json_text.

@@ -1,35 +1,26 @@
 #include "storage/level_file.hpp"
 
-#include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
-#include <algorithm>
 #include <cctype>
-#include <fstream>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <system_error>
-#include <vector>
 
 #include <nlohmann/json.hpp>
 
 #include "storage/atomic_file.hpp"
-#include "storage/file_names.hpp"
+#include "storage/kept_copies.hpp"
 #include "storage/json_text.hpp"
 #include "storage/level_text.hpp"
+#include "storage/write_if_changed.hpp"
 
 namespace {
 
-constexpr std::string_view UNREADABLE_SUFFIX = ".unreadable";
-// Past this many different unreadable contents of one file, a save is refused
-// rather than the folder filled with copies.
-constexpr int MAX_UNREADABLE_COPIES = 100;
-
 constexpr std::string_view RECOVERED_SUFFIX = ".recovered";
-// Recovered copies are never replaced; past this many in one folder the
-// next place is tried.
+// Recovered copies are never replaced; past this many different ones in one
+// folder the next place is tried.
 constexpr int MAX_RECOVERED_COPIES = 1000;
 
 // A whole number of any size, kept as its decimal digits so that a file
@@ -121,70 +112,16 @@ std::string remove_all(std::string_view s, std::string_view word) {
     return out;
 }
 
-bool same_content(const std::filesystem::path& a, const std::filesystem::path& b) {
-    std::error_code ec;
-    const auto size_a = std::filesystem::file_size(a, ec);
-    if (ec) return false;
-    const auto size_b = std::filesystem::file_size(b, ec);
-    if (ec || size_a != size_b) return false;
-    std::ifstream in_a(a, std::ios::binary), in_b(b, std::ios::binary);
-    if (!in_a || !in_b) return false;
-    std::vector<char> buf_a(1 << 16), buf_b(1 << 16);
-    for (;;) {
-        in_a.read(buf_a.data(), static_cast<std::streamsize>(buf_a.size()));
-        in_b.read(buf_b.data(), static_cast<std::streamsize>(buf_b.size()));
-        if (in_a.gcount() != in_b.gcount()) return false;
-        if (!std::equal(buf_a.begin(), buf_a.begin() + in_a.gcount(), buf_b.begin())) return false;
-        if (in_a.gcount() == 0) return !in_a.bad() && !in_b.bad();
-    }
-}
-
-// Copies from to a new file copy and makes it durable; on failure nothing
-// is left at copy.
-bool copy_durably(const std::filesystem::path& from, const std::filesystem::path& copy) {
-    std::error_code ec;
-    bool ok = std::filesystem::copy_file(from, copy, std::filesystem::copy_options::none, ec);
-    if (ok) {
-        const int fd = ::open(copy.c_str(), O_WRONLY | O_CLOEXEC);
-        ok = fd >= 0 && ::fsync(fd) == 0;
-        if (fd >= 0) ok = ::close(fd) == 0 && ok;
-    }
-    if (!ok) std::filesystem::remove(copy, ec);
-    return ok;
-}
-
-// "<name><suffix>" in dir, or "<name><suffix>.<n>" from n = 1 on; a name
-// too long to take the suffix is shortened, so that every file has its
-// copies.
-std::filesystem::path numbered_copy(const std::filesystem::path& file, const std::filesystem::path& dir,
-                                    std::string_view suffix, int n) {
-    std::string tail(suffix);
-    if (n > 0) tail += "." + std::to_string(n);
-    return dir / (shortened_file_name(file.filename().string(), MAX_FILE_NAME_BYTES - tail.size()) + tail);
-}
-
 // A file the program could not read loads as the default level, and the
-// first save would replace what the user may still want. Its bytes are
-// kept beside it as "<name>.unreadable" (or ".unreadable.1" and so on when
-// an earlier copy holds something else); such names never end in ".json",
-// so the level list does not show them. False when a copy was needed and
-// could not be made. known_unreadable skips reading the file as a level:
-// the document was read from it and found nothing.
+// first save would replace what the user may still want: its bytes are kept
+// aside first. known_unreadable skips reading the file as a level: the
+// document was read from it and found nothing.
 bool keep_unreadable_content(const std::filesystem::path& path, bool known_unreadable) {
-    struct stat st {};
-    if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return true;
     if (!known_unreadable) {
         const auto text = read_text_file(path);
         if (text && summarize_level_text(*text)) return true;
     }
-    for (int n = 0; n < MAX_UNREADABLE_COPIES; ++n) {
-        const std::filesystem::path copy = numbered_copy(path, path.parent_path(), UNREADABLE_SUFFIX, n);
-        std::error_code ec;
-        const auto status = std::filesystem::symlink_status(copy, ec);
-        if (status.type() == std::filesystem::file_type::not_found) return copy_durably(path, copy);
-        if (same_content(path, copy)) return true;
-    }
-    return false;
+    return keep_unreadable_copy(path);
 }
 
 // Keeps the old file's bytes when they need keeping: what the document
@@ -333,6 +270,9 @@ std::optional<std::filesystem::path> write_recovered_copy(const std::filesystem:
                 const CreateResult made = create_file_atomically(copy, text);
                 if (made == CreateResult::Created) return copy;
                 if (made == CreateResult::Failed) break;
+                // A close that fails again and again keeps one copy of each
+                // state of the level, not one per attempt.
+                if (file_holds_exactly(copy, text)) return copy;
             }
         }
         return std::nullopt;

@@ -1,7 +1,12 @@
 #include "storage/program_folders.hpp"
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
 #include <cstdlib>
 #include <random>
+#include <string_view>
 
 namespace fs = std::filesystem;
 
@@ -20,6 +25,45 @@ fs::path user_data_folder(const UserEnvironment& env) {
     const fs::path home = env.home;
     if (home.is_absolute()) return home / ".local" / "share" / "zandrilo";
     return {};
+}
+
+// Staging folders are named STAGING_PREFIX and a random number.
+constexpr std::string_view STAGING_PREFIX = ".levels-";
+
+// Holds an exclusive lock on a folder while it lives, so that two starts
+// fill levels/ one after the other and neither mistakes the other's staging
+// folder for a stale one. The lock goes with the process, so a start that
+// was killed holds nobody up. Where the file system has no locks, nothing
+// is held.
+class FolderLock {
+public:
+    explicit FolderLock(const fs::path& folder) : fd_(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)) {
+        if (fd_ >= 0 && ::flock(fd_, LOCK_EX) != 0) {
+            ::close(fd_);
+            fd_ = -1;
+        }
+    }
+    ~FolderLock() {
+        if (fd_ >= 0) ::close(fd_);
+    }
+    FolderLock(const FolderLock&) = delete;
+    FolderLock& operator=(const FolderLock&) = delete;
+    bool held() const { return fd_ >= 0; }
+
+private:
+    int fd_;
+};
+
+// Removes the staging folders that starts killed while they copied left in
+// `base`. Only under the folder's lock, when no other start can be copying.
+void clear_stale_staging(const fs::path& base) {
+    std::error_code ec;
+    for (const fs::directory_entry& entry : fs::directory_iterator(base, ec)) {
+        const std::string name = entry.path().filename().string();
+        if (!name.starts_with(STAGING_PREFIX)) continue;
+        std::error_code ignored;
+        if (entry.symlink_status(ignored).type() == fs::file_type::directory) fs::remove_all(entry.path(), ignored);
+    }
 }
 
 std::string describe(const std::string& what, const fs::path& p, const std::error_code& ec) {
@@ -49,7 +93,7 @@ ProgramFolders locate_program_folders(const fs::path& exe_dir, const UserEnviron
 
     ProgramFolders f;
     f.in_user_folder = true;
-    f.samples = data / "levels";
+    f.samples = data / INSTALLED_SAMPLES;
     const fs::path user = user_data_folder(env);
     if (user.empty()) {
         f.error = "cannot tell where to keep your levels: neither XDG_DATA_HOME nor HOME names an absolute folder";
@@ -69,6 +113,8 @@ std::string prepare_user_folder(const ProgramFolders& folders) {
     std::error_code ec;
     fs::create_directories(base, ec);
     if (ec) return describe("cannot make", base, ec);
+    const FolderLock lock(base);
+    if (lock.held()) clear_stale_staging(base);
     // Any levels/ at all, even a dangling link, is the user's: leave it be.
     const fs::file_type existing = fs::symlink_status(levels, ec).type();
     if (existing != fs::file_type::not_found) return ec ? describe("cannot look at", levels, ec) : std::string();
@@ -76,7 +122,7 @@ std::string prepare_user_folder(const ProgramFolders& folders) {
     // Fill a fresh folder and rename it into place: a copy cut short leaves
     // no half-filled levels/ that would stop the next start from copying.
     std::random_device rd;
-    const fs::path staging = base / (".levels-" + std::to_string(rd()) + std::to_string(rd()));
+    const fs::path staging = base / (std::string(STAGING_PREFIX) + std::to_string(rd()) + std::to_string(rd()));
     if (!fs::create_directory(staging, ec)) return describe("cannot make", staging, ec);
     auto give_up = [&](const std::string& why) {
         std::error_code ignored;

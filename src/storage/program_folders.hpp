@@ -6,8 +6,11 @@
 #include "storage/paths.hpp"
 
 // The installed data folder as seen from the folder of an installed
-// executable (bin/ and share/ side by side under one prefix).
-inline constexpr const char* INSTALLED_DATA_FROM_BIN = "../share/zandrilo";
+// executable (bin/ and share/ side by side under one prefix). It is not
+// share/zandrilo, which under the prefix ~/.local is the user's own folder.
+inline constexpr const char* INSTALLED_DATA_FROM_BIN = "../share/games/zandrilo";
+// The sample levels inside it, apart from any folder the user's levels live in.
+inline constexpr const char* INSTALLED_SAMPLES = "samples";
 
 // The two environment variables that say where a user's own data lives; an
 // empty string stands for an unset variable.
@@ -46,6 +49,7 @@ ProgramFolders folders_in(const std::filesystem::path& dir);
 
 // For an installed program: makes the user's data folder, and a levels/
 // holding copies of the sample levels when there is no levels/ yet, so that
-// levels a user deleted stay deleted. Does nothing for any other layout.
-// Returns what went wrong, empty when nothing did.
+// levels a user deleted stay deleted. Clears what a start killed while it
+// copied left behind. Starts at once take their turns. Does nothing for any
+// other layout. Returns what went wrong, empty when nothing did.
 std::string prepare_user_folder(const ProgramFolders& folders);

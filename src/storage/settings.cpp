@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include "storage/json_text.hpp"
+#include "storage/kept_copies.hpp"
 
 struct UserSettings::Stored {
     nlohmann::ordered_json document = nlohmann::ordered_json::object();
@@ -91,7 +92,16 @@ WriteOutcome save_settings(UserSettings& s, Durability durability) {
         stored.document["music_volume"] = stored.music_volume;
         const auto text = loadable_file_text(stored.document);
         if (!text) return WriteOutcome::Failed;
-        return write_if_changed(s.settings_file, *text, durability);
+        const std::filesystem::path& path = s.settings_file;
+        // The file as it is now, not as it was read: what the user cannot
+        // get back must not be replaced by the defaults.
+        const auto keep_what_is_there = [&path] {
+            // Refused for its size alone, it may hold anything; it stays.
+            if (too_large_to_read(path)) return false;
+            if (read_json_object_file(path)) return true;
+            return keep_unreadable_copy(path);
+        };
+        return write_if_changed(path, *text, durability, keep_what_is_there);
     } catch (const std::exception&) {
         return WriteOutcome::Failed;
     }

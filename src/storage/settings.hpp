@@ -63,5 +63,7 @@ UserSettings read_settings(const std::filesystem::path& settings_file) noexcept;
 
 // Sets "wave_trail" and "music_volume" in the document (in place, or appended
 // in that order) and rewrites the file safely, unless it already holds
-// exactly what would be written.
+// exactly what would be written. A file there that is not a JSON object is
+// kept beside it as "settings.json.unreadable" (and on) first; one too large
+// to read is never replaced (Failed).
 WriteOutcome save_settings(UserSettings& s, Durability durability = Durability::Synced);

@@ -4,11 +4,7 @@
 
 #include "storage/json_text.hpp"
 
-namespace {
-
-// Whether the file at path holds exactly text. Its size is asked first, so
-// that a file of another length is never read.
-bool file_holds(const std::filesystem::path& path, const std::string& text) {
+bool file_holds_exactly(const std::filesystem::path& path, const std::string& text) {
     std::error_code ec;
     const auto size = std::filesystem::file_size(path, ec);
     if (ec || size != text.size()) return false;
@@ -16,12 +12,10 @@ bool file_holds(const std::filesystem::path& path, const std::string& text) {
     return on_disk && *on_disk == text;
 }
 
-}  // namespace
-
 WriteOutcome write_if_changed(const std::filesystem::path& path, const std::string& text, Durability durability,
                               const std::function<bool()>& before_write) {
     try {
-        if (file_holds(path, text)) return WriteOutcome::Unchanged;
+        if (file_holds_exactly(path, text)) return WriteOutcome::Unchanged;
         if (before_write && !before_write()) return WriteOutcome::Failed;
         return write_file_atomically(path, text, durability) ? WriteOutcome::Written : WriteOutcome::Failed;
     } catch (const std::exception&) {

@@ -13,6 +13,10 @@ enum class WriteOutcome {
     Failed,     // the file could not be replaced; it is as it was
 };
 
+// Whether the file at path holds exactly text. Its size is asked first, so
+// that a file of another length is never read.
+bool file_holds_exactly(const std::filesystem::path& path, const std::string& text);
+
 // Replaces the file at path with text, as write_file_atomically does, unless
 // it already holds exactly that text. before_write, when given, runs just
 // before the file is replaced; when it returns false nothing is written and

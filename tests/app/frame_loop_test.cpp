@@ -52,7 +52,10 @@ public:
         log_.push_back(name_ + " draw");
         if (on_draw) on_draw(screen);
     }
-    void on_quit() override { log_.push_back(name_ + " quit"); }
+    bool on_quit() override {
+        log_.push_back(name_ + " quit");
+        return true;
+    }
 
 private:
     std::string name_;

@@ -326,6 +326,64 @@ TEST_F(EditorSession, ACloseWhoseWriteFailsKeepsTheEditInARecoveredCopy) {
     EXPECT_EQ(*load_level(levels / "level1.json.recovered")->member("name"), "UnnamedZq");
 }
 
+// Closes that fail again and again keep one copy of each state of the
+// level; when no copy can be kept anywhere, the window stays open and says
+// so, and only a second close while it does ends the program.
+TEST_F(EditorSession, FailingClosesKeepOneCopyAPieceAndAGiveUpShowsInTheWindow) {
+    namespace fs = std::filesystem;
+    const fs::path levels = dir.path() / "levels";
+    const std::string edit = "1 move " + at_cell(3, 9) + "\n2 down left\n";
+    for (int i = 0; i < 5; ++i) {
+        if (fs::exists(level())) fs::permissions(level(), fs::perms::owner_write, fs::perm_options::add);
+        open(EMPTY_LEVEL);
+        ASSERT_TRUE(run(edit));
+        fs::permissions(level(), fs::perms::owner_read);
+        testing::internal::CaptureStderr();
+        EXPECT_FALSE(run("1 quit\n"));
+        testing::internal::GetCapturedStderr();
+    }
+    EXPECT_EQ(names_in(levels), (std::set<std::string>{"level1.json", "level1.json.recovered"}));
+
+    // Nowhere to keep a copy: neither the levels folder nor the program's own.
+    fs::permissions(level(), fs::perms::owner_write, fs::perm_options::add);
+    fs::remove(levels / "level1.json.recovered");
+    open(EMPTY_LEVEL);
+    ASSERT_TRUE(run(edit));
+    const std::string before = file_text();
+    fs::permissions(level(), fs::perms::owner_read);
+    fs::permissions(levels, fs::perms::owner_read | fs::perms::owner_exec);
+    fs::permissions(dir.path(), fs::perms::owner_read | fs::perms::owner_exec);
+    testing::internal::CaptureStderr();
+    EXPECT_TRUE(run("1 quit\n2 move 5 5\n"));
+    testing::internal::GetCapturedStderr();
+    EXPECT_EQ(editor->status_message(), "Not saved, and no copy could be kept: close again to quit anyway");
+    EXPECT_EQ(app().scene, editor);
+    EXPECT_EQ(file_text(), before);
+
+    // Once the folder takes files again, the next close keeps the edit after all.
+    fs::permissions(dir.path(), fs::perms::owner_all);
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(run("1 quit\n"));
+    testing::internal::GetCapturedStderr();
+    fs::permissions(levels, fs::perms::owner_all);
+    EXPECT_TRUE(fs::exists(dir.path() / "level1.json.recovered"));
+    fs::remove(dir.path() / "level1.json.recovered");
+
+    // A second close while the message shows leaves without the edit.
+    fs::permissions(level(), fs::perms::owner_write, fs::perm_options::add);
+    open(EMPTY_LEVEL);
+    ASSERT_TRUE(run(edit));
+    fs::permissions(level(), fs::perms::owner_read);
+    fs::permissions(levels, fs::perms::owner_read | fs::perms::owner_exec);
+    fs::permissions(dir.path(), fs::perms::owner_read | fs::perms::owner_exec);
+    testing::internal::CaptureStderr();
+    EXPECT_TRUE(run("1 quit\n"));
+    EXPECT_FALSE(run("1 quit\n"));
+    testing::internal::GetCapturedStderr();
+    fs::permissions(dir.path(), fs::perms::owner_all);
+    fs::permissions(levels, fs::perms::owner_all);
+}
+
 // "rot": 1e400 reads as infinity. It is drawn as no turn at all, a save
 // writes it back as it was, and the rotate tool turns it from 0.
 TEST_F(EditorSession, AnAngleThatIsNoFiniteNumberIsDrawnUprightAndKept) {

@@ -17,7 +17,10 @@ namespace {
 class ReturnTarget : public Scene {
 public:
     int quits = 0;
-    void on_quit() override { ++quits; }
+    bool on_quit() override {
+        ++quits;
+        return true;
+    }
 };
 
 const char* NEW_LEVEL =

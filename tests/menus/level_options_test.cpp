@@ -252,4 +252,53 @@ TEST_F(Options, ASuccessfulWriteShowsNoFailure) {
     EXPECT_EQ(count_near(UNDER_NAME_BOX, RED, 20), 0);
 }
 
+TEST_F(Options, AWriteTakesTheFileAsAnotherProgramLeftItMeanwhile) {
+    struct Case {
+        const char* what;
+        const char* typed;  // typed into the name box before Edit, or nullptr
+        const char* name;   // the name the file holds after Edit
+    } cases[] = {
+        {"an untouched box takes the new name", nullptr, "Renamed outside"},
+        {"a name typed here still wins", "Mine", "Mine"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        write_level("a.json", R"({"name": "A"})");
+        LevelContextMenu& menu = open_options("a.json");
+        if (c.typed) {
+            click_name_box();
+            backspaces(1);
+            type_text(c.typed);
+            click_panel();
+        }
+        write_level("a.json", R"({"name": "Renamed outside", "objects": [{"id": "block", "gx": 2, "gy": 9}]})");
+        EXPECT_FALSE(menu.level_gone());
+        click_edit();
+        ASSERT_NE(scene_as<LevelEditor>(), nullptr);
+        EXPECT_EQ(stored_name("a.json"), c.name);
+        EXPECT_NE(read_bytes(levels / "a.json").find("\"gx\": 2"), std::string::npos);
+    }
+}
+
+TEST_F(Options, ALevelDeletedMeanwhileIsSaidToBeGoneAndNotWrittenBack) {
+    use_shipped_font();
+    write_level("a.json", R"({"name": "A"})");
+    LevelContextMenu& menu = open_options("a.json");
+    std::filesystem::remove(levels / "a.json");
+    click_edit();
+    EXPECT_EQ(scene_as<LevelContextMenu>(), &menu);
+    EXPECT_TRUE(menu.level_gone());
+    EXPECT_FALSE(std::filesystem::exists(levels / "a.json"));
+    EXPECT_GT(count_near(UNDER_NAME_BOX, RED, 20), 30);
+
+    // Nor does a name stored at the end of an edit bring it back.
+    click_name_box();
+    type_text("b");
+    press_key(keys::RETURN);
+    EXPECT_FALSE(std::filesystem::exists(levels / "a.json"));
+    press_key(keys::ESCAPE);
+    ASSERT_NE(scene_as<LevelList>(), nullptr);
+    EXPECT_TRUE(scene_as<LevelList>()->levels().empty());
+}
+
 }  // namespace

@@ -213,6 +213,37 @@ TEST_F(SettingsScreen, StoredValuesOfAnotherKindShowAsPlayedAndStayUntilChanged)
     }
 }
 
+TEST_F(SettingsScreen, AFileThatCannotBeReadIsKeptAsideBeforeAChangeReplacesIt) {
+    // One trailing comma, and the program reads the defaults: the first
+    // change writes them, and the user's own members and bytes are in the copy.
+    const std::string broken = "{\n  \"wave_trail\": false,\n  \"theme\": \"dark\",\n}";
+    write_file(file, broken);
+    const std::filesystem::path copy = dir / "settings.json.unreadable";
+    open();
+    frame(click(TOGGLE.x, TOGGLE.y));
+    EXPECT_EQ(read_bytes(file), settings_text("false", "0.5"));
+    EXPECT_EQ(read_bytes(copy), broken);
+
+    // Broken again differently: a second copy beside the first, which stays.
+    write_file(file, "not json");
+    open();
+    frame(click(TOGGLE.x, TOGGLE.y));
+    EXPECT_EQ(read_bytes(file), settings_text("false", "0.5"));
+    EXPECT_EQ(read_bytes(copy), broken);
+    EXPECT_EQ(read_bytes(dir / "settings.json.unreadable.1"), "not json");
+}
+
+TEST_F(SettingsScreen, AFileRefusedForItsSizeIsNeverReplaced) {
+    write_file(file, "{\"wave_trail\": false}");
+    std::filesystem::resize_file(file, (std::uintmax_t{128} << 20) + 1);
+    const auto before = std::filesystem::file_size(file);
+    open();
+    frame(click(TOGGLE.x, TOGGLE.y) + Steps{move(0, 0)});
+    EXPECT_EQ(std::filesystem::file_size(file), before);
+    EXPECT_EQ(read_bytes(file).substr(0, 21), "{\"wave_trail\": false}");
+    EXPECT_TRUE(shows_sys_text(program(), "Could not write settings.json; the change is not saved", 14, RED, 640, 548));
+}
+
 // settings.json as a link is written as a careful editor writes it: the
 // file the link leads to is replaced when it is a regular file; a link to
 // a FIFO, to nothing or to itself is left as it is, and the screen says

@@ -353,15 +353,24 @@ TEST(WriteRecoveredCopy, KeepsEveryCopyAndFallsBackWhenTheFolderTakesNone) {
     EXPECT_EQ(read_bytes(levels / "level2.json.recovered"), to_file_text(first.to_json()));
     EXPECT_EQ(read_bytes(levels / "level2.json.recovered.1"), to_file_text(second.to_json()));
     EXPECT_EQ(read_bytes(file), "on disk");
+    // The same document again is kept already: its copy is the answer.
+    EXPECT_EQ(write_recovered_copy(file, first, dir.path()), levels / "level2.json.recovered");
+    EXPECT_EQ(write_recovered_copy(file, second, dir.path()), levels / "level2.json.recovered.1");
 
     // Read-only, for the superuser too.
+    LevelData third = *new_default_level();
+    set_level_name(third, "Third");
+    LevelData fourth = *new_default_level();
+    set_level_name(fourth, "Fourth");
     fs::permissions(levels, fs::perms::owner_read | fs::perms::owner_exec);
-    EXPECT_EQ(write_recovered_copy(file, first, dir.path()), dir / "level2.json.recovered");
-    EXPECT_EQ(write_recovered_copy(file, second, dir.path()), dir / "level2.json.recovered.1");
-    EXPECT_EQ(read_bytes(dir / "level2.json.recovered"), to_file_text(first.to_json()));
+    EXPECT_EQ(write_recovered_copy(file, third, dir.path()), dir / "level2.json.recovered");
+    EXPECT_EQ(write_recovered_copy(file, fourth, dir.path()), dir / "level2.json.recovered.1");
+    EXPECT_EQ(read_bytes(dir / "level2.json.recovered"), to_file_text(third.to_json()));
     // Nowhere to go.
     fs::permissions(dir.path(), fs::perms::owner_read | fs::perms::owner_exec);
-    EXPECT_EQ(write_recovered_copy(file, first, dir.path()), std::nullopt);
+    LevelData fifth = *new_default_level();
+    set_level_name(fifth, "Fifth");
+    EXPECT_EQ(write_recovered_copy(file, fifth, dir.path()), std::nullopt);
     fs::permissions(dir.path(), fs::perms::owner_all);
     fs::permissions(levels, fs::perms::owner_all);
     EXPECT_EQ(names_in(levels), (std::set<std::string>{"level2.json", "level2.json.recovered", "level2.json.recovered.1"}));

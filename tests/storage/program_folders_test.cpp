@@ -18,7 +18,7 @@ namespace {
 struct LayoutCase {
     const char* label;
     bool assets_beside;     // prefix/bin/assets exists
-    bool installed_data;    // prefix/share/zandrilo exists
+    bool installed_data;    // prefix/share/games/zandrilo exists
     const char* xdg_data_home;
     const char* home;
     // Expected:
@@ -45,7 +45,7 @@ TEST_P(LocateTest, ChoosesTheFoldersOfItsLayout) {
     const fs::path bin = dir / "prefix/bin";
     fs::create_directories(bin);
     if (c.assets_beside) fs::create_directories(bin / "assets");
-    if (c.installed_data) fs::create_directories(dir / "prefix/share/zandrilo/assets");
+    if (c.installed_data) fs::create_directories(dir / "prefix/share/games/zandrilo/assets");
     const fs::path root = dir.path();
 
     const ProgramFolders f = locate_program_folders(bin, {at(root, c.xdg_data_home), at(root, c.home)});
@@ -68,19 +68,19 @@ INSTANTIATE_TEST_SUITE_P(
                    "@/prefix/bin/settings.json", "@/prefix/bin/levels", false, false},
         LayoutCase{"assets_beside_win_over_an_install", true, true, "@/xdg", "@/home", "@/prefix/bin/assets",
                    "@/prefix/bin/levels", "@/prefix/bin/settings.json", "@/prefix/bin/levels", false, false},
-        LayoutCase{"installed_with_xdg", false, true, "@/xdg", "@/home", "@/prefix/share/zandrilo/assets",
-                   "@/xdg/zandrilo/levels", "@/xdg/zandrilo/settings.json", "@/prefix/share/zandrilo/levels", true,
+        LayoutCase{"installed_with_xdg", false, true, "@/xdg", "@/home", "@/prefix/share/games/zandrilo/assets",
+                   "@/xdg/zandrilo/levels", "@/xdg/zandrilo/settings.json", "@/prefix/share/games/zandrilo/samples", true,
                    false},
-        LayoutCase{"installed_without_xdg", false, true, "", "@/home", "@/prefix/share/zandrilo/assets",
+        LayoutCase{"installed_without_xdg", false, true, "", "@/home", "@/prefix/share/games/zandrilo/assets",
                    "@/home/.local/share/zandrilo/levels", "@/home/.local/share/zandrilo/settings.json",
-                   "@/prefix/share/zandrilo/levels", true, false},
-        LayoutCase{"relative_xdg_is_ignored", false, true, "xdg", "@/home", "@/prefix/share/zandrilo/assets",
+                   "@/prefix/share/games/zandrilo/samples", true, false},
+        LayoutCase{"relative_xdg_is_ignored", false, true, "xdg", "@/home", "@/prefix/share/games/zandrilo/assets",
                    "@/home/.local/share/zandrilo/levels", "@/home/.local/share/zandrilo/settings.json",
-                   "@/prefix/share/zandrilo/levels", true, false},
-        LayoutCase{"installed_without_any_home", false, true, "", "", "@/prefix/share/zandrilo/assets", "", "",
-                   "@/prefix/share/zandrilo/levels", true, true},
-        LayoutCase{"relative_home_is_no_home", false, true, "", "home", "@/prefix/share/zandrilo/assets", "", "",
-                   "@/prefix/share/zandrilo/levels", true, true},
+                   "@/prefix/share/games/zandrilo/samples", true, false},
+        LayoutCase{"installed_without_any_home", false, true, "", "", "@/prefix/share/games/zandrilo/assets", "", "",
+                   "@/prefix/share/games/zandrilo/samples", true, true},
+        LayoutCase{"relative_home_is_no_home", false, true, "", "home", "@/prefix/share/games/zandrilo/assets", "", "",
+                   "@/prefix/share/games/zandrilo/samples", true, true},
         LayoutCase{"neither_starts_beside_itself", false, false, "@/xdg", "@/home", "@/prefix/bin/assets",
                    "@/prefix/bin/levels", "@/prefix/bin/settings.json", "@/prefix/bin/levels", false, false}),
     [](const ::testing::TestParamInfo<LayoutCase>& info) { return std::string(info.param.label); });
@@ -92,9 +92,9 @@ protected:
     UserFolderTest() {
         fs::create_directories(bin);
         fs::create_directories(data / "assets");
-        fs::create_directories(data / "levels");
-        for (const char* name : {"one.json", "two.json"}) write_bytes(data / "levels" / name, std::string("{\"name\": \"") + name + "\"}");
-        write_bytes(data / "levels" / "notes.txt", "not a level");
+        fs::create_directories(data / "samples");
+        for (const char* name : {"one.json", "two.json"}) write_bytes(data / "samples" / name, std::string("{\"name\": \"") + name + "\"}");
+        write_bytes(data / "samples" / "notes.txt", "not a level");
         fs::create_directories(dir / "home");
     }
 
@@ -109,7 +109,7 @@ protected:
 
     TempDir dir;
     fs::path bin = dir / "prefix/bin";
-    fs::path data = dir / "prefix/share/zandrilo";
+    fs::path data = dir / "prefix/share/games/zandrilo";
     fs::path user = dir / "home/.local/share/zandrilo";
 };
 
@@ -117,7 +117,7 @@ TEST_F(UserFolderTest, TheFirstStartCopiesTheSampleLevelsAndNothingElse) {
     ASSERT_EQ(prepare_user_folder(folders()), "");
     EXPECT_EQ(names_in(user), (std::vector<std::string>{"levels"}));
     EXPECT_EQ(names_in(user / "levels"), (std::vector<std::string>{"one.json", "two.json"}));
-    EXPECT_EQ(read_bytes(user / "levels/one.json"), read_bytes(data / "levels/one.json"));
+    EXPECT_EQ(read_bytes(user / "levels/one.json"), read_bytes(data / "samples/one.json"));
 }
 
 TEST_F(UserFolderTest, ALevelsFolderThatExistsIsNeverFilledAgain) {
@@ -137,7 +137,7 @@ TEST_F(UserFolderTest, ALevelsFolderThatExistsIsNeverFilledAgain) {
 }
 
 TEST_F(UserFolderTest, ReadOnlySamplesBecomeTheUsersOwnToEdit) {
-    fs::permissions(data / "levels/one.json", fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    fs::permissions(data / "samples/one.json", fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
     ASSERT_EQ(prepare_user_folder(folders()), "");
     EXPECT_NE(fs::status(user / "levels/one.json").permissions() & fs::perms::owner_write, fs::perms::none);
 }
@@ -145,7 +145,7 @@ TEST_F(UserFolderTest, ReadOnlySamplesBecomeTheUsersOwnToEdit) {
 TEST_F(UserFolderTest, AFailureIsReportedAndLeavesNoHalfFilledFolder) {
     // A copy cut short (here by a file size limit, as on a full disk): no
     // levels/ with some of the samples, and no staging folder either.
-    write_bytes(data / "levels" / "three.json", std::string(64 * 1024, ' ') + "{}");
+    write_bytes(data / "samples" / "three.json", std::string(64 * 1024, ' ') + "{}");
     std::string problem;
     {
         FileSizeLimit limit(4096);
@@ -153,10 +153,10 @@ TEST_F(UserFolderTest, AFailureIsReportedAndLeavesNoHalfFilledFolder) {
     }
     EXPECT_NE(problem.find("cannot copy"), std::string::npos) << problem;
     EXPECT_EQ(names_in(user), std::vector<std::string>{});
-    fs::remove(data / "levels" / "three.json");
+    fs::remove(data / "samples" / "three.json");
 
     // Samples that cannot be read: no levels/ at all, so the next start tries again.
-    fs::remove_all(data / "levels");
+    fs::remove_all(data / "samples");
     problem = prepare_user_folder(folders());
     EXPECT_NE(problem.find("sample levels"), std::string::npos) << problem;
     EXPECT_EQ(names_in(user), std::vector<std::string>{});
@@ -170,6 +170,25 @@ TEST_F(UserFolderTest, AFailureIsReportedAndLeavesNoHalfFilledFolder) {
     // No home at all: the reason comes back as it is.
     const ProgramFolders homeless = locate_program_folders(bin, {"", ""});
     EXPECT_EQ(prepare_user_folder(homeless), homeless.error);
+}
+
+TEST_F(UserFolderTest, AStartKilledWhileCopyingLeavesNothingForTheNextStart) {
+    // What a start killed between copying and renaming leaves: a staging
+    // folder, with or without the levels/ another start made meanwhile.
+    const auto killed_start = [&] {
+        fs::create_directories(user / ".levels-12345678/sub");
+        write_bytes(user / ".levels-12345678/one.json", "{}");
+    };
+    fs::create_directories(user);
+    write_bytes(user / ".levels-not-a-folder", "kept: only folders are staging");
+    killed_start();
+    ASSERT_EQ(prepare_user_folder(folders()), "");
+    EXPECT_EQ(names_in(user), (std::vector<std::string>{".levels-not-a-folder", "levels"}));
+    EXPECT_EQ(names_in(user / "levels"), (std::vector<std::string>{"one.json", "two.json"}));
+
+    killed_start();
+    ASSERT_EQ(prepare_user_folder(folders()), "");
+    EXPECT_EQ(names_in(user), (std::vector<std::string>{".levels-not-a-folder", "levels"}));
 }
 
 TEST_F(UserFolderTest, OnlyAnInstalledProgramHasAFolderToPrepare) {

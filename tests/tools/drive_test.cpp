@@ -1,3 +1,6 @@
+#include <sys/stat.h>
+
+#include <cstdint>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -79,7 +82,27 @@ TEST_F(DriveTool, BadScriptsAndUsageAreErrorsWithStatusTwo) {
         {{good, "--frames", "x"}, "--frames"},
         {{good, "--shot", "0:a.png"}, "--shot"},
         {{good, "--wat"}, "unknown option"},
-        {{path("missing.txt")}, "cannot read"},
+        {{path("missing.txt")}, "missing.txt: cannot be read: No such file or directory"},
+        {{write("late.txt", "5184000 quit\n5184001 quit\n")}, "late.txt:2: expected 'FRAME EVENT' with a frame from 1 to 5184000"},
+        {{write("nul.txt", std::string("1 qu\0it\n", 8))}, "nul.txt:1: unknown event 'qu\\x00it'"},
+    };
+    for (const UsageCase& c : cases) {
+        auto r = run("drive", c.args);
+        EXPECT_EQ(r.status, 2) << c.says;
+        EXPECT_NE(r.err.find(c.says), std::string::npos) << r.err;
+    }
+}
+
+TEST_F(DriveTool, WhatIsNoRegularFileIsRefusedAtOnceNotReadOrWaitedOn) {
+    std::filesystem::create_directories(dir / "folder");
+    ASSERT_EQ(::mkfifo(path("fifo").c_str(), 0600), 0);
+    const std::string huge = write("huge.txt", "1 quit\n");
+    std::filesystem::resize_file(huge, (std::uintmax_t{128} << 20) + 1);
+    const std::vector<UsageCase> cases = {
+        {{path("folder")}, "folder: cannot be read: is a folder"},
+        {{path("fifo")}, "fifo: cannot be read: is not a regular file"},
+        {{"/dev/zero"}, "/dev/zero: cannot be read: is not a regular file"},
+        {{huge}, "huge.txt: cannot be read: is larger than 128 MiB"},
     };
     for (const UsageCase& c : cases) {
         auto r = run("drive", c.args);

@@ -155,24 +155,25 @@ TEST_F(Installed, EveryFileIsWhereADesktopLooksForIt) {
         "share/man/man6/zandrilo.6",
         "share/man/man1/zandrilo-tool.1",
         "share/doc/zandrilo/README.md",
-        "share/zandrilo/assets/font/LICENSE.txt",
-        "share/zandrilo/assets/sprites/menu/logo.png",
+        "share/games/zandrilo/assets/font/LICENSE.txt",
+        "share/games/zandrilo/assets/sprites/menu/logo.png",
     };
     for (int size : {16, 24, 32, 48, 64, 128, 256})
         expected.push_back("share/icons/hicolor/" + std::to_string(size) + "x" + std::to_string(size) +
                            "/apps/zandrilo.png");
     for (const std::string& p : expected) EXPECT_TRUE(fs::is_regular_file(prefix() / p)) << p;
 
-    // The whole assets folder, and of the levels only the samples.
+    // The whole assets folder, and of the levels only the samples, in a
+    // folder of their own.
     const fs::path src = tool_run::source_dir();
     for (const auto& e : fs::recursive_directory_iterator(src / "assets")) {
         if (!e.is_regular_file()) continue;
         const fs::path rel = fs::relative(e.path(), src);
-        EXPECT_EQ(read_bytes(prefix() / "share/zandrilo" / rel), read_bytes(e.path())) << rel;
+        EXPECT_EQ(read_bytes(prefix() / "share/games/zandrilo" / rel), read_bytes(e.path())) << rel;
     }
-    EXPECT_EQ(json_names(prefix() / "share/zandrilo/levels"), SAMPLES);
+    EXPECT_EQ(json_names(prefix() / "share/games/zandrilo/samples"), SAMPLES);
     for (const std::string& name : SAMPLES)
-        EXPECT_EQ(read_bytes(prefix() / "share/zandrilo/levels" / name), read_bytes(src / "levels" / name)) << name;
+        EXPECT_EQ(read_bytes(prefix() / "share/games/zandrilo/samples" / name), read_bytes(src / "levels" / name)) << name;
 
     // The version of the build in the pages and the software-centre entry.
     const std::string version = project_version();
@@ -191,7 +192,7 @@ TEST_F(Installed, ANewUserGetsTheSamplesAndMakesLevelsInTheirOwnFolder) {
     std::sort(expected.begin(), expected.end());
     EXPECT_EQ(json_names(user_levels), expected);
     for (const std::string& name : SAMPLES)
-        EXPECT_EQ(read_bytes(user_levels / name), read_bytes(prefix() / "share/zandrilo/levels" / name)) << name;
+        EXPECT_EQ(read_bytes(user_levels / name), read_bytes(prefix() / "share/games/zandrilo/samples" / name)) << name;
     EXPECT_NE(read_bytes(user_levels / "level1.json").find("\"name\": \"Unnamed\""), std::string::npos);
 
     // A deleted sample stays deleted at the next start.
@@ -227,6 +228,100 @@ TEST_F(Installed, TheProgramTakesAnotherFolderAsItsOwnWithBase) {
     // The user's folder is not even made, and nothing is copied into DIR.
     EXPECT_FALSE(fs::exists(home / ".local"));
     EXPECT_EQ(json_names(work / "own/levels"), std::vector<std::string>{});
+}
+
+// An install into a user's home with the prefix ~/.local, as the README says,
+// where the installed program's own data and the user's levels share
+// ~/.local/share.
+class HomeInstall : public ::testing::Test {
+protected:
+    Outcome install(const fs::path& prefix, const std::string& xdg_data_home = "") {
+        const fs::path build = fs::path(std::getenv("ZANDRILO_TOOL")).parent_path();
+        return run_command("env HOME=" + tool_run::quoted(home.string()) +
+                           " XDG_DATA_HOME=" + tool_run::quoted(xdg_data_home) + " cmake --install " +
+                           tool_run::quoted(build.string()) + " --prefix " + tool_run::quoted(prefix.string()));
+    }
+    Outcome start() {
+        write_bytes(dir / "quit.txt", "1 quit\n");
+        return run_command("env -i HOME=" + tool_run::quoted(home.string()) +
+                           " SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy " +
+                           tool_run::quoted((local / "bin/zandrilo-tool").string()) + " drive " +
+                           tool_run::quoted((dir / "quit.txt").string()));
+    }
+
+    TempDir dir;
+    fs::path home = dir / "home";
+    fs::path local = home / ".local";
+    fs::path data = local / "share/zandrilo";
+};
+
+TEST_F(HomeInstall, AnotherInstallLeavesTheUsersLevelsAsTheyAre) {
+    Outcome r = install(local);
+    ASSERT_EQ(r.status, 0) << r.out;
+    EXPECT_FALSE(fs::exists(data)) << "the install wrote into the user's own folder";
+    r = start();
+    ASSERT_EQ(r.status, 0) << r.out;
+    ASSERT_EQ(json_names(data / "levels"), SAMPLES);
+
+    // A sample the user edited, and one they deleted, as after a git pull
+    // and a new install.
+    write_bytes(data / "levels/first_steps.json", "{\"name\": \"mine now\"}");
+    fs::remove(data / "levels/grand_tour.json");
+    const Snapshot before = snapshot(data);
+    r = install(local);
+    ASSERT_EQ(r.status, 0) << r.out;
+    r = start();
+    ASSERT_EQ(r.status, 0) << r.out;
+    EXPECT_EQ(snapshot(data), before);
+    EXPECT_EQ(read_bytes(data / "levels/first_steps.json"), "{\"name\": \"mine now\"}");
+}
+
+TEST_F(HomeInstall, AnInstallThatWouldWriteInTheUsersFolderIsRefusedBeforeAnyFile) {
+    fs::create_directories(data / "levels");
+    write_bytes(data / "levels/mine.json", "{}");
+    const Snapshot before = snapshot(home);
+    struct Case {
+        fs::path prefix;
+        std::string xdg_data_home;
+    };
+    for (const Case& c : {Case{data, ""}, Case{data / "levels", ""}, Case{local, (local / "share/games").string()},
+                          Case{home / "elsewhere", (home / "elsewhere/share/games/zandrilo/assets").string()}}) {
+        const Outcome r = install(c.prefix, c.xdg_data_home);
+        EXPECT_NE(r.status, 0) << c.prefix << " " << c.xdg_data_home << "\n" << r.out;
+        EXPECT_NE(r.out.find("Refusing to install"), std::string::npos) << r.out;
+        EXPECT_EQ(snapshot(home), before) << c.prefix << " " << c.xdg_data_home;
+    }
+}
+
+TEST_F(HomeInstall, UninstallRemovesWhatWasInstalledAndNothingOfTheUsers) {
+    Outcome r = install(local);
+    ASSERT_EQ(r.status, 0) << r.out;
+    r = start();
+    ASSERT_EQ(r.status, 0) << r.out;
+    write_bytes(local / "bin/own-script", "mine");
+    // The manifest the install wrote is shared by every test that installs
+    // from this build at once, so this one lists what the install left.
+    std::string manifest;
+    for (const auto& e : fs::recursive_directory_iterator(local))
+        if (e.is_regular_file() && !e.path().string().starts_with(data.string()) && e.path().filename() != "own-script")
+            manifest += e.path().string() + "\n";
+    write_bytes(dir / "manifest.txt", manifest);
+    const Snapshot users = snapshot(data);
+
+    r = run_command("cmake -DMANIFEST=" + tool_run::quoted((dir / "manifest.txt").string()) + " -P " +
+                    tool_run::quoted((tool_run::source_dir() / "cmake/uninstall.cmake").string()));
+    ASSERT_EQ(r.status, 0) << r.out;
+    std::vector<std::string> left;
+    for (const auto& e : fs::recursive_directory_iterator(local))
+        if (e.is_regular_file()) left.push_back(fs::relative(e.path(), local).string());
+    std::sort(left.begin(), left.end());
+    std::vector<std::string> expected = {"bin/own-script"};
+    for (const std::string& name : SAMPLES) expected.push_back("share/zandrilo/levels/" + name);
+    EXPECT_EQ(left, expected);
+    EXPECT_EQ(snapshot(data), users);
+    EXPECT_FALSE(fs::exists(local / "share/games/zandrilo"));
+    EXPECT_FALSE(fs::exists(local / "share/doc/zandrilo"));
+    EXPECT_TRUE(fs::is_directory(local / "share/man/man6"));
 }
 
 struct CommandCase {

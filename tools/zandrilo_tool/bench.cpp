@@ -46,7 +46,7 @@ int cmd_bench_play(const std::vector<std::string>& args) {
     CommandOptions options("bench-play", BENCH_HELP);
     options.operand("LEVEL", level_file)
         .text("--input", script_file)
-        .number("--frames", 1, "a whole number of frames from 1", frames)
+        .frames("--frames", 1, frames)
         .text("--settings", settings_file);
     if (auto status = options.parse(args)) return *status;
     if (!options.is_file(level_file)) return 2;

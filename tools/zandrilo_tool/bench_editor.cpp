@@ -136,7 +136,7 @@ int cmd_bench_editor(const std::vector<std::string>& args) {
     std::string level_file;
     std::optional<long long> max_frames;
     CommandOptions options("bench-editor", BENCH_EDITOR_HELP);
-    options.operand("LEVEL", level_file).number("--frames", 1, "a whole number of frames from 1", max_frames);
+    options.operand("LEVEL", level_file).frames("--frames", 1, max_frames);
     if (auto status = options.parse(args)) return *status;
     if (!options.is_file(level_file)) return 2;
 

@@ -43,7 +43,7 @@ int cmd_bench_list(const std::vector<std::string>& args) {
     std::string dir;
     long long frames = 600;
     CommandOptions options("bench-list", BENCH_LIST_HELP);
-    options.operand("LEVELS_DIR", dir).number("--frames", 1, "a whole number of frames from 1", frames);
+    options.operand("LEVELS_DIR", dir).frames("--frames", 1, frames);
     if (auto status = options.parse(args)) return *status;
     std::error_code ec;
     if (!std::filesystem::is_directory(dir, ec)) {

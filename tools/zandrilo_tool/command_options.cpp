@@ -1,5 +1,6 @@
 #include "command_options.hpp"
 
+#include <climits>
 #include <cstdio>
 #include <filesystem>
 #include <system_error>
@@ -36,24 +37,42 @@ CommandOptions& CommandOptions::text(const std::string& name, std::optional<std:
     });
 }
 
-CommandOptions& CommandOptions::number(const std::string& name, long long least, const std::string& wanted,
-                                       long long& to) {
-    return value(name, [name, least, wanted, &to](const std::string& v) -> std::optional<std::string> {
+namespace {
+
+// Reads a whole number from least to most into to (a number or an optional one).
+template <typename To>
+CommandOptions::Reader whole_number(const std::string& name, long long least, long long most,
+                                    const std::string& wanted, To& to) {
+    return [name, least, most, wanted, &to](const std::string& v) -> std::optional<std::string> {
         const auto n = parse_whole_number(v);
-        if (!n || *n < least) return name + " needs " + wanted + ", not '" + v + "'";
+        if (!n || *n < least || *n > most) return name + " needs " + wanted + ", not '" + escape_script_text(v) + "'";
         to = *n;
         return std::nullopt;
-    });
+    };
+}
+
+std::string frames_wanted(long long least) {
+    return "a whole number of frames from " + std::to_string(least) + " to " + std::to_string(MAX_SCRIPT_FRAME);
+}
+
+}  // namespace
+
+CommandOptions& CommandOptions::number(const std::string& name, long long least, const std::string& wanted,
+                                       long long& to) {
+    return value(name, whole_number(name, least, LLONG_MAX, wanted, to));
 }
 
 CommandOptions& CommandOptions::number(const std::string& name, long long least, const std::string& wanted,
                                        std::optional<long long>& to) {
-    return value(name, [name, least, wanted, &to](const std::string& v) -> std::optional<std::string> {
-        const auto n = parse_whole_number(v);
-        if (!n || *n < least) return name + " needs " + wanted + ", not '" + v + "'";
-        to = *n;
-        return std::nullopt;
-    });
+    return value(name, whole_number(name, least, LLONG_MAX, wanted, to));
+}
+
+CommandOptions& CommandOptions::frames(const std::string& name, long long least, long long& to) {
+    return value(name, whole_number(name, least, MAX_SCRIPT_FRAME, frames_wanted(least), to));
+}
+
+CommandOptions& CommandOptions::frames(const std::string& name, long long least, std::optional<long long>& to) {
+    return value(name, whole_number(name, least, MAX_SCRIPT_FRAME, frames_wanted(least), to));
 }
 
 CommandOptions& CommandOptions::operand(const std::string& name, std::string& to) {
@@ -121,8 +140,9 @@ CommandOptions::Reader shot_reader(const std::string& name, std::vector<ShotRequ
     return [name, &to](const std::string& v) -> std::optional<std::string> {
         const auto colon = v.find(':');
         const auto frame = colon == std::string::npos ? std::nullopt : parse_whole_number(v.substr(0, colon));
-        if (!frame || *frame < 1 || colon + 1 >= v.size())
-            return name + " needs FRAME:FILE with a frame from 1, not '" + v + "'";
+        if (!frame || *frame < 1 || *frame > MAX_SCRIPT_FRAME || colon + 1 >= v.size())
+            return name + " needs FRAME:FILE with a frame from 1 to " + std::to_string(MAX_SCRIPT_FRAME) + ", not '" +
+                   escape_script_text(v) + "'";
         to.push_back({*frame, v.substr(colon + 1)});
         return std::nullopt;
     };

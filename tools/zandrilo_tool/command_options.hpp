@@ -31,6 +31,10 @@ public:
     CommandOptions& number(const std::string& name, long long least, const std::string& wanted, long long& to);
     CommandOptions& number(const std::string& name, long long least, const std::string& wanted,
                            std::optional<long long>& to);
+    // A number of frames from least to the last frame a script may name
+    // (MAX_SCRIPT_FRAME, a day): beyond that a run would only seem to hang.
+    CommandOptions& frames(const std::string& name, long long least, long long& to);
+    CommandOptions& frames(const std::string& name, long long least, std::optional<long long>& to);
     // One operand, which must be given ("no NAME given", "only one NAME, please").
     CommandOptions& operand(const std::string& name, std::string& to);
     // Operands, at least one ("no NAME given").

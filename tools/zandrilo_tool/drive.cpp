@@ -2,8 +2,6 @@
 // input events, for tests and for reproducing what a user did.
 #include <algorithm>
 #include <cstdio>
-#include <fstream>
-#include <iterator>
 #include <memory>
 #include <optional>
 #include <string>
@@ -77,21 +75,11 @@ int cmd_drive(const std::vector<std::string>& args) {
         .text("--base", base)
         .text("--open", open)
         .value("--shot", shot_reader("--shot", shots))
-        .number("--frames", 0, "a whole number of frames", frames);
+        .frames("--frames", 0, frames);
     if (auto status = options.parse(args)) return *status;
 
-    std::ifstream in(script_file, std::ios::binary);
-    if (!in) {
-        std::fprintf(stderr, "zandrilo-tool drive: cannot read %s\n", script_file.c_str());
-        return 2;
-    }
-    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    std::string error;
-    std::optional<EventScript> script = parse_event_script(text, error);
-    if (!script) {
-        std::fprintf(stderr, "zandrilo-tool drive: %s:%s\n", script_file.c_str(), error.c_str());
-        return 2;
-    }
+    const std::optional<EventScript> script = read_event_script("drive", script_file);
+    if (!script) return 2;
 
     const ProgramFolders folders = base ? folders_in(*base) : tool_folders();
     if (!folders.error.empty()) {

@@ -23,18 +23,22 @@ Script play_events(const EventScript& script) {
     return events;
 }
 
-std::optional<Script> read_script(const std::string& command, const std::string& path) {
+std::optional<EventScript> read_event_script(const std::string& command, const std::string& path) {
     const auto text = read_text_file(path);
     if (!text) {
-        std::fprintf(stderr, "zandrilo-tool %s: cannot read %s\n", command.c_str(), path.c_str());
+        std::fprintf(stderr, "zandrilo-tool %s: %s: cannot be read: %s\n", command.c_str(), path.c_str(),
+                     why_unreadable(path).c_str());
         return std::nullopt;
     }
     std::string error;
-    const auto script = parse_event_script(*text, error);
-    if (!script) {
-        std::fprintf(stderr, "zandrilo-tool %s: %s:%s\n", command.c_str(), path.c_str(), error.c_str());
-        return std::nullopt;
-    }
+    auto script = parse_event_script(*text, error);
+    if (!script) std::fprintf(stderr, "zandrilo-tool %s: %s:%s\n", command.c_str(), path.c_str(), error.c_str());
+    return script;
+}
+
+std::optional<Script> read_script(const std::string& command, const std::string& path) {
+    const auto script = read_event_script(command, path);
+    if (!script) return std::nullopt;
     return play_events(*script);
 }
 

@@ -28,9 +28,13 @@ using Script = std::map<long long, std::vector<Event>>;
 // control and Escape: the rest means nothing to a play-test.
 Script play_events(const EventScript& script);
 
-// Reads a script in `drive`'s event lines; on an unreadable file or a
-// malformed line reports it on stderr, prefixed with command, and returns
-// nullopt.
+// Reads a script file of event lines as every command does: only a regular
+// file of at most MAX_FILE_BYTES, so that a folder, a FIFO or a device is
+// refused rather than read or waited on. On an unreadable file or a malformed
+// line reports it on stderr, prefixed with command, and returns nullopt.
+std::optional<EventScript> read_event_script(const std::string& command, const std::string& path);
+
+// The same script's events that a play-test acts on.
 std::optional<Script> read_script(const std::string& command, const std::string& path);
 
 // A headless run of the program on a play-test of the level, current as if

@@ -140,7 +140,7 @@ int cmd_sim(const std::vector<std::string>& args) {
     CommandOptions options("sim", SIM_HELP);
     options.operand("LEVEL", opt.level)
         .text("--input", opt.script)
-        .number("--frames", 0, "a whole number of frames", opt.frames)
+        .frames("--frames", 0, opt.frames)
         .value("--shot", shot_reader("--shot", opt.shots))
         .text("--settings", opt.settings)
         .flag("--summary", opt.summary);
