@@ -87,7 +87,8 @@ bool LevelEditor::on_quit() {
     // With no copy anywhere the edit would be gone with the window: it stays
     // open and says so, unless the user closes it again while it does.
     if (quit_unsaved_ && status_t_ > 0) return true;
-    show_status("Not saved, and no copy could be kept: close again to quit anyway");
+    // The editor's font has letters and digits only: two spaces part the clauses.
+    show_status("Not saved  no copy kept  close again to quit");
     quit_unsaved_ = true;
     return false;
 }

@@ -356,7 +356,7 @@ TEST_F(EditorSession, FailingClosesKeepOneCopyAPieceAndAGiveUpShowsInTheWindow) 
     testing::internal::CaptureStderr();
     EXPECT_TRUE(run("1 quit\n2 move 5 5\n"));
     testing::internal::GetCapturedStderr();
-    EXPECT_EQ(editor->status_message(), "Not saved, and no copy could be kept: close again to quit anyway");
+    EXPECT_EQ(editor->status_message(), "Not saved  no copy kept  close again to quit");
     EXPECT_EQ(app().scene, editor);
     EXPECT_EQ(file_text(), before);
 
