@@ -10,6 +10,7 @@
 #include "command_options.hpp"
 #include "commands.hpp"
 #include "headless.hpp"
+#include "progress.hpp"
 #include "storage/level_file.hpp"
 
 namespace {
@@ -50,6 +51,7 @@ int cmd_bench_play(const std::vector<std::string>& args) {
         .text("--settings", settings_file);
     if (auto status = options.parse(args)) return *status;
     if (!options.is_file(level_file)) return 2;
+    if (!settings_file.empty() && !options.is_file(settings_file)) return 2;
     Script script;
     if (script_file) {
         auto read = read_script("bench-play", *script_file);
@@ -64,7 +66,9 @@ int cmd_bench_play(const std::vector<std::string>& args) {
     int deaths = 0;
     bool was_dead = false;
     static const std::vector<Event> NO_EVENTS;
+    Progress progress("bench-play");
     for (long long f = 1; f <= frames; ++f) {
+        if (progress.due()) progress.show("frame " + std::to_string(f) + " of " + std::to_string(frames));
         auto events = script.find(f);
         const std::vector<Event>& batch = events == script.end() ? NO_EVENTS : events->second;
         bench.time_frame(run.program.screen, [&] {
@@ -76,6 +80,7 @@ int cmd_bench_play(const std::vector<std::string>& args) {
         was_dead = dead;
         if (run.returned()) break;
     }
+    progress.clear();
 
     std::printf("level %s: %zu frames, %d deaths%s\n", level_file.c_str(), bench.frames(), deaths,
                 run.returned() ? ", then the play-test handed back" : "");

@@ -1,6 +1,7 @@
 // zandrilo-tool bench-editor: times level-editor frames over a scripted
 // session, against the same full-screen blend as bench-play.
 #include <algorithm>
+#include <climits>
 #include <cstdio>
 #include <memory>
 #include <optional>
@@ -14,6 +15,7 @@
 #include "editor/editor_layout.hpp"
 #include "editor/level_editor.hpp"
 #include "headless.hpp"
+#include "progress.hpp"
 #include "storage/level_document.hpp"
 #include "storage/level_file.hpp"
 
@@ -140,8 +142,10 @@ int cmd_bench_editor(const std::vector<std::string>& args) {
     if (auto status = options.parse(args)) return *status;
     if (!options.is_file(level_file)) return 2;
 
+    Progress progress("bench-editor");
     HeadlessProgram program(tool_folders().paths);
-    LevelDataRef level = load_level(level_file);
+    LevelDataRef level;
+    progress.during("reading " + level_file, [&] { level = load_level(level_file); });
     // The course ends a screen past its last column; on a longer level the
     // session stays as long as on a thousand columns, since a frame costs
     // what is on screen, not what lies beyond it.
@@ -160,12 +164,15 @@ int cmd_bench_editor(const std::vector<std::string>& args) {
 
     const Session session = editing_session(course_w);
     FrameBench bench;
+    const long long last = std::min(max_frames.value_or(LLONG_MAX), static_cast<long long>(session.frames().size()));
     long long f = 0;
     for (const Session::Frame& steps : session.frames()) {
-        if (max_frames && f >= *max_frames) break;
+        if (f >= last) break;
         ++f;
+        if (progress.due()) progress.show("frame " + std::to_string(f) + " of " + std::to_string(last));
         bench.time_frame(program.screen, [&] { program.frame(steps); });
     }
+    progress.clear();
     std::printf("level %s: %zu objects, %zu frames of editing%s\n", level_file.c_str(), count, bench.frames(),
                 editor->lookup_consistent() ? "" : "; the cell lookup went out of step");
     bench.print_figures();

@@ -6,7 +6,6 @@
 #include <cstdio>
 #include <memory>
 #include <string>
-#include <system_error>
 #include <vector>
 
 #include "program/headless_program.hpp"
@@ -14,6 +13,7 @@
 #include "command_options.hpp"
 #include "commands.hpp"
 #include "headless.hpp"
+#include "progress.hpp"
 #include "menus/level_list.hpp"
 
 namespace {
@@ -45,32 +45,32 @@ int cmd_bench_list(const std::vector<std::string>& args) {
     CommandOptions options("bench-list", BENCH_LIST_HELP);
     options.operand("LEVELS_DIR", dir).frames("--frames", 1, frames);
     if (auto status = options.parse(args)) return *status;
-    std::error_code ec;
-    if (!std::filesystem::is_directory(dir, ec)) {
-        std::fprintf(stderr, "zandrilo-tool bench-list: %s is not a folder\n", dir.c_str());
-        return 2;
-    }
+    if (!options.is_folder(dir)) return 2;
 
     HeadlessProgram program(tool_folders().paths);
     program.res.paths.levels_dir = dir;
 
+    Progress progress("bench-list");
     const Clock::time_point scan_start = Clock::now();
-    const std::size_t count = LevelList::scan(dir).size();
+    std::size_t count = 0;
+    progress.during("reading the folder and every file", [&] { count = LevelList::scan(dir).size(); });
     const double scan_ms = micros(scan_start, Clock::now()) / 1000.0;
 
     const double open_cpu_start = process_cpu_ms();
     const Clock::time_point open_start = Clock::now();
-    program.app.scene = std::make_shared<LevelList>(program.app);
+    progress.during("opening the list", [&] { program.app.scene = std::make_shared<LevelList>(program.app); });
     const double open_ms = micros(open_start, Clock::now()) / 1000.0;
     const double open_cpu_ms = process_cpu_ms() - open_cpu_start;
 
     program.platform.pointer_pos = Point{640, 400};
     std::vector<double> frame_us;
     for (long long f = 1; f <= frames; ++f) {
+        if (progress.due()) progress.show("scrolling, frame " + std::to_string(f) + " of " + std::to_string(frames));
         const Clock::time_point start = Clock::now();
         program.frame(std::vector<Event>{Event::wheel(-1)});
         frame_us.push_back(micros(start, Clock::now()));
     }
+    progress.clear();
     std::sort(frame_us.begin(), frame_us.end());
     const double median = percentile(frame_us, 50);
     const double p99 = percentile(frame_us, 99);

@@ -16,6 +16,7 @@
 #include "commands.hpp"
 #include "editor/level_editor.hpp"
 #include "headless.hpp"
+#include "progress.hpp"
 #include "menus/level_context_menu.hpp"
 #include "menus/level_list.hpp"
 
@@ -94,24 +95,30 @@ int cmd_bench_save(const std::vector<std::string>& args) {
     std::error_code ec;
     std::filesystem::copy_file(level_file, copy, ec);
     if (ec) {
-        std::fprintf(stderr, "zandrilo-tool bench-save: cannot copy %s\n", level_file.c_str());
+        options.error(level_file + ": cannot be copied: " + ec.message());
         return 2;
     }
     HeadlessProgram program(tool_folders().paths);
     program.res.paths.levels_dir = scratch.path / "levels";
     const double start_rss = peak_rss_mb();
 
-    const Step list = timed([&] {
+    Progress progress("bench-save");
+    const auto step = [&progress](const std::string& what, const auto& f) {
+        Step s{};
+        progress.during(what, [&] { s = timed(f); });
+        return s;
+    };
+    const Step list = step("opening the level list", [&] {
         program.app.scene = std::make_shared<LevelList>(program.app);
         program.frame(std::vector<Event>{});
     });
-    const Step open = timed([&] {
+    const Step open = step("opening the level in the editor", [&] {
         program.frame(click_at(LevelList::card_rect(0, 0)));
         program.frame(click_at(LevelContextMenu::editor_btn_rect()));
     });
     auto* editor = dynamic_cast<LevelEditor*>(program.app.scene.get());
     if (!editor) {
-        std::fprintf(stderr, "zandrilo-tool bench-save: the editor did not open\n");
+        options.error("the editor did not open");
         return 2;
     }
     bool saved_all = editor->status_message() == "Saved!" || editor->status_message().empty();
@@ -124,12 +131,13 @@ int cmd_bench_save(const std::vector<std::string>& args) {
     std::vector<double> save_ms;
     std::vector<double> save_wall_ms;
     for (long long i = 0; i < saves; ++i) {
+        if (progress.due()) progress.show("save " + std::to_string(i + 1) + " of " + std::to_string(saves));
         const Step s = timed([&] { program.frame(ctrl_s); });
         if (editor->status_message() != "Saved!") saved_all = false;
         save_ms.push_back(s.cpu_ms);
         save_wall_ms.push_back(s.wall_ms);
     }
-    const Step close = timed([&] { program.frame(std::vector<Event>{Event::quit()}); });
+    const Step close = step("closing the window", [&] { program.frame(std::vector<Event>{Event::quit()}); });
 
     std::sort(save_ms.begin(), save_ms.end());
     std::sort(save_wall_ms.begin(), save_wall_ms.end());

@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 #include <tuple>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -12,11 +13,13 @@
 #include "content/world.hpp"
 #include "command_options.hpp"
 #include "commands.hpp"
+#include "human_figures.hpp"
 #include "level_reading.hpp"
 #include "content/catalogue.hpp"
 #include "storage/json_text.hpp"
 #include "storage/level_document.hpp"
 #include "playtest/solver/solver.hpp"
+#include "progress.hpp"
 #include "solve_report.hpp"
 #include "storage/level_file.hpp"
 #include "storage/level_text.hpp"
@@ -78,8 +81,16 @@ std::string join_indices(const std::vector<std::size_t>& indices) {
     return out;
 }
 
-std::vector<std::string> object_problems(const ObjectList& objects) {
-    std::vector<std::string> problems;
+// One line of a report, and the kind of problem it shares with others: a
+// generated or damaged level can hold a hundred thousand objects with the
+// same problem, and what a designer needs is a few of them and the count.
+struct Problem {
+    std::string line;
+    std::string kind;  // the others of its kind, as "... and N more KIND" names them
+};
+
+std::vector<Problem> object_problems(const ObjectList& objects) {
+    std::vector<Problem> problems;
     // Every usable object's cell with its index, to find the shared cells.
     struct Placed {
         int gx;
@@ -93,30 +104,37 @@ std::vector<std::string> object_problems(const ObjectList& objects) {
         const std::string who = "object " + std::to_string(i);
         // The play-test reads objects through the same function, so what is
         // reported here as left out is exactly what it leaves out.
+        const auto left_out = [&](const std::string& why, const std::string& kind) {
+            problems.push_back({who + ": left out of play: " + why, kind});
+        };
         std::string why;
         const auto fields = objects.fields(i, &why);
         if (!fields) {
             const Json obj = objects.entry(i);
-            if (obj.is_object()) {
-                if (const std::string id = id_problem(obj); !id.empty()) why += "; " + id;
-            } else {
-                why += " (" + describe(obj) + ")";
+            if (!obj.is_object()) {
+                left_out(why + " (" + describe(obj) + ")", "entries that are not objects");
+                continue;
             }
-            problems.push_back(who + ": left out of play: " + why);
+            if (const std::string id = id_problem(obj); !id.empty()) why += "; " + id;
+            left_out(why, "objects left out of play: " + why);
             continue;
         }
         if (fields->id == nullptr) {
-            problems.push_back(who + ": left out of play: " + id_problem(objects.entry(i)));
+            const std::string id = id_problem(objects.entry(i));
+            left_out(id, "objects left out of play: " + id);
         } else if (find_palette_item(*fields->id) == nullptr) {
-            problems.push_back(who + ": unknown id " + describe(Json(*fields->id)));
+            const std::string id = describe(Json(*fields->id));
+            problems.push_back({who + ": unknown id " + id, "objects with unknown id " + id});
         }
         if (fields->gx < FIRST_CLICKABLE_COLUMN) {
-            problems.push_back(who + ": column " + std::to_string(fields->gx) +
-                               " cannot be reached by clicking in the editor (columns 0 and right of it)");
+            problems.push_back({who + ": column " + std::to_string(fields->gx) +
+                                    " cannot be reached by clicking in the editor (columns 0 and right of it)",
+                                "objects left of column 0"});
         }
         if (fields->gy < FIRST_CLICKABLE_ROW || fields->gy > LAST_CLICKABLE_ROW) {
-            problems.push_back(who + ": row " + std::to_string(fields->gy) +
-                               " cannot be reached by clicking in the editor (rows 1 to 10)");
+            const std::string row = "row " + std::to_string(fields->gy);
+            problems.push_back({who + ": " + row + " cannot be reached by clicking in the editor (rows 1 to 10)",
+                                "objects in " + row});
         }
         placed.push_back(Placed{fields->gx, fields->gy, i});
     }
@@ -136,24 +154,46 @@ std::vector<std::string> object_problems(const ObjectList& objects) {
     }
     std::sort(shared.begin(), shared.end());
     for (const auto& [indices, cell] : shared) {
-        problems.push_back("objects " + join_indices(indices) + " share cell " + cell);
+        problems.push_back({"objects " + join_indices(indices) + " share cell " + cell, "shared cells"});
     }
     return problems;
 }
 
-// With --solve: the line that says whether the level can be completed; 1
-// when it cannot.
-int solve_problem(const LevelData& doc) {
-    LevelData level = doc;
-    add_missing_level_members(level);
-    const SolveResult result = solve_level(level);
-    std::printf("  solve: %s\n", solve_outcome_text(result).c_str());
-    return result.outcome == SolveOutcome::Completed ? 0 : 1;
+// A report gives the first EXAMPLES lines of each kind of problem and then
+// how many more there are; a kind with just one line more gives that line.
+constexpr std::size_t EXAMPLES = 5;
+
+void print_problems(const std::vector<Problem>& problems, bool all) {
+    std::unordered_map<std::string, std::size_t> total;
+    std::unordered_map<std::string, std::size_t> printed;
+    for (const Problem& p : problems) ++total[p.kind];
+    for (const Problem& p : problems) {
+        const std::size_t of_kind = total[p.kind];
+        const bool cut = !all && of_kind > EXAMPLES + 1;
+        std::size_t& n = printed[p.kind];
+        if (cut && n == EXAMPLES) continue;
+        std::printf("  %s\n", p.line.c_str());
+        if (++n == EXAMPLES && cut)
+            std::printf("  \u2026 and %s more %s\n", grouped(static_cast<long long>(of_kind - EXAMPLES)).c_str(),
+                        p.kind.c_str());
+    }
 }
 
-// 0 when the file has no problem, 1 when it has, 2 when it cannot be read.
-int check_file(const std::string& name, bool solve) {
+// How check reads its files and what it says of them.
+struct CheckRun {
+    const CommandOptions& options;
+    Progress& progress;
+    bool solve = false;
+    bool all = false;
+
+    // 0 when the file has no problem, 1 when it has, 2 when it cannot be read.
+    int check_file(const std::string& name, const std::string& where) const;
+};
+
+int CheckRun::check_file(const std::string& name, const std::string& where) const {
+    if (progress.due()) progress.show(where);
     const LevelFileText file = read_level_file_text(name);
+    progress.clear();
     switch (file.problem) {
     case LevelFileText::Problem::None:
         break;
@@ -162,7 +202,7 @@ int check_file(const std::string& name, bool solve) {
                     name.c_str(), file.problem_text().c_str());
         return 2;
     case LevelFileText::Problem::NotAFile:
-        std::printf("%s: %s\n", name.c_str(), file.problem_text().c_str());
+        options.error(name + ": cannot be read: " + why_unreadable(name));
         return 2;
     case LevelFileText::Problem::NotJson:
     case LevelFileText::Problem::NotAnObject:
@@ -177,14 +217,24 @@ int check_file(const std::string& name, bool solve) {
         status = 1;
     } else {
         const std::size_t count = objects ? objects->size() : 0;
-        std::printf("%s: %zu object%s\n", name.c_str(), count, count == 1 ? "" : "s");
+        std::printf("%s: %s object%s\n", name.c_str(), grouped(static_cast<long long>(count)).c_str(),
+                    count == 1 ? "" : "s");
         if (objects) {
             const auto problems = object_problems(*objects);
-            for (const auto& problem : problems) std::printf("  %s\n", problem.c_str());
+            print_problems(problems, all);
             if (!problems.empty()) status = 1;
         }
     }
-    if (solve) status = std::max(status, solve_problem(*doc));
+    if (solve) {
+        // The line that says whether the level can be completed; a level
+        // that cannot counts as a problem.
+        LevelData level = *doc;
+        add_missing_level_members(level);
+        SolveResult result;
+        progress.during(where + ", solving", [&] { result = solve_level(level); });
+        std::printf("  solve: %s\n", solve_outcome_text(result).c_str());
+        if (result.outcome != SolveOutcome::Completed) status = 1;
+    }
     return status;
 }
 
@@ -193,10 +243,17 @@ int check_file(const std::string& name, bool solve) {
 int cmd_check(const std::vector<std::string>& args) {
     std::vector<std::string> files;
     bool solve = false;
+    bool all = false;
     CommandOptions options("check", CHECK_HELP);
-    options.operands("FILE", files).flag("--solve", solve);
+    options.operands("FILE", files).flag("--solve", solve).flag("--all", all);
     if (auto status = options.parse(args)) return *status;
+    Progress progress("check");
+    const CheckRun run{options, progress, solve, all};
     int status = 0;
-    for (const auto& file : files) status = std::max(status, check_file(file, solve));
+    for (std::size_t i = 0; i < files.size(); ++i) {
+        const std::string where = "file " + std::to_string(i + 1) + " of " + std::to_string(files.size()) + ", " +
+                                  files[i];
+        status = std::max(status, run.check_file(files[i], where));
+    }
     return status;
 }

@@ -1,12 +1,19 @@
 #include "command_options.hpp"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <climits>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <system_error>
 #include <utility>
 
 #include "app/event_script.hpp"
+#include "storage/json_text.hpp"
 
 CommandOptions::CommandOptions(std::string command, const char* help) : command_(std::move(command)), help_(help) {}
 
@@ -96,8 +103,13 @@ const CommandOptions::Option* CommandOptions::find(const std::string& name) cons
 }
 
 int CommandOptions::usage_error(const std::string& message) const {
-    std::fprintf(stderr, "zandrilo-tool %s: %s\n\n%s", command_.c_str(), message.c_str(), help_);
+    std::fprintf(stderr, "zandrilo-tool %s: %s\nTry 'zandrilo-tool %s --help'.\n", command_.c_str(), message.c_str(),
+                 command_.c_str());
     return 2;
+}
+
+void CommandOptions::error(const std::string& message) const {
+    std::fprintf(stderr, "zandrilo-tool %s: %s\n", command_.c_str(), message.c_str());
 }
 
 std::optional<int> CommandOptions::parse(const std::vector<std::string>& args) const {
@@ -150,7 +162,57 @@ CommandOptions::Reader shot_reader(const std::string& name, std::vector<ShotRequ
 
 bool CommandOptions::is_file(const std::string& path) const {
     std::error_code ec;
-    if (std::filesystem::is_regular_file(path, ec)) return true;
-    std::fprintf(stderr, "zandrilo-tool %s: cannot read %s\n", command_.c_str(), path.c_str());
+    if (std::filesystem::is_regular_file(path, ec) && std::ifstream(path).is_open()) return true;
+    error(path + ": cannot be read: " + why_unreadable(path));
     return false;
+}
+
+bool CommandOptions::is_folder(const std::string& path) const {
+    struct stat st {};
+    const bool stated = ::stat(path.c_str(), &st) == 0;
+    if (stated && S_ISDIR(st.st_mode)) return true;
+    error(path + ": cannot be read: " + (stated ? "is not a folder" : std::strerror(errno)));
+    return false;
+}
+
+bool CommandOptions::can_write(const std::string& path) const {
+    if (why_unwritable(path).empty()) return true;
+    cannot_write(path);
+    return false;
+}
+
+void CommandOptions::cannot_write(const std::string& path) const {
+    // A write can fail where nothing can be told beforehand: a full disk.
+    const std::string why = why_unwritable(path);
+    error(path + ": cannot be written: " + (why.empty() ? "writing it failed" : why));
+}
+
+namespace {
+
+bool has_write_bits(mode_t mode) { return (mode & (S_IWUSR | S_IWGRP | S_IWOTH)) != 0; }
+
+// access() answers for the superuser whatever the mode, except on a
+// read-only file system; the program's saves leave a read-only file or
+// folder alone all the same, so for it the write bits decide too.
+std::string why_not_writable(const std::filesystem::path& path, int wanted, mode_t mode) {
+    if (::access(path.c_str(), wanted) != 0) return std::strerror(errno);
+    if (::geteuid() == 0 && !has_write_bits(mode)) return std::strerror(EACCES);
+    return {};
+}
+
+}  // namespace
+
+std::string why_unwritable(const std::filesystem::path& path) {
+    struct stat st {};
+    if (::stat(path.c_str(), &st) == 0) {
+        if (S_ISDIR(st.st_mode)) return "is a folder";
+        if (!S_ISREG(st.st_mode)) return "is not a regular file";
+        if (std::string why = why_not_writable(path, W_OK, st.st_mode); !why.empty()) return why;
+    } else if (errno != ENOENT) {
+        return std::strerror(errno);
+    }
+    const std::filesystem::path folder = path.parent_path().empty() ? "." : path.parent_path();
+    if (::stat(folder.c_str(), &st) != 0) return std::strerror(errno);
+    if (!S_ISDIR(st.st_mode)) return std::strerror(ENOTDIR);
+    return why_not_writable(folder, W_OK | X_OK, st.st_mode);
 }

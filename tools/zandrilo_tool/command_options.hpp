@@ -1,5 +1,6 @@
 #pragma once
 
+#include <filesystem>
 #include <functional>
 #include <optional>
 #include <string>
@@ -14,8 +15,9 @@
 //   --                  the arguments after it are all operands
 //   anything else       an operand (LEVEL, FILE...); "-" alone is one
 //
-// A usage error prints "zandrilo-tool COMMAND: MESSAGE", a blank line and the
-// command's help to stderr; exit status 2.
+// A usage error prints "zandrilo-tool COMMAND: MESSAGE" and a line that points
+// to the command's help to stderr; exit status 2. The whole help would bury
+// the one line that matters.
 class CommandOptions {
 public:
     CommandOptions(std::string command, const char* help);
@@ -47,9 +49,21 @@ public:
     // Reports a usage error the command finds itself; returns 2.
     int usage_error(const std::string& message) const;
 
-    // Whether path names a file; when not, prints
-    // "zandrilo-tool COMMAND: cannot read PATH".
+    // Whether path names a regular file that can be opened for reading; when
+    // not, prints "zandrilo-tool COMMAND: PATH: cannot be read: REASON".
     bool is_file(const std::string& path) const;
+    // The same for a folder ("is not a folder").
+    bool is_folder(const std::string& path) const;
+
+    // Whether a file can be written at path (see why_unwritable); when not,
+    // prints "zandrilo-tool COMMAND: PATH: cannot be written: REASON". Every
+    // output path is checked so before the work starts, which may be long.
+    bool can_write(const std::string& path) const;
+    // Prints the same line for a write that failed.
+    void cannot_write(const std::string& path) const;
+
+    // Prints "zandrilo-tool COMMAND: MESSAGE" to stderr.
+    void error(const std::string& message) const;
 
 private:
     struct Option {
@@ -66,6 +80,13 @@ private:
     std::function<void(const std::string&)> add_operand_;
     bool many_operands_ = false;
 };
+
+// Why a file cannot be made or replaced at path, in words for a message, or
+// empty when it can: the system's reason for the file or its folder ("No
+// such file or directory", "Permission denied"), "is a folder" or "is not a
+// regular file". As for the program's own saves, a file or folder whose mode
+// is read-only counts as not writable for the superuser too.
+std::string why_unwritable(const std::filesystem::path& path);
 
 // A picture of one frame: "FRAME:FILE", the frame counted from 1.
 struct ShotRequest {

@@ -2,9 +2,11 @@
 // input events, for tests and for reproducing what a user did.
 #include <algorithm>
 #include <cstdio>
+#include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "app/event_script.hpp"
@@ -80,14 +82,23 @@ int cmd_drive(const std::vector<std::string>& args) {
 
     const std::optional<EventScript> script = read_event_script("drive", script_file);
     if (!script) return 2;
+    // As for the program's own --base: a folder that is not there is a
+    // mistake in the command, not one to make.
+    std::error_code ec;
+    if (base && !std::filesystem::is_directory(*base, ec)) {
+        options.error("--base " + *base + " is not a folder");
+        return 2;
+    }
+    for (const ShotRequest& shot : shots)
+        if (!options.can_write(shot.file)) return 2;
 
     const ProgramFolders folders = base ? folders_in(*base) : tool_folders();
     if (!folders.error.empty()) {
-        std::fprintf(stderr, "zandrilo-tool drive: %s\n", folders.error.c_str());
+        options.error(folders.error);
         return 1;
     }
     if (std::string problem = prepare_user_folder(folders); !problem.empty())
-        std::fprintf(stderr, "zandrilo-tool drive: %s\n", problem.c_str());
+        options.error(problem);
     auto program = std::make_unique<HeadlessProgram>(folders.paths);
     if (open) program->app.scene = open_level_in_editor(program->app, *open, load_level(*open));
 
@@ -109,7 +120,7 @@ int cmd_drive(const std::vector<std::string>& args) {
         for (const ShotRequest& shot : shots) {
             if (shot.frame != f) continue;
             if (!save_png(program->screen, shot.file)) {
-                std::fprintf(stderr, "zandrilo-tool drive: cannot write %s\n", shot.file.c_str());
+                options.cannot_write(shot.file);
                 status = 1;
             }
         }

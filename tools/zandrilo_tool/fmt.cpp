@@ -36,10 +36,16 @@ const char* FMT_HELP =
     "was skipped or could not be written, 2 on a usage error.\n";
 
 // What became of one file, as the line printed for it says.
-enum class Outcome { Rewritten, Unchanged, Skipped };
+enum class Outcome { Rewritten, Unchanged, NotInForm, Skipped };
 
-Outcome format_file(const std::string& name) {
+// Rewrites the file in the program's own form, or with check only says
+// whether it is in it.
+Outcome format_file(const CommandOptions& options, const std::string& name, bool check) {
     LevelFileText file = read_level_file_text(name);
+    if (file.problem == LevelFileText::Problem::NotAFile) {
+        options.error(name + ": cannot be read: " + why_unreadable(name));
+        return Outcome::Skipped;
+    }
     if (file.problem != LevelFileText::Problem::None) {
         std::printf("%s: skipped, %s\n", name.c_str(), file.problem_text().c_str());
         return Outcome::Skipped;
@@ -55,11 +61,16 @@ Outcome format_file(const std::string& name) {
     }
     const std::string& formatted = *loadable;
     if (formatted == *text) {
-        std::printf("%s: unchanged\n", name.c_str());
+        // A check stays quiet about what needs nothing, as a CI log should.
+        if (!check) std::printf("%s: unchanged\n", name.c_str());
         return Outcome::Unchanged;
     }
+    if (check) {
+        std::printf("%s: not in the program's own form\n", name.c_str());
+        return Outcome::NotInForm;
+    }
     if (!write_file_atomically(name, formatted)) {
-        std::printf("%s: skipped, could not be written (left as it was)\n", name.c_str());
+        options.cannot_write(name);
         return Outcome::Skipped;
     }
     std::printf("%s: rewritten\n", name.c_str());
@@ -70,12 +81,14 @@ Outcome format_file(const std::string& name) {
 
 int cmd_fmt(const std::vector<std::string>& args) {
     std::vector<std::string> files;
+    bool check = false;
     CommandOptions options("fmt", FMT_HELP);
-    options.operands("FILE", files);
+    options.operands("FILE", files).flag("--check", check);
     if (auto status = options.parse(args)) return *status;
     int status = 0;
     for (const auto& file : files) {
-        if (format_file(file) == Outcome::Skipped) status = 1;
+        const Outcome outcome = format_file(options, file, check);
+        if (outcome == Outcome::NotInForm || outcome == Outcome::Skipped) status = 1;
     }
     return status;
 }

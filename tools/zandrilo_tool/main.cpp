@@ -48,7 +48,7 @@ const ToolCommand COMMANDS[] = {
 
 int main(int argc, char** argv) {
     if (argc < 2) {
-        std::fputs(USAGE, stderr);
+        std::fputs("usage: zandrilo-tool COMMAND [ARGS...]\nTry 'zandrilo-tool --help'.\n", stderr);
         return 2;
     }
     std::string command = argv[1];
@@ -63,6 +63,7 @@ int main(int argc, char** argv) {
     }
     for (const ToolCommand& c : COMMANDS)
         if (command == c.name) return c.run(args);
-    std::fprintf(stderr, "zandrilo-tool: unknown command '%s'\n\n%s", command.c_str(), USAGE);
+    std::fprintf(stderr, "zandrilo-tool: unknown command '%s'\nTry 'zandrilo-tool --help'.\n",
+                 command.c_str());
     return 2;
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <map>
@@ -11,6 +12,7 @@
 #include <random>
 #include <set>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -24,6 +26,7 @@
 #include "editor/level_settings.hpp"
 #include "editor/level_settings_layout.hpp"
 #include "headless.hpp"
+#include "progress.hpp"
 #include "menus/editor_menu.hpp"
 #include "menus/icon_editor.hpp"
 #include "menus/icon_editor_layout.hpp"
@@ -330,6 +333,8 @@ public:
     std::map<std::string, long long> visits;
     // Where every frame's steps go as they are played, if anywhere.
     std::FILE* journal = nullptr;
+    // Where a storm tells how far it has gone; none for the shortening's reruns.
+    Progress* progress = nullptr;
 
     std::optional<Failure> run(const std::vector<std::vector<ScriptStep>>* replay, Monkey* monkey, long long frames,
                                std::vector<std::vector<ScriptStep>>* played) {
@@ -337,6 +342,8 @@ public:
         for (const auto& [p, text] : files_) objects_[p] = objects_of(text);
         start();
         for (long long f = 1; f <= frames; ++f) {
+            if (progress && progress->due())
+                progress->show("frame " + std::to_string(f) + " of " + std::to_string(frames));
             const Scene* before = program_->app.scene.get();
             ++visits[screen_name(before)];
             const bool in_playtest = dynamic_cast<const Playtest*>(before) != nullptr;
@@ -483,6 +490,14 @@ int cmd_monkey(const std::vector<std::string>& args) {
     if (auto status = options.parse(args)) return *status;
     if (!seed || !events) return options.usage_error("--seed and --events are needed");
     if (out_file.empty()) out_file = "monkey-" + std::to_string(*seed) + ".txt";
+    const std::string journal_file = out_file + ".steps";
+    std::error_code ec;
+    if (base && !fs::is_directory(*base, ec)) {
+        options.error("--base " + *base + " is not a folder");
+        return 2;
+    }
+    // Both are written during the storm, which may run for hours.
+    if (!options.can_write(out_file) || !options.can_write(journal_file)) return 2;
 
     const ProgramFolders shipped = tool_folders();
     // About two events a frame.
@@ -493,23 +508,26 @@ int cmd_monkey(const std::vector<std::string>& args) {
     std::map<std::string, long long> visits;
     // A crash ends the process before anything is reported: the steps played
     // so far are in the journal, which a run that ends well removes.
-    const std::string journal_file = out_file + ".steps";
     std::FILE* journal = std::fopen(journal_file.c_str(), "w");
     std::printf("monkey: seed %lld from a '%s' folder; the steps go to %s as they are played\n", *seed,
                 base ? "given" : kind.c_str(), journal_file.c_str());
     std::fflush(stdout);
+    Progress progress("monkey");
     if (base) {
         Storm storm(*base);
         storm.journal = journal;
+        storm.progress = &progress;
         failure = storm.run(nullptr, &monkey, frames, &played);
         visits = storm.visits;
     } else {
         TempBase folder(kind, shipped);
         Storm storm(folder.path);
         storm.journal = journal;
+        storm.progress = &progress;
         failure = storm.run(nullptr, &monkey, frames, &played);
         visits = storm.visits;
     }
+    progress.clear();
     if (journal) std::fclose(journal);
     std::remove(journal_file.c_str());
     std::string where;

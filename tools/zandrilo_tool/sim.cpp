@@ -11,6 +11,7 @@
 #include "command_options.hpp"
 #include "commands.hpp"
 #include "headless.hpp"
+#include "human_figures.hpp"
 #include "media/image.hpp"
 #include "playtest/playtest.hpp"
 #include "storage/json_text.hpp"
@@ -128,7 +129,7 @@ struct RunSummary {
             s = "left by escape at frame " + std::to_string(*returned_at);
         else
             s = "still running after " + std::to_string(frames_run) + " frames";
-        s += "; deaths " + std::to_string(deaths) + "; furthest x " + format_real(furthest_x);
+        s += "; deaths " + std::to_string(deaths) + "; furthest x " + one_decimal(furthest_x);
         return s;
     }
 };
@@ -147,6 +148,9 @@ int cmd_sim(const std::vector<std::string>& args) {
     if (auto status = options.parse(args)) return *status;
 
     if (!options.is_file(opt.level)) return 2;
+    if (!opt.settings.empty() && !options.is_file(opt.settings)) return 2;
+    for (const ShotRequest& shot : opt.shots)
+        if (!options.can_write(shot.file)) return 2;
     Script script;
     if (opt.script) {
         auto read = read_script("sim", *opt.script);
@@ -175,7 +179,7 @@ int cmd_sim(const std::vector<std::string>& args) {
             if (!painted) run.program.paint();
             painted = true;
             if (!save_png(run.program.screen, shot.file)) {
-                std::fprintf(stderr, "zandrilo-tool sim: cannot write %s\n", shot.file.c_str());
+                options.cannot_write(shot.file);
                 status = 1;
             }
         }

@@ -13,7 +13,10 @@
 #include "command_options.hpp"
 #include "commands.hpp"
 #include "headless.hpp"
+#include "human_figures.hpp"
+#include "level_reading.hpp"
 #include "playtest/solver/solver.hpp"
+#include "progress.hpp"
 #include "solve_report.hpp"
 #include "storage/json_text.hpp"
 #include "storage/level_file.hpp"
@@ -92,21 +95,23 @@ int cmd_solve(const std::vector<std::string>& args) {
         .text("--settings", settings_file)
         .flag("--stats", stats);
     if (auto status = options.parse(args)) return *status;
+    if (!options.is_file(level_file)) return 2;
+    if (!settings_file.empty() && !options.is_file(settings_file)) return 2;
+    // Checked before the search, which can take minutes.
+    if (out_file && !options.can_write(*out_file)) return 2;
     // As the play-test reads it, except that a level the play-test would
     // replace by the default one is refused.
     const LevelDataRef level = load_level(level_file);
     if (level->source().state != LevelSource::State::Readable) {
-        std::fprintf(stderr, "zandrilo-tool solve: cannot read %s as a level file\n", level_file.c_str());
-        return 2;
-    }
-    if (!settings_file.empty() && !read_text_file(settings_file)) {
-        std::fprintf(stderr, "zandrilo-tool solve: cannot read %s\n", settings_file.c_str());
+        options.error(level_file + ": cannot be read as a level: " + read_level_file_text(level_file).problem_text());
         return 2;
     }
 
     const auto start = std::chrono::steady_clock::now();
     const std::clock_t cpu_start = std::clock();
-    const SolveResult result = solve_level(*level, limits);
+    SolveResult result;
+    Progress progress("solve");
+    progress.during("searching " + level_file, [&] { result = solve_level(*level, limits); });
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     const double cpu_seconds = static_cast<double>(std::clock() - cpu_start) / CLOCKS_PER_SEC;
 
@@ -114,16 +119,18 @@ int cmd_solve(const std::vector<std::string>& args) {
     if (result.outcome == SolveOutcome::Completed) {
         const std::string name = std::filesystem::path(level_file).filename().string();
         const std::string script = solve_script_text(result, name);
-        if (!sim_replays(level, script, result.frame, settings_file)) {
-            std::fprintf(stderr, "zandrilo-tool solve: the run found does not replay to completion\n");
+        bool replays = false;
+        progress.during("replaying the run found", [&] { replays = sim_replays(level, script, result.frame, settings_file); });
+        if (!replays) {
+            options.error("the run found does not replay to completion");
             return 1;
         }
         if (out_file && !write_file_atomically(*out_file, script)) {
-            std::fprintf(stderr, "zandrilo-tool solve: cannot write %s\n", out_file->c_str());
+            options.cannot_write(*out_file);
             status = 2;
         }
-        std::printf("%s; %lld states searched in %.2f s\n", solve_outcome_text(result).c_str(), result.runs_stepped,
-                    seconds);
+        std::printf("%s; %s states searched in %.2f s\n", solve_outcome_text(result).c_str(),
+                    grouped(result.runs_stepped).c_str(), seconds);
     } else {
         std::printf("%s\n", solve_outcome_text(result).c_str());
     }
