@@ -13,10 +13,10 @@ namespace {
 
 using ToolRun = tool_run::Result;
 
-// Runs the tool with the given arguments, the command first; what it says on
-// its error output is not looked at.
+// Runs the tool with the given arguments, the command first.
 ToolRun run_tool(const std::vector<std::string>& args) {
-    return tool_run::run_tool("", args.front(), {args.begin() + 1, args.end()}, "/dev/null");
+    const TempDir err_dir;
+    return tool_run::run_tool("", args.front(), {args.begin() + 1, args.end()}, err_dir / "stderr.txt");
 }
 
 // Input in compact UTF-8; expected text as the common scripting-language
@@ -106,7 +106,8 @@ TEST(Fmt, AddsTheMembersTheProgramWouldAdd) {
 }
 
 // A file the program would load as the default level is never replaced by
-// it; the other files of the same run are still formatted.
+// it; the other files of the same run are still formatted. What cannot be
+// read at all is an error, on stderr with its reason.
 TEST(Fmt, LeavesFilesThatAreNotObjectsUntouched) {
     TempDir dir;
     const std::vector<std::pair<std::string, std::string>> bad = {
@@ -122,6 +123,7 @@ TEST(Fmt, LeavesFilesThatAreNotObjectsUntouched) {
         write_bytes(dir / name, content);
         args.push_back((dir / name).string());
     }
+    const std::size_t readable = args.size() - 1;
     fs::create_directory(dir / "folder.json");
     args.push_back((dir / "folder.json").string());
     args.push_back((dir / "missing.json").string());
@@ -130,15 +132,14 @@ TEST(Fmt, LeavesFilesThatAreNotObjectsUntouched) {
 
     ToolRun run = run_tool(args);
     EXPECT_EQ(run.status, 1);
-    std::vector<std::string> lines;
-    for (std::size_t start = 0, end; (end = run.out.find('\n', start)) != std::string::npos; start = end + 1) {
-        lines.push_back(run.out.substr(start, end - start));
+    ASSERT_EQ(run.lines.size(), readable + 1) << run.out;
+    for (std::size_t i = 0; i < readable; ++i) {
+        EXPECT_EQ(run.lines[i].rfind(args[i + 1] + ": skipped, ", 0), 0u) << run.lines[i];
     }
-    ASSERT_EQ(lines.size(), args.size() - 1) << run.out;
-    for (std::size_t i = 0; i + 1 < lines.size(); ++i) {
-        EXPECT_EQ(lines[i].rfind(args[i + 1] + ": skipped, ", 0), 0u) << lines[i];
-    }
-    EXPECT_EQ(lines.back(), (dir / "good.json").string() + ": rewritten");
+    EXPECT_EQ(run.lines.back(), (dir / "good.json").string() + ": rewritten");
+    EXPECT_EQ(run.err, "zandrilo-tool fmt: " + (dir / "folder.json").string() + ": cannot be read: is a folder\n" +
+                           "zandrilo-tool fmt: " + (dir / "missing.json").string() +
+                           ": cannot be read: No such file or directory\n");
     for (const auto& [name, content] : bad) EXPECT_EQ(read_bytes(dir / name), content) << name;
     EXPECT_FALSE(fs::exists(dir / "missing.json"));
     EXPECT_TRUE(fs::is_empty(dir / "folder.json"));
@@ -162,8 +163,8 @@ TEST(Fmt, SaysWhyAFileIsLeftAlone) {
     ToolRun run = run_tool({"fmt", nul, grows, locked});
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(run.out, nul + ": skipped, not valid JSON (or nested too deep or too large)\n" + grows +
-                           ": skipped, its formatted text would be too large or too deep to load again (left as it was)\n" +
-                           locked + ": skipped, could not be written (left as it was)\n");
+                           ": skipped, its formatted text would be too large or too deep to load again (left as it was)\n");
+    EXPECT_EQ(run.err, "zandrilo-tool fmt: " + locked + ": cannot be written: Permission denied\n");
     EXPECT_EQ(read_bytes(nul), std::string("{}\0{}", 5));
     EXPECT_EQ(read_bytes(grows), deep);
     EXPECT_EQ(read_bytes(locked), "{}");
@@ -281,7 +282,8 @@ TEST(Check, StatusIsTheWorstOfAllFiles) {
     EXPECT_EQ(both.out, flawed + ": 1 object\n  object 0: unknown id \"x\"\n" + clean + ": 0 objects\n");
     ToolRun all = run_tool({"check", missing, flawed, clean});
     EXPECT_EQ(all.status, 2);
-    EXPECT_EQ(all.out.rfind(missing + ": cannot be read", 0), 0u) << all.out;
+    EXPECT_EQ(all.out, both.out);
+    EXPECT_EQ(all.err, "zandrilo-tool check: " + missing + ": cannot be read: No such file or directory\n");
 }
 
 // A million objects, each in a cell of its own, in the program's own form
@@ -304,7 +306,7 @@ TEST(FmtAndCheck, AMillionObjectLevelReadsAndOnlyTheSizeLimitIsCalledSo) {
     }
     ToolRun check = run_tool({"check", big});
     EXPECT_EQ(check.status, 0);
-    EXPECT_EQ(check.out, big + ": 1000000 objects\n");
+    EXPECT_EQ(check.out, big + ": 1,000,000 objects\n");
     EXPECT_EQ(run_tool({"fmt", big}).out, big + ": unchanged\n");
 
     const std::string huge = (dir / "huge.json").string();

@@ -85,11 +85,17 @@ TEST_F(SimTool, DeathsAndRestartsShowInTheState) {
     EXPECT_EQ(s.lines[0], "still running after 200 frames; deaths 3; furthest x 307.2");
 }
 
+// The summary is for people: its x is rounded to one decimal, while the
+// frame lines, for programs, keep the exact double.
 TEST_F(SimTool, SummaryOfACompletedLevel) {
     Result r = run({write("empty.json", "{}"), "--summary"});
     ASSERT_EQ(r.status, 0) << r.err;
     ASSERT_EQ(r.lines.size(), 1u);
-    EXPECT_EQ(r.lines[0].rfind("completed at frame 24; deaths 0; furthest x 369.", 0), 0u) << r.lines[0];
+    EXPECT_EQ(r.lines[0], "completed at frame 24; deaths 0; furthest x 369.6");
+
+    Result frames = run({path("empty.json"), "--frames", "24"});
+    ASSERT_EQ(frames.lines.size(), 24u);
+    EXPECT_EQ(nlohmann::ordered_json::parse(frames.lines.back())["px"], 369.59999999999985) << frames.lines.back();
 }
 
 TEST_F(SimTool, FrameCountLimitsTheRun) {

@@ -1,6 +1,7 @@
 // Every command of the tool reads its arguments the same way: a usage error
-// names the problem on the first line of stderr, then the command's help,
-// with exit status 2; --help prints the help on stdout with status 0.
+// names the problem in one line of stderr and points to the command's help
+// in a second, with exit status 2; --help prints the help on stdout with
+// status 0.
 #include <string>
 #include <vector>
 
@@ -20,7 +21,7 @@ struct UsageErrorCase {
     const char* first_line;
 };
 
-TEST_F(ToolUsage, AUsageErrorNamesTheProblemThenGivesTheHelp) {
+TEST_F(ToolUsage, AUsageErrorNamesTheProblemThenPointsToTheHelp) {
     const std::vector<UsageErrorCase> cases = {
         {"fmt", {}, "zandrilo-tool fmt: no FILE given"},
         {"fmt", {"a.json", "--frobnicate"}, "zandrilo-tool fmt: unknown option '--frobnicate'"},
@@ -58,8 +59,26 @@ TEST_F(ToolUsage, AUsageErrorNamesTheProblemThenGivesTheHelp) {
         const Result r = run(c.command, c.args);
         EXPECT_EQ(r.status, 2) << c.first_line;
         EXPECT_EQ(r.out, "") << c.first_line;
-        EXPECT_EQ(r.err.rfind(std::string(c.first_line) + "\n\nusage: zandrilo-tool " + c.command + " ", 0), 0u)
-            << r.err;
+        EXPECT_EQ(r.err, std::string(c.first_line) + "\nTry 'zandrilo-tool " + c.command + " --help'.\n");
+    }
+}
+
+TEST_F(ToolUsage, NoCommandOrAnUnknownOnePointsToTheToolsHelp) {
+    struct Case {
+        std::vector<std::string> words;
+        std::string first_line;
+    };
+    const std::vector<Case> cases = {
+        {{""}, "usage: zandrilo-tool COMMAND [ARGS...]"},
+        {{"frobnicate"}, "zandrilo-tool: unknown command 'frobnicate'"},
+        {{"--fmt", "a.json"}, "zandrilo-tool: unknown command '--fmt'"},
+    };
+    for (const Case& c : cases) {
+        // An empty command word stands for none: it is not quoted.
+        const Result r = run(c.words.front(), {c.words.begin() + 1, c.words.end()});
+        EXPECT_EQ(r.status, 2) << c.first_line;
+        EXPECT_EQ(r.out, "") << c.first_line;
+        EXPECT_EQ(r.err, c.first_line + "\nTry 'zandrilo-tool --help'.\n");
     }
 }
 
@@ -83,7 +102,8 @@ TEST_F(ToolUsage, TwoDashesEndTheOptions) {
     // After "--", "-h" is a file name like any other.
     const Result r = run("fmt", {"--", "-h"});
     EXPECT_EQ(r.status, 1);
-    EXPECT_EQ(r.out, "-h: skipped, cannot be read as a file\n");
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(r.err, "zandrilo-tool fmt: -h: cannot be read: No such file or directory\n");
 }
 
 }  // namespace

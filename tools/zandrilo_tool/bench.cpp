@@ -34,6 +34,8 @@ const char* BENCH_HELP =
     "Prints the frame count and the figures, in microseconds, ending with one\n"
     "line: median_us=M p99_us=P blend_us=B ratio=M/B p99_ratio=P/B\n"
     "\n"
+    "On a terminal, standard error shows one updating line of the frame reached.\n"
+    "\n"
     "Exit status: 0 after a run, 2 on a usage error, an unreadable file or a\n"
     "malformed script line.\n";
 

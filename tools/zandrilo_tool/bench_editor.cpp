@@ -39,6 +39,8 @@ const char* BENCH_EDITOR_HELP =
     "Prints the frame count and the figures, in microseconds, ending with one\n"
     "line: median_us=M p99_us=P blend_us=B ratio=M/B p99_ratio=P/B\n"
     "\n"
+    "On a terminal, standard error shows one updating line of the frame reached.\n"
+    "\n"
     "Exit status: 0 after a run, 2 on a usage error or an unreadable file.\n";
 
 // The most columns the session pans along.

@@ -34,6 +34,9 @@ const char* BENCH_LIST_HELP =
     "levels=L scan_ms=S open_ms=O open_cpu_ms=C median_us=M p99_us=P slowest_us=W\n"
     "where C is the processor time (user and system) of opening the list.\n"
     "\n"
+    "On a terminal, standard error shows one updating line of the step and the\n"
+    "frame reached.\n"
+    "\n"
     "Exit status: 0 after a run, 2 on a usage error or a folder that is missing.\n";
 
 

@@ -38,6 +38,8 @@ const char* BENCH_SAVE_HELP =
     "where O is the card and Edit clicks up to the editor's first frame, and\n"
     "S the median of the saves.\n"
     "\n"
+    "On a terminal, standard error shows one updating line of the step reached.\n"
+    "\n"
     "Exit status: 0 after a run, 1 when a save failed, 2 on a usage error or\n"
     "an unreadable file.\n";
 

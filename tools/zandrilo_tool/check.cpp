@@ -29,7 +29,7 @@ namespace {
 using Json = nlohmann::ordered_json;
 
 const char* CHECK_HELP =
-    "usage: zandrilo-tool check FILE... [--solve]\n"
+    "usage: zandrilo-tool check FILE... [--solve] [--all]\n"
     "\n"
     "For each level file prints its name and how many objects it holds, then\n"
     "one indented line per problem, naming the object by its index in\n"
@@ -41,10 +41,18 @@ const char* CHECK_HELP =
     "  - two or more objects in one cell;\n"
     "  - an object the editor cannot reach by clicking: a row above 1 or\n"
     "    below 10, or a column left of 0.\n"
+    "Of a problem that many objects share (the same row out of reach, the same\n"
+    "unknown id, the same reason to be left out, cells shared) the first five\n"
+    "lines are printed, then one that counts the rest: \"\u2026 and 99,995 more\n"
+    "objects in row 0\". --all prints every line.\n"
     "\n"
     "--solve adds one more line for each level: whether a play-test run can\n"
     "complete it and in how many frames, as 'zandrilo-tool solve' finds it; a\n"
     "level that cannot be completed counts as a problem.\n"
+    "\n"
+    "A file that cannot be read at all is said so on standard error, with the\n"
+    "reason; the reports go to standard output. On a terminal, standard error\n"
+    "shows one updating line of which file is being checked or solved.\n"
     "\n"
     "Exit status: 0 when no file has a problem, 1 when any has, 2 when a file\n"
     "cannot be read as a JSON object (or is larger than the 128 MiB the\n"

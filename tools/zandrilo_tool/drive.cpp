@@ -55,12 +55,12 @@ const char* DRIVE_HELP =
     "first screen, as a user starting it again would, and gets them. So a\n"
     "script that 'zandrilo-tool monkey' prints replays as the storm ran it.\n"
     "--shot F:FILE.png (repeatable) writes the screen as drawn at the end of\n"
-    "frame F.\n"
+    "frame F; its folder must exist and take new files before the run starts.\n"
     "\n"
     "Exit status: 0 as the program's own, 1 when a picture could not be written\n"
     "or its frame was not reached, or when no folder can be found for the levels;\n"
-    "2 on a usage error, an unreadable script or a malformed line (reported with\n"
-    "its number).\n";
+    "2 on a usage error, an unreadable script, a malformed line (reported with\n"
+    "its number), a DIR that is not a folder or a picture that cannot be written.\n";
 
 
 

@@ -17,7 +17,7 @@ namespace {
 using Json = nlohmann::ordered_json;
 
 const char* FMT_HELP =
-    "usage: zandrilo-tool fmt FILE...\n"
+    "usage: zandrilo-tool fmt FILE... [--check]\n"
     "\n"
     "Reads each level file as the program does and writes it back in the\n"
     "program's own form: two-space indentation, one member per line, ASCII\n"
@@ -31,9 +31,19 @@ const char* FMT_HELP =
     "and a read-only file. A file is replaced only once its new text is\n"
     "safely on disk.\n"
     "\n"
-    "Prints one line per file: rewritten, unchanged, or why it was skipped.\n"
-    "Exit status: 0 when every file was rewritten or unchanged, 1 when any\n"
-    "was skipped or could not be written, 2 on a usage error.\n";
+    "Prints one line per file: rewritten, unchanged, or why it was skipped. A\n"
+    "file that cannot be read or written is said so on standard error, with\n"
+    "the reason.\n"
+    "\n"
+    "--check changes nothing: it prints a line for each file that is not in the\n"
+    "program's own form (\"FILE: not in the program's own form\") or that would\n"
+    "be skipped, and nothing for the others, for a check in continuous\n"
+    "integration.\n"
+    "\n"
+    "Exit status: 0 when every file was rewritten or unchanged (with --check:\n"
+    "when every file is in the program's own form), 1 when any was skipped, could\n"
+    "not be read or written (with --check: or is not in that form), 2 on a usage\n"
+    "error.\n";
 
 // What became of one file, as the line printed for it says.
 enum class Outcome { Rewritten, Unchanged, NotInForm, Skipped };

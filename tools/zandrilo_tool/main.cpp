@@ -23,6 +23,11 @@ const char* USAGE =
     "  drive SCRIPT [...]   run the whole program headless from a script of events\n"
     "  monkey --seed S --events N [...]  random input storms, checked every frame\n"
     "\n"
+    "Reports go to standard output; errors go to standard error, with the reason.\n"
+    "On a terminal, long work (solve, check --solve, the benchmarks, monkey)\n"
+    "shows one updating line of progress on standard error, and nothing when\n"
+    "standard error is a file or a pipe.\n"
+    "\n"
     "'zandrilo-tool COMMAND --help' explains a command; 'zandrilo-tool --version'\n"
     "prints the version.\n";
 

@@ -69,8 +69,12 @@ const char* MONKEY_HELP =
     "the failure needs; drive, as the storm, starts a new program after a\n"
     "close) and exits 1. While it runs, every frame's steps are\n"
     "written to FILE.steps before the frame, so that a crash leaves the steps\n"
-    "that led to it; a run that ends removes it. Exit status: 0 when everything\n"
-    "held, 1 on a failure, 2 on a usage error.\n";
+    "that led to it; a run that ends removes it. Both are checked before the\n"
+    "storm starts, and so is DIR, which must be a folder. On a terminal, standard\n"
+    "error shows one updating line of the frame reached.\n"
+    "\n"
+    "Exit status: 0 when everything held, 1 on a failure, 2 on a usage error,\n"
+    "a DIR that is not a folder or a FILE that cannot be written.\n";
 
 
 // ---- The starting folders ----

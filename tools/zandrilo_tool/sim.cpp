@@ -43,7 +43,8 @@ const char* SIM_HELP =
     "names a settings file; a settings.json beside the tool is not read.\n"
     "\n"
     "--summary prints one line instead: whether and when the level was\n"
-    "completed, the number of deaths and the furthest x reached.\n"
+    "completed, the number of deaths and the furthest x reached, to one\n"
+    "decimal (the frame lines give it exactly).\n"
     "\n"
     "--shot F:FILE.png (repeatable) writes what the play-test draws at the end\n"
     "of frame F as a 1280 x 720 PNG: the screen cleared to the program's dark\n"
@@ -53,9 +54,12 @@ const char* SIM_HELP =
     "screen alone: the editor it returns to is not part of this tool. A frame\n"
     "the run never reaches gives no picture.\n"
     "\n"
+    "Before the run, the folder of each picture must exist and take new files,\n"
+    "and the settings file, when given, must be readable.\n"
+    "\n"
     "Exit status: 0 after a run, 1 when a picture could not be written or its\n"
-    "frame was not reached, 2 on a usage error, an unreadable file or a\n"
-    "malformed script line.\n";
+    "frame was not reached, 2 on a usage error, an unreadable file, a picture\n"
+    "that cannot be written or a malformed script line.\n";
 
 struct Options {
     std::string level;

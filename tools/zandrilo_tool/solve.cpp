@@ -49,6 +49,10 @@ const char* SOLVE_HELP =
     "                widest frontier, thinned frames, seconds (wall and\n"
     "                processor), peak memory\n"
     "\n"
+    "SCRIPT's folder must exist and take new files before the search starts,\n"
+    "which can take minutes on a long level; on a terminal, standard error\n"
+    "shows one updating line with the seconds it has taken so far.\n"
+    "\n"
     "Exit status: 0 when a run completes the level, 1 when none does (no way\n"
     "through, or still going after N frames), 2 on a usage error, an unreadable\n"
     "file or a script that cannot be written.\n";
