@@ -26,7 +26,8 @@ endif()
 
 # Every folder an install writes into, so that the check below sees them all.
 set(ZANDRILO_INSTALL_FOLDERS ${CMAKE_INSTALL_BINDIR} ${ZANDRILO_DATA_DIR} ${CMAKE_INSTALL_DATADIR}/applications
-  ${CMAKE_INSTALL_DATADIR}/icons ${CMAKE_INSTALL_DATADIR}/metainfo ${CMAKE_INSTALL_MANDIR} ${CMAKE_INSTALL_DOCDIR})
+  ${CMAKE_INSTALL_DATADIR}/icons ${CMAKE_INSTALL_DATADIR}/metainfo ${CMAKE_INSTALL_MANDIR} ${CMAKE_INSTALL_DOCDIR}
+  ${CMAKE_INSTALL_DATADIR}/bash-completion/completions)
 # Before any file is written, an install whose files would land in the user's
 # own folder is refused (install_check.cmake).
 install(CODE "set(ZANDRILO_INSTALL_FOLDERS \"${ZANDRILO_INSTALL_FOLDERS}\")")
@@ -55,6 +56,13 @@ configure_file(${DIST}/man/zandrilo-tool.1.in ${CMAKE_BINARY_DIR}/generated/zand
 install(FILES ${CMAKE_BINARY_DIR}/generated/zandrilo.6 DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
 install(FILES ${CMAKE_BINARY_DIR}/generated/zandrilo-tool.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 install(FILES ${CMAKE_SOURCE_DIR}/README.md DESTINATION ${CMAKE_INSTALL_DOCDIR})
+# bash-completion loads the file named after the command being completed,
+# from the system's folder or from share/ beside the command's bin/ (a home
+# install's too): one script, which sets up both programs, under both names.
+foreach(command zandrilo zandrilo-tool)
+  install(FILES ${DIST}/completion/zandrilo.bash DESTINATION ${CMAKE_INSTALL_DATADIR}/bash-completion/completions
+    RENAME ${command})
+endforeach()
 
 # cmake --install keeps no uninstall of its own.
 add_custom_target(uninstall

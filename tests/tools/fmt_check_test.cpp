@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cstddef>
+#include <filesystem>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -317,6 +320,148 @@ TEST(FmtAndCheck, AMillionObjectLevelReadsAndOnlyTheSizeLimitIsCalledSo) {
     EXPECT_EQ(check.out.rfind(huge + ": larger than 128 MiB", 0), 0u) << check.out;
     EXPECT_EQ(run_tool({"fmt", huge}).out, huge + ": skipped, larger than 128 MiB\n");
     EXPECT_EQ(fs::file_size(huge), (128u << 20) + 1);
+}
+
+// fmt --check names what fmt would rewrite or skip and changes nothing.
+struct FmtCheckCase {
+    const char* label;
+    std::string content;
+    bool formatted_first;  // run fmt on it before the check
+    int status;
+    std::string says;  // after "<file>: ", or empty for nothing
+};
+
+TEST(Fmt, CheckNamesTheFilesNotInTheProgramsFormAndChangesNothing) {
+    const std::vector<FmtCheckCase> cases = {
+        {"in_form", R"({"name": "A", "objects": [{"id": "block", "gx": 0, "gy": 9}]})", true, 0, ""},
+        {"compact", R"({"name":"A","objects":[],"settings":{"speed":1,"bg_color":[50,50,80]}})", false, 1,
+         "not in the program's own form\n"},
+        {"members_missing", "{}", false, 1, "not in the program's own form\n"},
+        {"not_ascii", COMPACT_INPUT, false, 1, "not in the program's own form\n"},
+        {"broken", "{\"objects\": [", false, 1, "skipped, not valid JSON (or nested too deep or too large)\n"},
+        {"array", "[1]", false, 1, "skipped, not a JSON object\n"},
+    };
+    TempDir dir;
+    for (const FmtCheckCase& c : cases) {
+        SCOPED_TRACE(c.label);
+        const std::string file = (dir / (std::string(c.label) + ".json")).string();
+        write_bytes(file, c.content);
+        if (c.formatted_first) {
+            ASSERT_EQ(run_tool({"fmt", file}).status, 0);
+        }
+        const std::string before = read_bytes(file);
+        const ToolRun run = run_tool({"fmt", "--check", file});
+        EXPECT_EQ(run.status, c.status);
+        EXPECT_EQ(run.out, c.says.empty() ? "" : file + ": " + c.says);
+        EXPECT_EQ(run.err, "");
+        EXPECT_EQ(read_bytes(file), before);
+    }
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir.path()), fs::directory_iterator()), std::ptrdiff_t(cases.size()));
+
+    // Several files: a line for each one that is not in form, in their order;
+    // a file that cannot be read is an error, and fails the check too.
+    const std::string in_form = (dir / "in_form.json").string();
+    const std::string compact = (dir / "compact.json").string();
+    const std::string missing = (dir / "missing.json").string();
+    EXPECT_EQ(run_tool({"fmt", "--check", in_form, in_form}).status, 0);
+    const ToolRun some = run_tool({"fmt", compact, "--check", in_form, missing});
+    EXPECT_EQ(some.status, 1);
+    EXPECT_EQ(some.out, compact + ": not in the program's own form\n");
+    EXPECT_EQ(some.err, "zandrilo-tool fmt: " + missing + ": cannot be read: No such file or directory\n");
+}
+
+// A level with many objects of one kind of problem: the report gives five
+// of them and counts the rest; --all gives every line.
+struct GroupCase {
+    const char* label;
+    std::string objects;  // the elements of "objects"
+    std::string report;   // the lines after the first
+    std::size_t every_line;  // the problem lines --all prints
+};
+
+// count objects made by one, each from its index, as JSON array elements.
+template <class Make>
+std::string elements(int count, const Make& one) {
+    std::string out;
+    for (int i = 0; i < count; ++i) out += (i == 0 ? "" : ", ") + one(i);
+    return out;
+}
+
+std::string block_at(const std::string& id, int gx, int gy) {
+    return R"({"id": ")" + id + R"(", "gx": )" + std::to_string(gx) + R"(, "gy": )" + std::to_string(gy) + "}";
+}
+
+std::string row_line(int index, int row) {
+    return "  object " + std::to_string(index) + ": row " + std::to_string(row) +
+           " cannot be reached by clicking in the editor (rows 1 to 10)\n";
+}
+
+TEST(Check, ManyObjectsWithOneProblemAreCountedAfterAFewExamples) {
+    const std::vector<GroupCase> cases = {
+        {"a_hundred_thousand_in_row_0",
+         elements(100'000, [](int i) { return block_at("block", i, 0); }),
+         row_line(0, 0) + row_line(1, 0) + row_line(2, 0) + row_line(3, 0) + row_line(4, 0) +
+             "  \u2026 and 99,995 more objects in row 0\n",
+         100'000},
+        // Each kind is counted where its fifth example stands.
+        {"two_rows_interleaved",
+         elements(14, [](int i) { return block_at("block", i, i % 2 == 0 ? 0 : 11); }),
+         row_line(0, 0) + row_line(1, 11) + row_line(2, 0) + row_line(3, 11) + row_line(4, 0) + row_line(5, 11) +
+             row_line(6, 0) + row_line(7, 11) + row_line(8, 0) + "  \u2026 and 2 more objects in row 0\n" +
+             row_line(9, 11) + "  \u2026 and 2 more objects in row 11\n",
+         14},
+        // One more than the examples is printed rather than counted.
+        {"six_in_one_row", elements(6, [](int i) { return block_at("block", i, 12); }),
+         row_line(0, 12) + row_line(1, 12) + row_line(2, 12) + row_line(3, 12) + row_line(4, 12) + row_line(5, 12), 6},
+        {"unknown_ids",
+         elements(8, [](int i) { return block_at(i == 7 ? "other" : "nosuch", i, 5); }),
+         "  object 0: unknown id \"nosuch\"\n  object 1: unknown id \"nosuch\"\n  object 2: unknown id \"nosuch\"\n"
+         "  object 3: unknown id \"nosuch\"\n  object 4: unknown id \"nosuch\"\n"
+         "  \u2026 and 2 more objects with unknown id \"nosuch\"\n"
+         "  object 7: unknown id \"other\"\n",
+         8},
+        {"left_of_column_0", elements(7, [](int i) { return block_at("block", -1 - i, 5); }),
+         "  object 0: column -1 cannot be reached by clicking in the editor (columns 0 and right of it)\n"
+         "  object 1: column -2 cannot be reached by clicking in the editor (columns 0 and right of it)\n"
+         "  object 2: column -3 cannot be reached by clicking in the editor (columns 0 and right of it)\n"
+         "  object 3: column -4 cannot be reached by clicking in the editor (columns 0 and right of it)\n"
+         "  object 4: column -5 cannot be reached by clicking in the editor (columns 0 and right of it)\n"
+         "  \u2026 and 2 more objects left of column 0\n",
+         7},
+        {"left_out_of_play",
+         elements(7, [](int i) { return R"({"id": "block", "gy": )" + std::to_string(1 + i) + "}"; }) + ", " +
+             elements(7, [](int i) { return std::to_string(i); }),
+         "  object 0: left out of play: gx is missing\n  object 1: left out of play: gx is missing\n"
+         "  object 2: left out of play: gx is missing\n  object 3: left out of play: gx is missing\n"
+         "  object 4: left out of play: gx is missing\n"
+         "  \u2026 and 2 more objects left out of play: gx is missing\n"
+         "  object 7: left out of play: not an object (0)\n  object 8: left out of play: not an object (1)\n"
+         "  object 9: left out of play: not an object (2)\n  object 10: left out of play: not an object (3)\n"
+         "  object 11: left out of play: not an object (4)\n"
+         "  \u2026 and 2 more entries that are not objects\n",
+         14},
+        {"shared_cells", elements(14, [](int i) { return block_at("block", i / 2, 5); }),
+         "  objects 0 and 1 share cell (0, 5)\n  objects 2 and 3 share cell (1, 5)\n"
+         "  objects 4 and 5 share cell (2, 5)\n  objects 6 and 7 share cell (3, 5)\n"
+         "  objects 8 and 9 share cell (4, 5)\n  \u2026 and 2 more shared cells\n",
+         7},
+    };
+    TempDir dir;
+    for (const GroupCase& c : cases) {
+        SCOPED_TRACE(c.label);
+        const std::string file = (dir / "level.json").string();
+        write_bytes(file, R"({"objects": [)" + c.objects + "]}");
+        const ToolRun run = run_tool({"check", file});
+        EXPECT_EQ(run.status, 1);
+        ASSERT_FALSE(run.lines.empty());
+        EXPECT_EQ(run.out.substr(run.lines.front().size() + 1), c.report);
+
+        const ToolRun all = run_tool({"check", "--all", file});
+        EXPECT_EQ(all.status, 1);
+        EXPECT_EQ(all.lines.size(), 1 + c.every_line);
+        EXPECT_EQ(all.out.find("\u2026"), std::string::npos);
+        EXPECT_EQ(all.lines.front(), run.lines.front());
+    }
 }
 
 TEST(FmtAndCheck, HelpAndUsage) {

@@ -154,6 +154,8 @@ TEST_F(Installed, EveryFileIsWhereADesktopLooksForIt) {
         "share/metainfo/org.zandrilo.Zandrilo.metainfo.xml",
         "share/man/man6/zandrilo.6",
         "share/man/man1/zandrilo-tool.1",
+        "share/bash-completion/completions/zandrilo",
+        "share/bash-completion/completions/zandrilo-tool",
         "share/doc/zandrilo/README.md",
         "share/games/zandrilo/assets/font/LICENSE.txt",
         "share/games/zandrilo/assets/sprites/menu/logo.png",
