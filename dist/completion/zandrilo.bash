@@ -15,7 +15,9 @@ _zandrilo_paths()
         return
     fi
     COMPREPLY=($(compgen -d -- "$1"))
-    [[ -n $2 ]] && COMPREPLY+=($(compgen -f -X "!$2" -- "$1"))
+    if [[ -n $2 ]]; then
+        COMPREPLY+=($(compgen -f -X "!$2" -- "$1"))
+    fi
 }
 
 _zandrilo()

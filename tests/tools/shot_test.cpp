@@ -133,7 +133,7 @@ TEST_F(ShotTool, TheHandBackFrameIsTheClearedScreenAndLaterFramesGiveNoPicture) 
     EXPECT_NE(rgb_at(before, 20, 100), DARK);
 }
 
-TEST_F(ShotTool, MalformedShotsAreUsageErrorsAndUnwritableFilesFail) {
+TEST_F(ShotTool, MalformedShotsAreUsageErrorsAndUnwritableFilesAreRefusedBeforeTheRun) {
     const std::string level = write("far.json", FAR_SHOT_LEVEL);
     for (const char* bad : {"5", "0:a.png", "x:a.png", "3:", ":a.png", "-2:a.png"}) {
         Result r = run("sim", {level, "--shot", bad});
@@ -144,9 +144,9 @@ TEST_F(ShotTool, MalformedShotsAreUsageErrorsAndUnwritableFilesFail) {
     Result missing = run("sim", {level, "--shot"});
     EXPECT_EQ(missing.status, 2);
     Result unwritable = run("sim", {level, "--frames", "3", "--shot", "2:" + path("no/such/folder/x.png")});
-    EXPECT_EQ(unwritable.status, 1);
-    EXPECT_EQ(unwritable.lines.size(), 3u);
-    EXPECT_NE(unwritable.err.find("cannot write"), std::string::npos) << unwritable.err;
+    EXPECT_EQ(unwritable.status, 2);
+    EXPECT_TRUE(unwritable.lines.empty());
+    EXPECT_NE(unwritable.err.find("x.png: cannot be written"), std::string::npos) << unwritable.err;
 }
 
 }  // namespace

@@ -184,9 +184,10 @@ TEST_F(SolveTool, UnreadableFilesAndBadOptions) {
         EXPECT_TRUE(r.lines.empty());
         EXPECT_FALSE(r.err.empty());
     }
-    // A script that cannot be written is said so; the run was found all the same.
+    // A script that cannot be written is said so before the search.
     Result r = run("solve", {level, "--out", path("no-such-folder/run.input")});
     EXPECT_EQ(r.status, 2);
+    EXPECT_TRUE(r.lines.empty());
     EXPECT_NE(r.err.find("no-such-folder/run.input"), std::string::npos) << r.err;
 }
 
