@@ -9,7 +9,9 @@
 #include "level_reading.hpp"
 #include "storage/atomic_file.hpp"
 #include "storage/json_text.hpp"
+#include "headless.hpp"
 #include "storage/level_file.hpp"
+#include "storage/level_history.hpp"
 #include "storage/level_text.hpp"
 
 namespace {
@@ -58,6 +60,7 @@ Outcome format_file(const std::string& name) {
         std::printf("%s: unchanged\n", name.c_str());
         return Outcome::Unchanged;
     }
+    keep_version_before_write(tool_folders().paths.history, name, formatted);
     if (!write_file_atomically(name, formatted)) {
         std::printf("%s: skipped, could not be written (left as it was)\n", name.c_str());
         return Outcome::Skipped;

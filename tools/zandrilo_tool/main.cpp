@@ -22,6 +22,7 @@ const char* USAGE =
     "  bench-save LEVEL [...]  time opening a level in the editor and saving it\n"
     "  drive SCRIPT [...]   run the whole program headless from a script of events\n"
     "  monkey --seed S --events N [...]  random input storms, checked every frame\n"
+    "  history LEVEL [...]  list a level's earlier versions, or put one back\n"
     "\n"
     "'zandrilo-tool COMMAND --help' explains a command; 'zandrilo-tool --version'\n"
     "prints the version.\n";
@@ -42,6 +43,7 @@ const ToolCommand COMMANDS[] = {
     {"bench-save", cmd_bench_save},
     {"drive", cmd_drive},
     {"monkey", cmd_monkey},
+    {"history", cmd_history},
 };
 
 }  // namespace
