@@ -34,13 +34,14 @@ _zandrilo_tool()
 {
     local cur=${COMP_WORDS[COMP_CWORD]} prev=${COMP_WORDS[COMP_CWORD-1]}
     if ((COMP_CWORD == 1)); then
-        COMPREPLY=($(compgen -W 'fmt check sim solve bench-play bench-list bench-editor bench-save drive monkey
-            --help --version' -- "$cur"))
+        COMPREPLY=($(compgen -W 'fmt history check sim solve bench-play bench-list bench-editor bench-save drive
+            monkey --help --version' -- "$cur"))
         return
     fi
     local command=${COMP_WORDS[1]} options operand='*.json'
     case $command in
         fmt) options='--check' ;;
+        history) options='--restore --base --deleted' ;;
         check) options='--solve --all' ;;
         sim) options='--input --frames --summary --shot --settings' ;;
         solve) options='--out --max-frames --settings --stats' ;;
@@ -58,7 +59,7 @@ _zandrilo_tool()
         return
     fi
     case $prev in
-        --frames | --max-frames | --saves | --seed | --events | --shot) return ;;
+        --frames | --max-frames | --saves | --seed | --events | --shot | --restore) return ;;
         --start)
             COMPREPLY=($(compgen -W 'shipped empty missing hostile readonly badsettings' -- "$cur"))
             return

@@ -59,7 +59,7 @@ void LevelEditor::note_written() { written_ = file_text_fingerprint(*data_); }
 
 bool LevelEditor::save() {
     set_level_name(*data_, name_.text());
-    const bool ok = save_level(path_, *data_);
+    const bool ok = save_level(path_, *data_, app_.res.paths.history);
     if (ok) note_written();
     show_status(ok ? "Saved!" : "Save failed");
     return ok;
@@ -73,7 +73,7 @@ bool LevelEditor::on_quit() {
     // another instance of the program keeps those edits when nothing
     // changed here.
     if (file_text_fingerprint(*data_) == written_) return true;
-    if (save_level(path_, *data_)) return true;
+    if (save_level(path_, *data_, app_.res.paths.history)) return true;
     // The window is closing and the program ends: the edit is kept in a copy,
     // and where it went is said on standard error.
     std::filesystem::path fallback = app_.res.paths.settings_file().parent_path();
@@ -139,7 +139,7 @@ void LevelEditor::handle_name_event(const Event& e) {
             set_level_name(*data_, name_.text());
             // A committed name is written without a message; a failed write
             // is never silent.
-            if (save_level(path_, *data_)) {
+            if (save_level(path_, *data_, app_.res.paths.history)) {
                 note_written();
             } else {
                 show_status("Save failed");

@@ -208,7 +208,7 @@ void LevelSettings::save() {
     if (write_music_) change.music = music_file_;
     // The document stays as the editor left it unless the file is written,
     // so that Escape after a failed Save still changes nothing.
-    save_failed_ = !save_level_settings(path_, *data_, change);
+    save_failed_ = !save_level_settings(path_, *data_, change, app_.res.paths.history);
     if (save_failed_) return;
     if (on_written_) on_written_();
     leave();

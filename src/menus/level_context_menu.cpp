@@ -10,6 +10,7 @@
 #include "menus/main_menu.hpp"
 #include "storage/level_document.hpp"
 #include "storage/level_file.hpp"
+#include "storage/level_history.hpp"
 #include "text/bitmap_font.hpp"
 
 LevelContextMenu::LevelContextMenu(App& app, std::shared_ptr<LevelEntry> entry)
@@ -51,7 +52,7 @@ void LevelContextMenu::key_down(const Event& e) {
             store_name();
             // A failed write keeps the typed name in the box and the
             // document, and says so under the box.
-            save_failed_ = !save_level(lv_->path, *lv_->data());
+            save_failed_ = !save_level(lv_->path, *lv_->data(), app_.res.paths.history);
             if (!save_failed_) {
                 lv_->seen = file_stamp(lv_->path);
                 file_name_ = name_.text();
@@ -111,8 +112,11 @@ void LevelContextMenu::delete_level() {
     // Only a file goes: a folder that happens to be named like a level stays,
     // as does anything that cannot be removed; the new list shows it again.
     std::error_code ec;
-    if (!std::filesystem::is_directory(std::filesystem::symlink_status(lv_->path, ec)))
+    if (!std::filesystem::is_directory(std::filesystem::symlink_status(lv_->path, ec))) {
+        // Its last state stays in the history, to be restored from there.
+        keep_version_before_delete(app_.res.paths.history, lv_->path);
         std::filesystem::remove(lv_->path, ec);
+    }
     app_.scene = std::make_shared<LevelList>(app_);
 }
 

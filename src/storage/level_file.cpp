@@ -13,6 +13,7 @@
 #include "storage/atomic_file.hpp"
 #include "storage/kept_copies.hpp"
 #include "storage/json_text.hpp"
+#include "storage/level_history.hpp"
 #include "storage/level_text.hpp"
 #include "storage/write_if_changed.hpp"
 
@@ -208,7 +209,7 @@ LevelSummary read_level_summary(const std::filesystem::path& path) {
     return LevelSummary{"Unnamed", 0};
 }
 
-bool save_level(const std::filesystem::path& path, const LevelData& data) {
+bool save_level(const std::filesystem::path& path, const LevelData& data, const std::filesystem::path& history) {
     try {
         // A file refused for its size alone loaded as an empty level; the
         // level it holds must not be replaced by that.
@@ -218,6 +219,7 @@ bool save_level(const std::filesystem::path& path, const LevelData& data) {
         const auto text = level_file_text(data);
         if (!text) return false;
         if (!keep_unreadable_if_needed(path, data)) return false;
+        keep_version_before_write(history, path, *text);
         if (!write_file_atomically(path, *text)) return false;
         data.set_source({path, LevelSource::State::Readable});
         return true;
@@ -226,12 +228,13 @@ bool save_level(const std::filesystem::path& path, const LevelData& data) {
     }
 }
 
-bool save_level_settings(const std::filesystem::path& path, LevelData& data, const LevelSettingsChange& change) {
+bool save_level_settings(const std::filesystem::path& path, LevelData& data, const LevelSettingsChange& change,
+                         const std::filesystem::path& history) {
     try {
         std::optional<nlohmann::ordered_json> old_settings;
         if (const auto* settings = data.member("settings")) old_settings = *settings;
         apply_level_settings(data, change);
-        if (save_level(path, data)) return true;
+        if (save_level(path, data, history)) return true;
         if (old_settings) {
             data.set_member("settings", std::move(*old_settings));
         } else {

@@ -36,13 +36,19 @@ LevelSummary read_level_summary(const std::filesystem::path& path);
 // "<name>.unreadable" (".unreadable.1" and on when that holds other
 // content); the file is not read again for that when the document was read
 // from it. A file refused for its size alone (too_large_to_read) is not
-// replaced.
-bool save_level(const std::filesystem::path& path, const LevelData& data);
+// replaced. What the file held before becomes its newest version in the
+// history folder (level_history.hpp); NO_HISTORY keeps none.
+bool save_level(const std::filesystem::path& path, const LevelData& data, const std::filesystem::path& history);
+
+// For writes that keep no earlier versions: the tool's own scratch files
+// and the tests of the file form.
+inline const std::filesystem::path NO_HISTORY{};
 
 // Sets the change in the document's "settings" and writes the document as
 // save_level does; when the file cannot be written the document is left as
 // it was.
-bool save_level_settings(const std::filesystem::path& path, LevelData& data, const LevelSettingsChange& change);
+bool save_level_settings(const std::filesystem::path& path, LevelData& data, const LevelSettingsChange& change,
+                         const std::filesystem::path& history);
 
 // Writes a new level file as save_level does, but only while the name is
 // free: Exists, with nothing written, when anything already has it, also a

@@ -11,6 +11,8 @@ struct Paths {
     // The user settings; the headless tools point it elsewhere so that a
     // user's file does not change what they print or measure.
     std::filesystem::path settings;
+    // Earlier versions of the levels (level_history.hpp).
+    std::filesystem::path history;
 
     static Paths from_base(const std::filesystem::path& base) {
         Paths p;
@@ -19,6 +21,7 @@ struct Paths {
         p.sprites = p.assets / "sprites";
         p.levels_dir = base / "levels";
         p.settings = base / "settings.json";
+        p.history = base / "history";
         return p;
     }
     std::filesystem::path font_dir() const { return assets / "font"; }

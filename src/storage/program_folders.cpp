@@ -17,13 +17,14 @@ std::string env_value(const char* name) {
     return v ? std::string(v) : std::string();
 }
 
-// The user's data folder for this program; empty when the environment names
-// none. Relative values are ignored, as the base-directory convention asks.
-fs::path user_data_folder(const UserEnvironment& env) {
-    const fs::path xdg = env.xdg_data_home;
+// The user's folder of a kind for this program: $xdg/zandrilo, or
+// ~/.local/<under_home>/zandrilo; empty when the environment names neither.
+// Relative values are ignored, as the base-directory convention asks.
+fs::path user_folder(const std::string& xdg_value, const UserEnvironment& env, const char* under_home) {
+    const fs::path xdg = xdg_value;
     if (xdg.is_absolute()) return xdg / "zandrilo";
     const fs::path home = env.home;
-    if (home.is_absolute()) return home / ".local" / "share" / "zandrilo";
+    if (home.is_absolute()) return home / ".local" / under_home / "zandrilo";
     return {};
 }
 
@@ -73,7 +74,7 @@ std::string describe(const std::string& what, const fs::path& p, const std::erro
 }  // namespace
 
 UserEnvironment UserEnvironment::of_this_process() {
-    return {env_value("XDG_DATA_HOME"), env_value("HOME")};
+    return {env_value("XDG_DATA_HOME"), env_value("HOME"), env_value("XDG_STATE_HOME")};
 }
 
 ProgramFolders folders_in(const fs::path& dir) {
@@ -94,11 +95,15 @@ ProgramFolders locate_program_folders(const fs::path& exe_dir, const UserEnviron
     ProgramFolders f;
     f.in_user_folder = true;
     f.samples = data / INSTALLED_SAMPLES;
-    const fs::path user = user_data_folder(env);
+    const fs::path user = user_folder(env.xdg_data_home, env, "share");
     if (user.empty()) {
         f.error = "cannot tell where to keep your levels: neither XDG_DATA_HOME nor HOME names an absolute folder";
     } else {
         f.paths = Paths::from_base(user);
+        // With no state folder named, the history stays beside the levels
+        // folder, never in it.
+        const fs::path state = user_folder(env.xdg_state_home, env, "state");
+        f.paths.history = (state.empty() ? user : state) / "history";
     }
     f.paths.assets = data / "assets";
     f.paths.sprites = f.paths.assets / "sprites";

@@ -12,11 +12,12 @@ inline constexpr const char* INSTALLED_DATA_FROM_BIN = "../share/games/zandrilo"
 // The sample levels inside it, apart from any folder the user's levels live in.
 inline constexpr const char* INSTALLED_SAMPLES = "samples";
 
-// The two environment variables that say where a user's own data lives; an
-// empty string stands for an unset variable.
+// The environment variables that say where a user's own data and state
+// live; an empty string stands for an unset variable.
 struct UserEnvironment {
     std::string xdg_data_home;
     std::string home;
+    std::string xdg_state_home;
 
     static UserEnvironment of_this_process();
 };
@@ -40,7 +41,8 @@ struct ProgramFolders {
 // everything stays beside it. Otherwise, when the installed data folder
 // exists, the assets are read from there and the levels and settings live in
 // $XDG_DATA_HOME/zandrilo, or ~/.local/share/zandrilo when that is unset or
-// not absolute. Reads the file system but writes nothing.
+// not absolute, and the levels' history in $XDG_STATE_HOME/zandrilo/history
+// (~/.local/state likewise). Reads the file system but writes nothing.
 ProgramFolders locate_program_folders(const std::filesystem::path& exe_dir, const UserEnvironment& env);
 
 // The folder DIR treated as the program's own: assets/, levels/ and

@@ -14,6 +14,7 @@
 #include "menus/level_list.hpp"
 #include "storage/level_document.hpp"
 #include "storage/level_file.hpp"
+#include "storage/level_history.hpp"
 
 namespace {
 
@@ -299,6 +300,23 @@ TEST_F(Options, ALevelDeletedMeanwhileIsSaidToBeGoneAndNotWrittenBack) {
     press_key(keys::ESCAPE);
     ASSERT_NE(scene_as<LevelList>(), nullptr);
     EXPECT_TRUE(scene_as<LevelList>()->levels().empty());
+}
+
+TEST_F(Options, ADeletedLevelKeepsItsLastStateInTheHistory) {
+    const std::string text = R"({"name": "Gone soon", "objects": []})";
+    write_level("a.json", text);
+    open_options("a.json");
+    click_delete();
+    click_delete();
+    ASSERT_NE(scene_as<LevelList>(), nullptr);
+    EXPECT_FALSE(std::filesystem::exists(levels / "a.json"));
+    const std::vector<DeletedLevel> gone = deleted_levels(app().res.paths.history);
+    ASSERT_EQ(gone.size(), 1u);
+    EXPECT_EQ(gone[0].level, std::filesystem::weakly_canonical(levels) / "a.json");
+    EXPECT_EQ(read_bytes(gone[0].newest.file), text);
+    EXPECT_EQ(restore_version(app().res.paths.history, levels / "a.json", gone[0].newest.number), "");
+    EXPECT_EQ(read_bytes(levels / "a.json"), text);
+    EXPECT_TRUE(deleted_levels(app().res.paths.history).empty());
 }
 
 }  // namespace

@@ -232,8 +232,8 @@ TEST(WriteFileAtomically, AReadOnlyFolderIsLeftAsItIs) {
     write_bytes(levels / "level1.json", old_text);
     fs::permissions(levels, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
                                 fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec);
-    EXPECT_FALSE(save_level(levels / "level1.json", *new_default_level()));
-    EXPECT_FALSE(save_level(levels / "level2.json", *new_default_level()));
+    EXPECT_FALSE(save_level(levels / "level1.json", *new_default_level(), NO_HISTORY));
+    EXPECT_FALSE(save_level(levels / "level2.json", *new_default_level(), NO_HISTORY));
     fs::permissions(levels, fs::perms::owner_all, fs::perm_options::add);
     EXPECT_EQ(read_bytes(levels / "level1.json"), old_text);
     EXPECT_EQ(names_in(levels), std::set<std::string>{"level1.json"});
@@ -242,18 +242,18 @@ TEST(WriteFileAtomically, AReadOnlyFolderIsLeftAsItIs) {
 TEST(SaveLevel, ReportsFailureAndKeepsTheOldLevel) {
     TempDir dir;
     auto level = new_default_level();
-    ASSERT_TRUE(save_level(dir / "level1.json", *level));
+    ASSERT_TRUE(save_level(dir / "level1.json", *level, NO_HISTORY));
     const std::string saved = read_bytes(dir / "level1.json");
 
     ObjectList& objects = level->editable_objects();
     for (int i = 0; i < 100; ++i) objects.push_back("block", i, 9);
     {
         FileSizeLimit limit(saved.size());
-        EXPECT_FALSE(save_level(dir / "level1.json", *level));
+        EXPECT_FALSE(save_level(dir / "level1.json", *level, NO_HISTORY));
     }
     EXPECT_EQ(read_bytes(dir / "level1.json"), saved);
     EXPECT_EQ(names_in(dir.path()), std::set<std::string>{"level1.json"});
-    EXPECT_FALSE(save_level(dir / "no_folder" / "level2.json", *level));
+    EXPECT_FALSE(save_level(dir / "no_folder" / "level2.json", *level, NO_HISTORY));
 }
 
 }  // namespace

@@ -63,17 +63,17 @@ TEST(SaveLevel, RefusesATextThatWouldNotLoadAgainAndKeepsTheOldFile) {
     ASSERT_LT(compact.size(), 1u << 20);
     ASSERT_TRUE(parse_json_text(compact).has_value());
     EXPECT_EQ(loadable_file_text(deep), std::nullopt);
-    EXPECT_FALSE(save_level(file, LevelData::from_json(deep)));
+    EXPECT_FALSE(save_level(file, LevelData::from_json(deep), NO_HISTORY));
 
     // Deeper than the reader goes (513 levels with the top object).
-    EXPECT_FALSE(save_level(file, LevelData::from_json(deep_document(512, 1))));
+    EXPECT_FALSE(save_level(file, LevelData::from_json(deep_document(512, 1)), NO_HISTORY));
 
     EXPECT_EQ(read_bytes(file), old_text);
     EXPECT_EQ(names_in(dir.path()), std::set<std::string>{"level1.json"});
 
     // The same shape a little shallower is written, and loads back whole.
     const ordered_json fits = deep_document(511, 1000);
-    ASSERT_TRUE(save_level(file, LevelData::from_json(fits)));
+    ASSERT_TRUE(save_level(file, LevelData::from_json(fits), NO_HISTORY));
     const LevelDataRef loaded = load_level(file);
     ASSERT_NE(loaded->member("deep"), nullptr);
     EXPECT_TRUE(*loaded->member("deep") == fits["deep"]);
@@ -102,7 +102,7 @@ TEST(SaveLevel, AHundredAndFiftyThousandObjectsSaveAndLoad) {
     LevelData level = *new_default_level();
     ObjectList& objects = level.editable_objects();
     for (int i = 0; i < 150'000; ++i) objects.push_back("block", i, i % 10);
-    ASSERT_TRUE(save_level(dir / "big.json", level));
+    ASSERT_TRUE(save_level(dir / "big.json", level, NO_HISTORY));
     EXPECT_TRUE(load_level(dir / "big.json")->to_json() == level.to_json());
 }
 
@@ -112,7 +112,7 @@ TEST(SaveLevel, DoesNotReplaceAFileTheUserMayNotWrite) {
     const std::string old_text = "{\n  \"name\": \"Locked\"\n}";
     write_bytes(file, old_text);
     ::chmod(file.c_str(), 0444);
-    EXPECT_FALSE(save_level(file, *new_default_level()));
+    EXPECT_FALSE(save_level(file, *new_default_level(), NO_HISTORY));
     EXPECT_EQ(read_bytes(file), old_text);
     EXPECT_EQ(mode_of(file), 0444u);
     EXPECT_EQ(names_in(dir.path()), std::set<std::string>{"level1.json"});
@@ -120,11 +120,11 @@ TEST(SaveLevel, DoesNotReplaceAFileTheUserMayNotWrite) {
     // Writable by its group only: the new file keeps exactly those bits.
     ::chmod(file.c_str(), 0460);
     if (::geteuid() == 0) {
-        EXPECT_TRUE(save_level(file, *new_default_level()));
+        EXPECT_TRUE(save_level(file, *new_default_level(), NO_HISTORY));
         EXPECT_EQ(mode_of(file), 0460u);
     }
     ::chmod(file.c_str(), 0640);
-    EXPECT_TRUE(save_level(file, *new_default_level()));
+    EXPECT_TRUE(save_level(file, *new_default_level(), NO_HISTORY));
     EXPECT_EQ(mode_of(file), 0640u);
 }
 
@@ -182,10 +182,10 @@ TEST(SaveLevel, KeepsTheBytesOfAnUnreadableFileBesideIt) {
         write_bytes(file, content);
         const LevelDataRef loaded = load_level(file);
         EXPECT_TRUE(loaded->to_json() == DEFAULT_LEVEL().to_json());
-        ASSERT_TRUE(save_level(file, *loaded));
+        ASSERT_TRUE(save_level(file, *loaded, NO_HISTORY));
         EXPECT_EQ(read_bytes(dir / "level3.json.unreadable"), content);
         // Later saves write over a readable file: no further copies.
-        ASSERT_TRUE(save_level(file, *new_default_level()));
+        ASSERT_TRUE(save_level(file, *new_default_level(), NO_HISTORY));
         EXPECT_EQ(names_in(dir.path()), (std::set<std::string>{"level3.json", "level3.json.unreadable"}));
     }
 }
@@ -194,20 +194,20 @@ TEST(SaveLevel, UnreadableCopiesNeverOverwriteEachOther) {
     TempDir dir;
     const fs::path file = dir / "level3.json";
     write_bytes(file, "first damage");
-    ASSERT_TRUE(save_level(file, *new_default_level()));
+    ASSERT_TRUE(save_level(file, *new_default_level(), NO_HISTORY));
     write_bytes(file, "second damage");
-    ASSERT_TRUE(save_level(file, *new_default_level()));
+    ASSERT_TRUE(save_level(file, *new_default_level(), NO_HISTORY));
     // The same damage again is already kept.
     write_bytes(file, "second damage");
-    ASSERT_TRUE(save_level(file, *new_default_level()));
+    ASSERT_TRUE(save_level(file, *new_default_level(), NO_HISTORY));
     EXPECT_EQ(read_bytes(dir / "level3.json.unreadable"), "first damage");
     EXPECT_EQ(read_bytes(dir / "level3.json.unreadable.1"), "second damage");
     EXPECT_EQ(names_in(dir.path()),
               (std::set<std::string>{"level3.json", "level3.json.unreadable", "level3.json.unreadable.1"}));
 
     // No copy for a readable file, a new file or a missing one.
-    ASSERT_TRUE(save_level(dir / "level4.json", *new_default_level()));
-    ASSERT_TRUE(save_level(dir / "level4.json", *new_default_level()));
+    ASSERT_TRUE(save_level(dir / "level4.json", *new_default_level(), NO_HISTORY));
+    ASSERT_TRUE(save_level(dir / "level4.json", *new_default_level(), NO_HISTORY));
     EXPECT_FALSE(fs::exists(dir / "level4.json.unreadable"));
 }
 
@@ -219,21 +219,21 @@ TEST(SaveLevel, TrustsWhatTheLoadFoundInTheFile) {
     write_bytes(file, "{\"name\": \"fine\"}");
     const LevelDataRef readable = load_level(file);
     write_bytes(file, "changed behind the program's back");
-    ASSERT_TRUE(save_level(file, *readable));
+    ASSERT_TRUE(save_level(file, *readable, NO_HISTORY));
     EXPECT_EQ(names_in(dir.path()), std::set<std::string>{"level3.json"});
 
     // Read as damaged: the copy is made, once, whatever the file holds by now.
     write_bytes(file, "damage");
     const LevelDataRef damaged = load_level(file);
     write_bytes(file, "{\"name\": \"repaired\"}");
-    ASSERT_TRUE(save_level(file, *damaged));
+    ASSERT_TRUE(save_level(file, *damaged, NO_HISTORY));
     EXPECT_EQ(read_bytes(dir / "level3.json.unreadable"), "{\"name\": \"repaired\"}");
-    ASSERT_TRUE(save_level(file, *damaged));
+    ASSERT_TRUE(save_level(file, *damaged, NO_HISTORY));
     EXPECT_EQ(names_in(dir.path()), (std::set<std::string>{"level3.json", "level3.json.unreadable"}));
 
     // Another document, or this one saved elsewhere, knows nothing of a file.
     write_bytes(dir / "level4.json", "damage");
-    ASSERT_TRUE(save_level(dir / "level4.json", *readable));
+    ASSERT_TRUE(save_level(dir / "level4.json", *readable, NO_HISTORY));
     EXPECT_EQ(read_bytes(dir / "level4.json.unreadable"), "damage");
 }
 
@@ -245,7 +245,7 @@ TEST(SaveLevel, FailsWhenTheUnreadableFileCannotBeKept) {
     {
         // Room for the new level (a few hundred bytes), not for the copy.
         FileSizeLimit limit(1024);
-        EXPECT_FALSE(save_level(file, *new_default_level()));
+        EXPECT_FALSE(save_level(file, *new_default_level(), NO_HISTORY));
     }
     EXPECT_EQ(read_bytes(file), damaged);
     EXPECT_EQ(names_in(dir.path()), std::set<std::string>{"level3.json"});
@@ -280,9 +280,9 @@ TEST(SaveLevel, AFileOfAnyNameLengthSavesAndKeepsItsCopies) {
         write_bytes(file, "damaged");
         LevelDataRef level = load_level(file);
         set_level_name(*level, "Long");
-        ASSERT_TRUE(save_level(file, *level));
+        ASSERT_TRUE(save_level(file, *level, NO_HISTORY));
         EXPECT_EQ(*load_level(file)->member("name"), "Long");
-        ASSERT_TRUE(save_level(file, *level));
+        ASSERT_TRUE(save_level(file, *level, NO_HISTORY));
         EXPECT_EQ(create_level(file, *level), CreateResult::Exists);
         const auto copy = write_recovered_copy(file, *level, dir.path());
         ASSERT_TRUE(copy.has_value());
@@ -326,7 +326,7 @@ TEST(SaveLevel, NeverWritesOverAFileTooLargeToRead) {
     EXPECT_TRUE(too_large_to_read(file));
     EXPECT_FALSE(too_large_to_read(dir / "missing.json"));
     EXPECT_TRUE(load_level(file)->to_json() == DEFAULT_LEVEL().to_json());
-    EXPECT_FALSE(save_level(file, *new_default_level()));
+    EXPECT_FALSE(save_level(file, *new_default_level(), NO_HISTORY));
     EXPECT_EQ(fs::file_size(file), MAX_FILE_BYTES + 1);
     EXPECT_EQ(names_in(dir.path()), std::set<std::string>{"huge.json"});
 

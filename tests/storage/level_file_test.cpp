@@ -24,7 +24,7 @@ TEST(DefaultLevel, HasTheThreeMembersInOrder) {
 
 TEST(SaveLevel, NewLevelIsWrittenAsTwelveLines) {
     TempDir dir;
-    ASSERT_TRUE(save_level(dir / "level1.json", *new_default_level()));
+    ASSERT_TRUE(save_level(dir / "level1.json", *new_default_level(), NO_HISTORY));
     EXPECT_EQ(read_bytes(dir / "level1.json"), NEW_LEVEL_TEXT);
 }
 
@@ -32,7 +32,7 @@ TEST(SaveLevel, CafeIsWrittenWithAnAsciiEscape) {
     TempDir dir;
     auto level = new_default_level();
     set_level_name(*level, "Caf\xc3\xa9");
-    ASSERT_TRUE(save_level(dir / "l.json", *level));
+    ASSERT_TRUE(save_level(dir / "l.json", *level, NO_HISTORY));
     const std::string text = read_bytes(dir / "l.json");
     EXPECT_NE(text.find("\"name\": \"Caf\\u00e9\","), std::string::npos) << text;
     EXPECT_EQ(level_name_text(*load_level(dir / "l.json")), "Caf\xc3\xa9");
@@ -140,8 +140,8 @@ TEST(LoadLevel, UnknownMembersSurviveLoadAndSave) {
     TempDir dir;
     write_bytes(dir / "a.json", text);
     auto level = load_level(dir / "a.json");
-    ASSERT_TRUE(save_level(dir / "b.json", *level));
-    ASSERT_TRUE(save_level(dir / "c.json", *load_level(dir / "b.json")));
+    ASSERT_TRUE(save_level(dir / "b.json", *level, NO_HISTORY));
+    ASSERT_TRUE(save_level(dir / "c.json", *load_level(dir / "b.json"), NO_HISTORY));
     EXPECT_EQ(read_bytes(dir / "b.json"), text);
     EXPECT_EQ(read_bytes(dir / "c.json"), text);
 }

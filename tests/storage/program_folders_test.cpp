@@ -26,6 +26,7 @@ struct LayoutCase {
     const char* levels;
     const char* settings;
     const char* samples;
+    const char* history;
     bool in_user_folder;
     bool error;
 };
@@ -48,41 +49,43 @@ TEST_P(LocateTest, ChoosesTheFoldersOfItsLayout) {
     if (c.installed_data) fs::create_directories(dir / "prefix/share/games/zandrilo/assets");
     const fs::path root = dir.path();
 
-    const ProgramFolders f = locate_program_folders(bin, {at(root, c.xdg_data_home), at(root, c.home)});
+    const ProgramFolders f = locate_program_folders(bin, {at(root, c.xdg_data_home), at(root, c.home), at(root, "@/state")});
     EXPECT_EQ(f.paths.assets, at(root, c.assets));
     EXPECT_EQ(f.paths.sprites, at(root, c.assets) / "sprites");
     EXPECT_EQ(f.paths.levels_dir, at(root, c.levels));
     EXPECT_EQ(f.paths.settings, at(root, c.settings));
     EXPECT_EQ(f.samples, at(root, c.samples));
+    EXPECT_EQ(f.paths.history, at(root, c.history));
     EXPECT_EQ(f.in_user_folder, c.in_user_folder);
     EXPECT_EQ(!f.error.empty(), c.error) << f.error;
     // Deciding writes nothing.
     EXPECT_FALSE(fs::exists(dir / "xdg"));
     EXPECT_FALSE(fs::exists(dir / "home"));
+    EXPECT_FALSE(fs::exists(dir / "state"));
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Layouts, LocateTest,
     ::testing::Values(
         LayoutCase{"build_folder", true, false, "@/xdg", "@/home", "@/prefix/bin/assets", "@/prefix/bin/levels",
-                   "@/prefix/bin/settings.json", "@/prefix/bin/levels", false, false},
+                   "@/prefix/bin/settings.json", "@/prefix/bin/levels", "@/prefix/bin/history", false, false},
         LayoutCase{"assets_beside_win_over_an_install", true, true, "@/xdg", "@/home", "@/prefix/bin/assets",
-                   "@/prefix/bin/levels", "@/prefix/bin/settings.json", "@/prefix/bin/levels", false, false},
+                   "@/prefix/bin/levels", "@/prefix/bin/settings.json", "@/prefix/bin/levels", "@/prefix/bin/history", false, false},
         LayoutCase{"installed_with_xdg", false, true, "@/xdg", "@/home", "@/prefix/share/games/zandrilo/assets",
-                   "@/xdg/zandrilo/levels", "@/xdg/zandrilo/settings.json", "@/prefix/share/games/zandrilo/samples", true,
+                   "@/xdg/zandrilo/levels", "@/xdg/zandrilo/settings.json", "@/prefix/share/games/zandrilo/samples", "@/state/zandrilo/history", true,
                    false},
         LayoutCase{"installed_without_xdg", false, true, "", "@/home", "@/prefix/share/games/zandrilo/assets",
                    "@/home/.local/share/zandrilo/levels", "@/home/.local/share/zandrilo/settings.json",
-                   "@/prefix/share/games/zandrilo/samples", true, false},
+                   "@/prefix/share/games/zandrilo/samples", "@/state/zandrilo/history", true, false},
         LayoutCase{"relative_xdg_is_ignored", false, true, "xdg", "@/home", "@/prefix/share/games/zandrilo/assets",
                    "@/home/.local/share/zandrilo/levels", "@/home/.local/share/zandrilo/settings.json",
-                   "@/prefix/share/games/zandrilo/samples", true, false},
+                   "@/prefix/share/games/zandrilo/samples", "@/state/zandrilo/history", true, false},
         LayoutCase{"installed_without_any_home", false, true, "", "", "@/prefix/share/games/zandrilo/assets", "", "",
-                   "@/prefix/share/games/zandrilo/samples", true, true},
+                   "@/prefix/share/games/zandrilo/samples", "", true, true},
         LayoutCase{"relative_home_is_no_home", false, true, "", "home", "@/prefix/share/games/zandrilo/assets", "", "",
-                   "@/prefix/share/games/zandrilo/samples", true, true},
+                   "@/prefix/share/games/zandrilo/samples", "", true, true},
         LayoutCase{"neither_starts_beside_itself", false, false, "@/xdg", "@/home", "@/prefix/bin/assets",
-                   "@/prefix/bin/levels", "@/prefix/bin/settings.json", "@/prefix/bin/levels", false, false}),
+                   "@/prefix/bin/levels", "@/prefix/bin/settings.json", "@/prefix/bin/levels", "@/prefix/bin/history", false, false}),
     [](const ::testing::TestParamInfo<LayoutCase>& info) { return std::string(info.param.label); });
 
 // An installed layout in a temporary folder: the prefix with its data folder
@@ -98,7 +101,7 @@ protected:
         fs::create_directories(dir / "home");
     }
 
-    ProgramFolders folders() const { return locate_program_folders(bin, {"", (dir / "home").string()}); }
+    ProgramFolders folders() const { return locate_program_folders(bin, {"", (dir / "home").string(), ""}); }
 
     std::vector<std::string> names_in(const fs::path& p) const {
         std::vector<std::string> names;
@@ -168,7 +171,7 @@ TEST_F(UserFolderTest, AFailureIsReportedAndLeavesNoHalfFilledFolder) {
     EXPECT_NE(problem.find("cannot make"), std::string::npos) << problem;
 
     // No home at all: the reason comes back as it is.
-    const ProgramFolders homeless = locate_program_folders(bin, {"", ""});
+    const ProgramFolders homeless = locate_program_folders(bin, {"", "", ""});
     EXPECT_EQ(prepare_user_folder(homeless), homeless.error);
 }
 

@@ -94,6 +94,13 @@ Result run_on_terminal(const std::vector<std::string>& words) {
     return r;
 }
 
+struct ErrorCase {
+    const char* command;
+    std::vector<std::string> args;
+    int status;
+    std::string says;  // after "zandrilo-tool COMMAND: "
+};
+
 class ToolOutput : public tool_run::ToolTest {
 protected:
     void SetUp() override {
@@ -106,16 +113,20 @@ protected:
         std::filesystem::permissions(dir / "readonly", std::filesystem::perms::owner_read |
                                                            std::filesystem::perms::owner_exec);
     }
+    // Each case prints its one line on stderr and nothing on stdout.
+    void expect_errors(const std::vector<ErrorCase>& cases) {
+        for (const ErrorCase& c : cases) {
+            SCOPED_TRACE(testing::PrintToString(c.args));
+            const Result r = run(c.command, c.args);
+            EXPECT_EQ(r.status, c.status);
+            EXPECT_EQ(r.out, "");
+            EXPECT_EQ(r.err, "zandrilo-tool " + std::string(c.command) + ": " + c.says + "\n");
+        }
+    }
+
     std::string level, other, listed, script;
     const std::string missing = path("missing.json");
     const std::string folder = path("folder");
-};
-
-struct ErrorCase {
-    const char* command;
-    std::vector<std::string> args;
-    int status;
-    std::string says;  // after "zandrilo-tool COMMAND: "
 };
 
 TEST_F(ToolOutput, AnErrorIsOneLineOnStderrWithWhatFailedAndWhy) {
@@ -136,14 +147,10 @@ TEST_F(ToolOutput, AnErrorIsOneLineOnStderrWithWhatFailedAndWhy) {
         {"fmt", {missing}, 1, missing + no_such},
         {"drive", {script, "--base", missing}, 2, "--base " + missing + " is not a folder"},
         {"monkey", {"--seed", "1", "--events", "1", "--base", missing}, 2, "--base " + missing + " is not a folder"},
+        {"history", {level, "--base", missing}, 2, "--base " + missing + " is not a folder"},
+        {"history", {"--deleted", "--base", missing}, 2, "--base " + missing + " is not a folder"},
     };
-    for (const ErrorCase& c : cases) {
-        SCOPED_TRACE(testing::PrintToString(c.args));
-        const Result r = run(c.command, c.args);
-        EXPECT_EQ(r.status, c.status);
-        EXPECT_EQ(r.out, "");
-        EXPECT_EQ(r.err, "zandrilo-tool " + std::string(c.command) + ": " + c.says + "\n");
-    }
+    expect_errors(cases);
 }
 
 // Checked before the work starts, however long it would be: the search of a
@@ -168,13 +175,7 @@ TEST_F(ToolOutput, AnOutputPathThatCannotBeWrittenIsRefusedBeforeTheWork) {
         {"monkey", {"--seed", "1", "--events", "100", "--out", path("no/such/storm.txt")}, 2,
          path("no/such/storm.txt") + ": cannot be written: No such file or directory"},
     };
-    for (const ErrorCase& c : cases) {
-        SCOPED_TRACE(testing::PrintToString(c.args));
-        const Result r = run(c.command, c.args);
-        EXPECT_EQ(r.status, c.status);
-        EXPECT_EQ(r.out, "");
-        EXPECT_EQ(r.err, "zandrilo-tool " + std::string(c.command) + ": " + c.says + "\n");
-    }
+    expect_errors(cases);
     EXPECT_FALSE(std::filesystem::exists(path("one.png")));
     EXPECT_TRUE(std::filesystem::is_empty(dir / "readonly"));
 }

@@ -175,6 +175,13 @@ bool CommandOptions::is_folder(const std::string& path) const {
     return false;
 }
 
+bool CommandOptions::is_base(const std::string& dir) const {
+    std::error_code ec;
+    if (std::filesystem::is_directory(dir, ec)) return true;
+    error("--base " + dir + " is not a folder");
+    return false;
+}
+
 bool CommandOptions::can_write(const std::string& path) const {
     if (why_unwritable(path).empty()) return true;
     cannot_write(path);

@@ -54,6 +54,11 @@ public:
     bool is_file(const std::string& path) const;
     // The same for a folder ("is not a folder").
     bool is_folder(const std::string& path) const;
+    // Whether the folder --base names is there; when not, prints
+    // "zandrilo-tool COMMAND: --base DIR is not a folder", as 'zandrilo --base'
+    // says it: a folder that is not there is a mistake in the command, not
+    // one to make.
+    bool is_base(const std::string& dir) const;
 
     // Whether a file can be written at path (see why_unwritable); when not,
     // prints "zandrilo-tool COMMAND: PATH: cannot be written: REASON". Every

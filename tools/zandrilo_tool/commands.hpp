@@ -14,3 +14,4 @@ int cmd_bench_save(const std::vector<std::string>& args);
 int cmd_drive(const std::vector<std::string>& args);
 int cmd_monkey(const std::vector<std::string>& args);
 int cmd_solve(const std::vector<std::string>& args);
+int cmd_history(const std::vector<std::string>& args);

@@ -2,11 +2,9 @@
 // input events, for tests and for reproducing what a user did.
 #include <algorithm>
 #include <cstdio>
-#include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
-#include <system_error>
 #include <vector>
 
 #include "app/event_script.hpp"
@@ -82,13 +80,7 @@ int cmd_drive(const std::vector<std::string>& args) {
 
     const std::optional<EventScript> script = read_event_script("drive", script_file);
     if (!script) return 2;
-    // As for the program's own --base: a folder that is not there is a
-    // mistake in the command, not one to make.
-    std::error_code ec;
-    if (base && !std::filesystem::is_directory(*base, ec)) {
-        options.error("--base " + *base + " is not a folder");
-        return 2;
-    }
+    if (base && !options.is_base(*base)) return 2;
     for (const ShotRequest& shot : shots)
         if (!options.can_write(shot.file)) return 2;
 

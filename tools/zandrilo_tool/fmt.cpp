@@ -9,7 +9,9 @@
 #include "level_reading.hpp"
 #include "storage/atomic_file.hpp"
 #include "storage/json_text.hpp"
+#include "headless.hpp"
 #include "storage/level_file.hpp"
+#include "storage/level_history.hpp"
 #include "storage/level_text.hpp"
 
 namespace {
@@ -79,6 +81,7 @@ Outcome format_file(const CommandOptions& options, const std::string& name, bool
         std::printf("%s: not in the program's own form\n", name.c_str());
         return Outcome::NotInForm;
     }
+    keep_version_before_write(tool_folders().paths.history, name, formatted);
     if (!write_file_atomically(name, formatted)) {
         options.cannot_write(name);
         return Outcome::Skipped;

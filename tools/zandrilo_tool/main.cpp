@@ -22,6 +22,7 @@ const char* USAGE =
     "  bench-save LEVEL [...]  time opening a level in the editor and saving it\n"
     "  drive SCRIPT [...]   run the whole program headless from a script of events\n"
     "  monkey --seed S --events N [...]  random input storms, checked every frame\n"
+    "  history LEVEL [...]  list a level's earlier versions, or put one back\n"
     "\n"
     "Reports go to standard output; errors go to standard error, with the reason.\n"
     "On a terminal, long work (solve, check --solve, the benchmarks, monkey)\n"
@@ -47,6 +48,7 @@ const ToolCommand COMMANDS[] = {
     {"bench-save", cmd_bench_save},
     {"drive", cmd_drive},
     {"monkey", cmd_monkey},
+    {"history", cmd_history},
 };
 
 }  // namespace

@@ -495,11 +495,7 @@ int cmd_monkey(const std::vector<std::string>& args) {
     if (!seed || !events) return options.usage_error("--seed and --events are needed");
     if (out_file.empty()) out_file = "monkey-" + std::to_string(*seed) + ".txt";
     const std::string journal_file = out_file + ".steps";
-    std::error_code ec;
-    if (base && !fs::is_directory(*base, ec)) {
-        options.error("--base " + *base + " is not a folder");
-        return 2;
-    }
+    if (base && !options.is_base(*base)) return 2;
     // Both are written during the storm, which may run for hours.
     if (!options.can_write(out_file) || !options.can_write(journal_file)) return 2;
 
