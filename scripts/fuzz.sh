@@ -65,7 +65,7 @@ while read -r target seeds dict; do
     crash=$(sed -n 's/.*Test unit written to \(.*\)$/\1/p' "$log" | tail -1)
     printf 'fuzz %-17s FAILED after %s runs: input kept as %s, output in %s\n' \
       "$target" "${runs:-?}" "${crash:-(none written)}" "$log"
-    grep -E '^(==[0-9]+==ERROR|SUMMARY|.*fuzz\.cpp:[0-9]+: )' "$log" | head -5 | sed 's/^/    /' || true
+    grep -E '^(==[0-9]+== ?ERROR|SUMMARY|.*fuzz\.cpp:[0-9]+: )' "$log" | head -5 | sed 's/^/    /' || true
   fi
 done <<'TARGETS'
 level_read fuzz/corpus/level:levels level.dict
