@@ -49,6 +49,10 @@ void remove_folder() {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string text(reinterpret_cast<const char*>(data), size);
+    // Each input meets a folder of its own settings file alone: copies that
+    // saving kept of earlier inputs must not fill it.
+    std::error_code ec;
+    for (const auto& entry : fs::directory_iterator(folder(), ec)) fs::remove_all(entry.path(), ec);
     const fs::path file = folder() / "settings.json";
     {
         std::ofstream out(file, std::ios::binary | std::ios::trunc);
