@@ -1,7 +1,8 @@
 // The settings file from anywhere, through the path the program reads it
 // by: it reads as the general JSON reader reads an object (the defaults for
-// anything else), and what was read is saved, reads back the same and is
-// not rewritten by the next save.
+// anything else), what was read is saved, with the bytes of a file that was
+// not an object kept aside first, reads back the same and is not rewritten
+// by the next save.
 //
 // The settings are read only from a path, so each input is written to a
 // file in a folder of this process under TMPDIR; scripts/fuzz.sh points that
@@ -69,6 +70,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FUZZ_CHECK(volume >= 0.0 && volume <= 1.0, "a music volume outside 0..1");
 
     FUZZ_CHECK(save_settings(settings, Durability::Unsynced) != WriteOutcome::Failed, "settings that were read cannot be saved");
+    // What the program could not read is kept, byte for byte, before the save.
+    if (!object)
+        FUZZ_CHECK(read_text_file(folder() / "settings.json.unreadable") == text,
+                   "an unreadable settings file was replaced without its bytes kept");
     UserSettings back = read_settings(file);
     FUZZ_CHECK(back.document() == settings.document(), "the saved settings read back as another document");
     FUZZ_CHECK(back.trail_on() == settings.trail_on() && back.music_volume() == settings.music_volume(),
