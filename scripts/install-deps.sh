@@ -6,7 +6,8 @@
 # what to install. --screenshots adds what it takes to look at the program
 # under a virtual display (Xvfb, xdotool, imagemagick); --package what it
 # takes to build the Debian package and check its desktop entry, metainfo and
-# manual pages (scripts/package.sh).
+# manual pages (scripts/package.sh); --fuzz clang and its libFuzzer runtime
+# (scripts/fuzz.sh).
 set -euo pipefail
 
 PACKAGES=(
@@ -17,12 +18,16 @@ PACKAGES=(
 )
 screenshots=0
 package=0
+fuzz=0
 if [ "${1:-}" = "--screenshots" ]; then
   screenshots=1
   PACKAGES+=(xvfb xdotool imagemagick)
 elif [ "${1:-}" = "--package" ]; then
   package=1
   PACKAGES+=(dpkg-dev file desktop-file-utils appstream man-db)
+elif [ "${1:-}" = "--fuzz" ]; then
+  fuzz=1
+  PACKAGES+=(clang libclang-rt-14-dev)
 fi
 
 everything_there() {
@@ -42,6 +47,10 @@ everything_there() {
       command -v "$cmd" >/dev/null 2>&1 || return 1
     done
   fi
+  if [ $fuzz -eq 1 ]; then
+    command -v clang++ >/dev/null 2>&1 || return 1
+    compgen -G "$(clang++ -print-resource-dir)/lib/linux/libclang_rt.fuzzer-*.a" >/dev/null || return 1
+  fi
   return 0
 }
 
@@ -56,7 +65,8 @@ Install with your package manager: a C++20 compiler, CMake (3.22 or later),
 Ninja, pkg-config, the development files of SDL2, SDL2_image, SDL2_mixer,
 SDL2_ttf, fontconfig, ICU (icu-uc) and nlohmann-json (3.10 or later),
 GoogleTest, and at least one TrueType font (DejaVu Sans, for example). The
-LLD linker is optional: it makes linking faster.
+LLD linker is optional: it makes linking faster. scripts/fuzz.sh also needs
+clang with the libFuzzer runtime of compiler-rt.
 MSG
   exit 1
 fi

@@ -1,11 +1,28 @@
 #include "app/command_line.hpp"
 
+#include "app/event_script.hpp"
+#include "storage/level_document.hpp"
+
 const char* const PROGRAM_HELP =
-    "usage: zandrilo [--base DIR] [--record FILE]\n"
+    "usage: zandrilo [--base DIR] [--record FILE] [LEVEL.json]\n"
+    "       zandrilo [--base DIR] --playtest LEVEL.json [--from COLUMN]\n"
     "       zandrilo --help | --version\n"
     "\n"
     "Builds and play-tests side-scrolling obstacle courses, in one window.\n"
     "\n"
+    "  LEVEL.json     open that level file in the editor at once, wherever it\n"
+    "                 lives; saves and the close write go back to it, and\n"
+    "                 leaving the editor goes to the level list. A file that\n"
+    "                 cannot be read as a level is named on the title screen\n"
+    "                 and never written\n"
+    "  --playtest     play LEVEL.json at once; leaving the play-test goes to\n"
+    "                 its editor\n"
+    "  --from COLUMN  start that play-test where the run 'zandrilo-tool solve'\n"
+    "                 finds (or, when none completes the level, the run that\n"
+    "                 gets furthest) first reaches COLUMN, in the state it has\n"
+    "                 there; every death restarts there. When no run reaches\n"
+    "                 COLUMN it says so, with the furthest column, and exits\n"
+    "                 with status 1\n"
     "  --base DIR     use DIR as the program's own folder: its assets/, levels/\n"
     "                 and settings.json\n"
     "  --record FILE  write the session's input events to FILE, in the form that\n"
@@ -20,8 +37,8 @@ const char* const PROGRAM_HELP =
     "unset), where the first start copies the sample levels.\n"
     "\n"
     "Exit status: 0 when the window is closed or after --help or --version, 1 when\n"
-    "the window cannot be opened or no folder can be found for the levels, 2 on a\n"
-    "usage error.\n";
+    "the window cannot be opened, no folder can be found for the levels or no run\n"
+    "reaches the --from column, 2 on a usage error.\n";
 
 CommandLine parse_command_line(const std::vector<std::string>& args) {
     CommandLine cl;
@@ -30,21 +47,33 @@ CommandLine parse_command_line(const std::vector<std::string>& args) {
         cl.error = std::move(why);
         return cl;
     };
+    bool options_done = false;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
-        if (a == "--help" || a == "-h") {
+        const bool option = !options_done && a.size() > 1 && a[0] == '-';
+        if (option && (a == "--help" || a == "-h")) {
             cl.action = CommandLine::Action::Help;
             return cl;
         }
-        if (a == "--version") {
+        if (option && a == "--version") {
             cl.action = CommandLine::Action::Version;
             return cl;
         }
-        const std::string name = a.substr(0, a.find('='));
-        if (name != "--base" && name != "--record") {
-            if (a.size() > 1 && a[0] == '-') return fail("unknown option '" + a + "'");
-            return fail("unexpected argument '" + a + "'");
+        if (option && a == "--") {
+            options_done = true;
+            continue;
         }
+        if (option && a == "--playtest") {
+            cl.playtest = true;
+            continue;
+        }
+        if (!option) {
+            if (cl.level) return fail("only one level file, please: '" + a + "'");
+            cl.level = a;
+            continue;
+        }
+        const std::string name = a.substr(0, a.find('='));
+        if (name != "--base" && name != "--record" && name != "--from") return fail("unknown option '" + a + "'");
         std::string value;
         if (name.size() < a.size()) {
             value = a.substr(name.size() + 1);
@@ -54,9 +83,19 @@ CommandLine parse_command_line(const std::vector<std::string>& args) {
             return fail(name + " needs a value");
         }
         if (value.empty()) return fail(name + " needs a value");
+        if (name == "--from") {
+            if (cl.from) return fail("--from given twice");
+            const auto column = parse_whole_number(value);
+            if (!column || *column < 0 || *column > MAX_GRID_COORD)
+                return fail("--from needs a column from 0 to " + std::to_string(MAX_GRID_COORD) + ", not '" + value + "'");
+            cl.from = static_cast<int>(*column);
+            continue;
+        }
         std::optional<std::filesystem::path>& slot = name == "--base" ? cl.base : cl.record;
         if (slot) return fail(name + " given twice");
         slot = value;
     }
+    if (cl.playtest && !cl.level) return fail("--playtest needs a level file");
+    if (cl.from && !cl.playtest) return fail("--from needs --playtest");
     return cl;
 }

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <memory>
+#include <utility>
 
 #include "content/world.hpp"
 #include "media/color.hpp"
@@ -11,7 +12,7 @@
 #include "menus/settings_screen.hpp"
 #include "text/bitmap_font.hpp"
 
-MainMenu::MainMenu(App& app) : app_(app) {
+MainMenu::MainMenu(App& app, std::string notice) : app_(app), notice_(std::move(notice)) {
     const auto menu = app.res.paths.sprites / "menu";
     logo_ = load_img(menu / "logo.png", Size{708, 72}, true);
     btn_make_ = HoverImage(load_img(menu / "make.png", Size{BTN_SIZE, BTN_SIZE}), 1.06);
@@ -63,4 +64,7 @@ void MainMenu::draw(Surface& screen) {
     btn_settings_.draw(screen, settings, settings.collidepoint(mouse));
 
     font.draw_text(screen, "click a button to get started", 16, DIM, WIDTH / 2, HEIGHT - 36);
+    // The system font: a notice names files, with their dots and slashes.
+    if (!notice_.empty())
+        draw_text_sys(app_.res.system_font, screen, notice_, 14, RED, WIDTH / 2, HEIGHT - 64);
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 #include "app/app.hpp"
 #include "app/menu_backdrop.hpp"
 #include "app/widgets.hpp"
@@ -11,7 +13,9 @@ constexpr int BTN_SIZE = 128;
 // The title screen: the logo and the ways into the editor, the icon editor and the settings.
 class MainMenu : public Scene {
 public:
-    MainMenu(App& app);
+    // notice: a line shown at the foot of the screen, such as why a level
+    // named on the command line could not be opened.
+    explicit MainMenu(App& app, std::string notice = {});
 
     void handle_event(const Event& e) override;
     void update() override;
@@ -33,4 +37,5 @@ private:
     HoverImage btn_settings_;
     MenuBackdrop bg_;
     long long t_ = 0;  // frames since the screen was made
+    std::string notice_;
 };

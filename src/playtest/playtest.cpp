@@ -49,6 +49,13 @@ void Playtest::update() {
     }
 }
 
+void Playtest::start_from(const PlaytestSim& at) {
+    sim_ = at;
+    sim_.jump_held = false;
+    sim_.jump_pressed = false;
+    sim_.restart_here();
+}
+
 bool Playtest::on_quit() {
     if (!return_editor_ || return_editor_->on_quit()) return true;
     // The editor says why the program stays; it must be on the screen.

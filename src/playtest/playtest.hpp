@@ -23,6 +23,10 @@ public:
     // The editor it returns to keeps its unsaved work.
     bool on_quit() override;
 
+    // Plays on from the moment of a run of this level, with the jump control
+    // up, and restarts there after every death.
+    void start_from(const PlaytestSim& at);
+
     // What drawing and the tools read.
     const PlaytestSim& sim() const { return sim_; }
     const LevelData& data() const { return *data_; }

@@ -1,13 +1,34 @@
 #pragma once
 
+#include <filesystem>
 #include <memory>
+#include <optional>
+#include <string>
 
 #include "app/app.hpp"
 #include "app/navigation.hpp"
+#include "playtest/sim/playtest_sim.hpp"
 
 // The screen the program starts on; the program, its headless runs and the
 // tests all start from here.
 std::shared_ptr<Scene> make_first_scene(App& app);
+
+// What the command line asks to open first: a level file, in its editor or
+// played at once, maybe from a moment of a run (start).
+struct LevelToOpen {
+    std::filesystem::path path;
+    bool playtest = false;
+    std::optional<PlaytestSim> start;
+};
+
+// Why the file at path, which load_level did not read as a level, cannot be
+// opened: "PATH: cannot be read: REASON" or "PATH: is not a level file".
+std::string why_level_cannot_open(const std::filesystem::path& path);
+
+// The editor on the level file, or its play-test in front of that editor.
+// A file that does not read as a level opens the title screen, which names
+// the reason (also said on standard error); nothing is written to it.
+std::shared_ptr<Scene> open_level_file(App& app, const LevelToOpen& level);
 
 // The real screens behind App::screens, for every App that runs the program.
 const Navigation& program_screens();

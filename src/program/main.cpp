@@ -2,6 +2,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,9 @@
 #include "content/world.hpp"
 #include "media/system_font.hpp"
 #include "media/window.hpp"
+#include "playtest/solver/solver.hpp"
+#include "storage/level_document.hpp"
+#include "storage/level_file.hpp"
 #include "storage/program_folders.hpp"
 #include "text/bitmap_font.hpp"
 
@@ -56,6 +60,22 @@ int main(int argc, char** argv) {
     // levels and a level that cannot be made says so on screen.
     if (std::string problem = prepare_user_folder(folders); !problem.empty())
         std::fprintf(stderr, "zandrilo: %s\n", problem.c_str());
+    // LEVEL opens that file; --from finds its moment before the window opens,
+    // since the search can take a while and may find no such moment.
+    std::optional<LevelToOpen> level;
+    if (cl.level) {
+        level = LevelToOpen{*cl.level, cl.playtest, std::nullopt};
+        const LevelDataRef data = cl.from ? load_level(level->path) : nullptr;
+        if (data && data->source().state == LevelSource::State::Readable) {
+            ColumnStart start = start_at_column(*data, *cl.from);
+            if (!start.sim) {
+                std::fprintf(stderr, "zandrilo: no run reaches column %d alive; the furthest column reached is %d\n",
+                             *cl.from, start.furthest_column);
+                return 1;
+            }
+            level->start = std::move(start.sim);
+        }
+    }
     // --record FILE writes the session for 'zandrilo-tool drive'.
     std::unique_ptr<std::FILE, FileCloser> record_file;
     if (cl.record) {
@@ -80,7 +100,9 @@ int main(int argc, char** argv) {
     SystemFont system_font;
     SdlPlatform platform;
     Resources resources{paths, platform, bfont, system_font, build_palette_imgs(paths), build_icon_imgs(paths)};
-    App app(resources, make_first_scene, &program_screens());
+    const SceneFactory first_scene =
+        level ? SceneFactory([&level](App& a) { return open_level_file(a, *level); }) : SceneFactory(make_first_scene);
+    App app(resources, first_scene, &program_screens());
     if (!record_file) app.run(window, clock);
     EventRecorder recorder(record_file.get());
     app.run(window, clock, [&](long long frame, const std::vector<Event>& batch) {

@@ -19,6 +19,7 @@
 #include "storage/level_text.hpp"
 #include "support/file_helpers.hpp"
 
+#include "level_reference.hpp"
 #include "new_level_text.hpp"
 
 using nlohmann::ordered_json;
@@ -26,42 +27,10 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// The path every level file took before the level text had its own reader:
-// the general document, the missing members added, the general writer.
-struct Reference {
-    std::optional<ordered_json> doc;  // nullopt: the level loads as the defaults
-};
-
-Reference reference_read(const std::string& text) {
-    Reference r;
-    auto value = parse_json_text(text);
-    if (value && value->is_object()) r.doc = std::move(*value);
-    return r;
-}
-
-void reference_add_missing(ordered_json& doc) {
-    const ordered_json defaults = DEFAULT_LEVEL().to_json();
-    for (const auto& [key, value] : defaults.items()) {
-        if (!doc.contains(key)) doc[key] = value;
-    }
-}
-
-std::string reference_name(const ordered_json& doc) {
-    const auto it = doc.find("name");
-    if (it == doc.end()) return "Unnamed";
-    if (it->is_string()) return it->get<std::string>();
-    return it->dump(-1, ' ', false, ordered_json::error_handler_t::replace);
-}
-
-std::size_t reference_count(const ordered_json& doc) {
-    const auto it = doc.find("objects");
-    return it != doc.end() && it->is_array() ? it->size() : 0;
-}
-
 // Reads text both ways and compares everything a user could tell apart.
 void expect_same_as_reference(const std::string& text, const std::string& label) {
     SCOPED_TRACE(label);
-    const Reference ref = reference_read(text);
+    const LevelReference ref = reference_read(text);
     const std::optional<LevelData> doc = parse_level_text(text);
     ASSERT_EQ(doc.has_value(), ref.doc.has_value());
     const std::optional<LevelSummary> summary = summarize_level_text(text);

@@ -53,7 +53,8 @@ const char* MONKEY_HELP =
     "  - every level file is unchanged or exactly what the program writes;\n"
     "  - nothing outside levels/ and settings.json was written, made or deleted,\n"
     "    but a new copy of a level that a close could not save (*.recovered),\n"
-    "    which is never replaced;\n"
+    "    which is never replaced, and the earlier versions in history/, each\n"
+    "    what a level file held before, never changed once kept;\n"
     "  - no level file lost an object it held, but by erasing or deleting;\n"
     "  - no temporary file is left behind.\n"
     "\n"
@@ -421,6 +422,17 @@ private:
                 if (!doc || to_file_text(*doc) != text) return "a recovered copy is not in the program's form: " + p.string();
                 continue;
             }
+            if (top == "history") {
+                // A version is what a level file held before a write or a
+                // delete, and stays as it was kept until the rule drops it.
+                if (old != files_.end()) return "a kept version was changed: " + p.string();
+                if (name == "level.txt") continue;
+                const bool held = std::any_of(files_.begin(), files_.end(), [&](const auto& seen) {
+                    return seen.first.begin()->string() == "levels" && seen.second == text;
+                });
+                if (!held) return "a kept version holds what no level file held: " + p.string();
+                continue;
+            }
             if (top != "levels") return "a file outside levels/ was written: " + p.string();
             if (name.find(".unreadable") != std::string::npos) continue;
             auto doc = parse_json_text(text);
@@ -436,6 +448,8 @@ private:
         }
         for (const auto& [p, text] : files_) {
             if (files.count(p)) continue;
+            // The history lets its oldest versions go.
+            if (p.begin()->string() == "history") continue;
             if (p.begin()->string() != "levels" || !was_options)
                 return "a file was deleted: " + p.string();
             objects_.erase(p);

@@ -14,6 +14,7 @@
 #include "human_figures.hpp"
 #include "media/image.hpp"
 #include "playtest/playtest.hpp"
+#include "playtest/solver/solver.hpp"
 #include "storage/json_text.hpp"
 #include "storage/level_file.hpp"
 
@@ -22,6 +23,7 @@ namespace {
 const char* SIM_HELP =
     "usage: zandrilo-tool sim LEVEL [--input SCRIPT] [--frames N] [--summary]\n"
     "                             [--shot F:FILE.png]... [--settings FILE]\n"
+    "                             [--from COLUMN]\n"
     "\n"
     "Plays LEVEL frame by frame exactly as the play-test does, without a window,\n"
     "sound or pictures, and prints after each frame one line of JSON:\n"
@@ -41,6 +43,14 @@ const char* SIM_HELP =
     "\n"
     "The user settings (wave trail, volume) are the defaults unless --settings\n"
     "names a settings file; a settings.json beside the tool is not read.\n"
+    "\n"
+    "--from COLUMN starts the run where 'zandrilo-tool solve' finds that the\n"
+    "player's box first reaches COLUMN, in the state its run has there (the\n"
+    "run that completes the level or, when none does, the one that gets\n"
+    "furthest), as 'zandrilo --playtest LEVEL --from COLUMN' does; every death\n"
+    "restarts there. A line for frame 0 gives that state, and 'from' says the\n"
+    "frame of the solver's run it is. When no run reaches COLUMN, the tool says\n"
+    "so with the furthest column reached and exits with status 1.\n"
     "\n"
     "--summary prints one line instead: whether and when the level was\n"
     "completed, the number of deaths and the furthest x reached, to one\n"
@@ -63,6 +73,7 @@ const char* SIM_HELP =
 
 struct Options {
     std::string level;
+    std::optional<long long> from;
     std::optional<std::string> script;
     long long frames = 3600;
     bool summary = false;
@@ -79,12 +90,15 @@ const char* state_name(const Playtest& pt, bool returned) {
 
 std::string bool_text(bool b) { return b ? "true" : "false"; }
 
-std::string frame_line(long long f, const Playtest& pt, bool returned) {
+// from: for frame 0 of a run started part-way, the frame of the solver's run
+// it stands for.
+std::string frame_line(long long f, const Playtest& pt, bool returned, std::optional<long long> from = std::nullopt) {
     const PlaytestSim& sim = pt.sim();
     const PlayerState& p = sim.player;
     const Rect& ceil = sim.ceil_rect();
     std::string s;
     s += "{\"f\":" + std::to_string(f);
+    if (from) s += ",\"from\":" + std::to_string(*from);
     s += ",\"state\":\"" + std::string(state_name(pt, returned)) + "\"";
     s += ",\"mode\":\"" + std::string(mode_id(p.gamemode)) + "\"";
     s += ",\"px\":" + format_real(p.px);
@@ -148,7 +162,8 @@ int cmd_sim(const std::vector<std::string>& args) {
         .frames("--frames", 0, opt.frames)
         .value("--shot", shot_reader("--shot", opt.shots))
         .text("--settings", opt.settings)
-        .flag("--summary", opt.summary);
+        .flag("--summary", opt.summary)
+        .number("--from", 0, "a column from 0", opt.from);
     if (auto status = options.parse(args)) return *status;
 
     if (!options.is_file(opt.level)) return 2;
@@ -166,6 +181,18 @@ int cmd_sim(const std::vector<std::string>& args) {
     // default level.
     LevelDataRef level = load_level(opt.level);
     HeadlessPlaytest run(level, !opt.shots.empty(), opt.settings);
+    if (opt.from) {
+        const int column = static_cast<int>(std::min<long long>(*opt.from, MAX_GRID_COORD));
+        const ColumnStart start = start_at_column(*level, column);
+        if (!start.sim) {
+            std::fprintf(stderr, "zandrilo-tool sim: no run reaches column %d alive; the furthest column reached is %d\n",
+                         column, start.furthest_column);
+            return 1;
+        }
+        run.playtest->start_from(*start.sim);
+        if (!opt.summary)
+            std::printf("%s\n", frame_line(0, *run.playtest, false, start.frame).c_str());
+    }
     int status = 0;
     RunSummary summary;
     static const std::vector<Event> NO_EVENTS;

@@ -49,6 +49,19 @@ void PlaytestSim::reset_player() {
     p.death_particles.clear();
 }
 
+void PlaytestSim::restart_here() { restart_at_ = std::make_shared<const Checkpoint>(Checkpoint{player, ceil_, cam_x}); }
+
+void PlaytestSim::restart() {
+    if (!restart_at_) {
+        reset_player();
+        cam_x = 0.0;
+        return;
+    }
+    player = restart_at_->player;
+    ceil_ = restart_at_->ceil;
+    cam_x = restart_at_->cam_x;
+}
+
 Rect PlaytestSim::player_rect() const {
     return Rect{trunc_int(player.px), trunc_int(player.py), PLAYER_W, PLAYER_H};
 }
@@ -78,8 +91,7 @@ FrameOutcome PlaytestSim::update() {
         }
         std::erase_if(p.death_particles, [](const DeathParticle& d) { return d.life <= 0; });
         if (p.dead_timer <= 0) {
-            reset_player();
-            cam_x = 0.0;
+            restart();
             return FrameOutcome::Restarted;
         }
         return FrameOutcome::Continue;

@@ -101,6 +101,11 @@ public:
     // Any of the three controls went up; they share the one flag.
     void release();
 
+    // Makes this moment of the run the one every restart after a death puts
+    // the player back to, instead of the start: for practising one part of
+    // a level. The controls stay as they are held.
+    void restart_here();
+
     // One frame in exactly one of the run states.
     FrameOutcome update();
 
@@ -127,6 +132,7 @@ public:
 
 private:
     void reset_player();
+    void restart();
     void try_jump();
     void try_orb();
     void check_portals();
@@ -155,6 +161,14 @@ private:
 
     std::shared_ptr<const PlayWorld> world_;
     Rect ceil_;
+
+    // Where restarts begin when not at the start (restart_here).
+    struct Checkpoint {
+        PlayerState player;
+        Rect ceil;
+        double cam_x = 0.0;
+    };
+    std::shared_ptr<const Checkpoint> restart_at_;
 
     // Room for the places of the shapes near the player, found again for
     // each walk on a long level. A copy of a run starts with none, so that

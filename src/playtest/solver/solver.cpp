@@ -351,7 +351,6 @@ std::vector<Killer> killers_of(const PlaytestSim& sim, const ObjectNames& names)
 }
 
 // The column of the rightmost pixel of the player's box.
-int box_column(const PlaytestSim& sim) { return floor_div(sim.player_rect().right() - 1, CELL); }
 
 // Frames until a run still going has passed the end wall, after which it can
 // never reach it.
@@ -431,6 +430,8 @@ int thin(std::vector<Run>& runs, std::size_t max_runs, int level) {
 
 }  // namespace
 
+int box_column(const PlaytestSim& sim) { return floor_div(sim.player_rect().right() - 1, CELL); }
+
 SolveResult solve_level(const LevelData& level, const SolveLimits& limits) {
     const auto world = std::make_shared<const PlayWorld>(build_play_world(level));
     const ObjectNames names(level);
@@ -482,6 +483,9 @@ SolveResult solve_level(const LevelData& level, const SolveLimits& limits) {
                         any_death = true;
                         death_column = column;
                         killers.clear();
+                        // Its input now, before compacting drops the history of a dead run.
+                        result.events = events_of(nodes, parent);
+                        for (bool press : action_keys(a)) result.events.push_back({f, press});
                     }
                     if (column == death_column)
                         for (Killer& k : killers_of(step.sim, names)) killers.insert(std::move(k));
@@ -526,6 +530,7 @@ SolveResult solve_level(const LevelData& level, const SolveLimits& limits) {
 
     if (!frontier.empty()) {
         result.outcome = SolveOutcome::OutOfFrames;
+        result.events = events_of(nodes, frontier.front().path);
         result.furthest_column = box_column(frontier.front().sim);
         result.passed_end_wall = frontier.front().sim.player_rect().x >= world->end_wall_rect.right();
         return result;
@@ -539,4 +544,25 @@ SolveResult solve_level(const LevelData& level, const SolveLimits& limits) {
         return std::tie(a.gx, a.gy, a.id) < std::tie(b.gx, b.gy, b.id);
     });
     return result;
+}
+
+ColumnStart start_at_column(const LevelData& level, int column, const SolveLimits& limits) {
+    const SolveResult solved = solve_level(level, limits);
+    ColumnStart start;
+    PlaytestSim sim(level);
+    std::size_t next = 0;
+    for (long long f = 0;; ++f) {
+        if (sim.player.dead || sim.player.completed) break;
+        start.furthest_column = std::max(start.furthest_column, box_column(sim));
+        if (box_column(sim) >= column) {
+            start.sim = sim;
+            start.frame = f;
+            break;
+        }
+        if (f >= solved.frame) break;
+        for (; next < solved.events.size() && solved.events[next].frame == f + 1; ++next)
+            solved.events[next].press ? sim.press() : sim.release();
+        sim.update();
+    }
+    return start;
 }

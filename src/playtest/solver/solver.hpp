@@ -1,10 +1,12 @@
 #pragma once
 
 #include <compare>
+#include <optional>
 #include <cstddef>
 #include <string>
 #include <vector>
 
+#include "playtest/sim/playtest_sim.hpp"
 #include "storage/level_ref.hpp"
 
 // How far a search may go.
@@ -47,7 +49,9 @@ struct SolveResult {
     // last frame in which any run was stepped.
     long long frame = 0;
     // Completed: the run, replayed on a fresh play-test before it is
-    // reported, and how many presses it takes.
+    // reported, and how many presses it takes. NoWayThrough: the run that
+    // died furthest on, up to the frame it died in; OutOfFrames: a run still
+    // going.
     std::vector<JumpEvent> events;
     int presses = 0;
     // NoWayThrough: the furthest column the player's box reached and what
@@ -74,3 +78,18 @@ struct SolveResult {
 // positions count as the same on a fine grid: merging can lose a way
 // through, never invent one, and the run reported is replayed exactly.
 SolveResult solve_level(const LevelData& level, const SolveLimits& limits = {});
+
+// The column of the player's box: that of its right edge, as the solver
+// counts how far a run got.
+int box_column(const PlaytestSim& sim);
+
+// A play-test of the level at the first frame at which the run solve_level
+// reports (the completing run, or the one that got furthest) has the
+// player's box reach `column`, alive: that run's own state there, replayed
+// from the start.
+struct ColumnStart {
+    std::optional<PlaytestSim> sim;  // none when the run never reaches the column
+    long long frame = 0;             // the frames played to get there
+    int furthest_column = 0;         // how far the run got, alive
+};
+ColumnStart start_at_column(const LevelData& level, int column, const SolveLimits& limits = {});

@@ -1,0 +1,163 @@
+#include "playtest/solver/timing_windows.hpp"
+
+#include <algorithm>
+#include <atomic>
+#include <cstddef>
+#include <memory>
+#include <optional>
+#include <thread>
+
+#include "playtest/sim/play_world.hpp"
+#include "playtest/sim/playtest_sim.hpp"
+
+namespace {
+
+// One press of the run: its event's place in the list, and its release's
+// (none when it is held to the end).
+struct Press {
+    std::size_t press;
+    std::optional<std::size_t> release;
+};
+
+// Whether two runs of the same world go on alike from here: everything the
+// steps read. The wave trail and the death burst are drawing only.
+bool same_future(const PlaytestSim& a, const PlaytestSim& b) {
+    const PlayerState& p = a.player;
+    const PlayerState& q = b.player;
+    return p.px == q.px && p.py == q.py && p.vy == q.vy && p.angle == q.angle && p.dead == q.dead &&
+           p.dead_timer == q.dead_timer && p.orb_used == q.orb_used && p.on_ground == q.on_ground &&
+           p.jump_used == q.jump_used && p.gravity_flipped == q.gravity_flipped && p.gamemode == q.gamemode &&
+           p.ship_ceil_y == q.ship_ceil_y && p.portal_used == q.portal_used && p.completed == q.completed &&
+           a.jump_held == b.jump_held && a.jump_pressed == b.jump_pressed && a.ceil_rect() == b.ceil_rect();
+}
+
+void hand_over(PlaytestSim& sim, const std::vector<JumpEvent>& events, std::size_t& next, long long frame) {
+    for (; next < events.size() && events[next].frame == frame; ++next)
+        events[next].press ? sim.press() : sim.release();
+}
+
+// The original run, as the state before each frame's events: before[f] is
+// the run at the start of frame f (from 1), before its events.
+class Baseline {
+public:
+    Baseline(std::shared_ptr<const PlayWorld> world, const std::vector<JumpEvent>& events) {
+        PlaytestSim sim(std::move(world));
+        before_.push_back(sim);  // frame 0 is never played
+        std::size_t next = 0;
+        for (long long f = 1;; ++f) {
+            before_.push_back(sim);
+            hand_over(sim, events, next, f);
+            sim.update();
+            if (sim.player.dead || sim.player.completed) break;
+        }
+        completed_ = sim.player.completed;
+    }
+    bool completed() const { return completed_; }
+    long long last_frame() const { return static_cast<long long>(before_.size()) - 1; }
+    const PlaytestSim& before(long long f) const { return before_[static_cast<std::size_t>(f)]; }
+
+private:
+    std::vector<PlaytestSim> before_;
+    bool completed_ = false;
+};
+
+// Whether the run with these events still completes the level. They differ
+// from the original's from frame `from` on and agree again after frame
+// `until`; past that, meeting the original's state means meeting its end.
+bool completes(const Baseline& base, const std::vector<JumpEvent>& events, long long from, long long until) {
+    const long long start = std::clamp<long long>(from, 1, base.last_frame());
+    PlaytestSim sim = base.before(start);
+    std::size_t next = static_cast<std::size_t>(
+        std::find_if(events.begin(), events.end(), [start](const JumpEvent& e) { return e.frame >= start; }) -
+        events.begin());
+    // A run that neither dies nor completes has passed the end wall, out of
+    // sight, long before this.
+    const long long give_up = 2 * base.last_frame() + 600;
+    for (long long f = start; f <= give_up; ++f) {
+        if (f > until && f <= base.last_frame() && same_future(sim, base.before(f))) return base.completed();
+        hand_over(sim, events, next, f);
+        sim.update();
+        if (sim.player.dead) return false;
+        if (sim.player.completed) return true;
+    }
+    return false;
+}
+
+std::vector<Press> presses_of(const std::vector<JumpEvent>& events) {
+    std::vector<Press> presses;
+    for (std::size_t i = 0; i < events.size(); ++i) {
+        if (!events[i].press) continue;
+        Press p{i, std::nullopt};
+        for (std::size_t j = i + 1; j < events.size(); ++j) {
+            if (events[j].press) break;
+            p.release = j;
+            break;
+        }
+        presses.push_back(p);
+    }
+    return presses;
+}
+
+// The events with press k and its release moved by `by` frames.
+std::vector<JumpEvent> moved(const std::vector<JumpEvent>& events, const Press& k, long long by) {
+    std::vector<JumpEvent> out = events;
+    out[k.press].frame += by;
+    if (k.release) out[*k.release].frame += by;
+    // The other events keep their order among themselves and before or after
+    // the moved ones: a frame's events go in list order.
+    std::stable_sort(out.begin(), out.end(), [](const JumpEvent& a, const JumpEvent& b) { return a.frame < b.frame; });
+    return out;
+}
+
+PressWindow window_of(const Baseline& base, const std::vector<JumpEvent>& events, const std::vector<Press>& presses,
+                      std::size_t k) {
+    const Press& p = presses[k];
+    const long long at = events[p.press].frame;
+    const long long released = p.release ? events[*p.release].frame : at;
+    PressWindow w;
+    w.number = static_cast<int>(k) + 1;
+    w.frame = at;
+    w.column = box_column(base.before(std::min(at + 1, base.last_frame())));
+    // The press may not go before the previous press's release, nor its
+    // release past the next press: the order of presses stays.
+    const long long floor_frame = k > 0 ? (presses[k - 1].release ? events[*presses[k - 1].release].frame
+                                                                  : events[presses[k - 1].press].frame)
+                                        : 1;
+    const long long ceiling_frame = k + 1 < presses.size() ? events[presses[k + 1].press].frame : base.last_frame();
+    w.earliest = w.latest = at;
+    for (long long d = -1;; --d) {
+        if (at + d < floor_frame) {
+            w.cut_before = k > 0;
+            break;
+        }
+        if (!completes(base, moved(events, p, d), at + d, released)) break;
+        w.earliest = at + d;
+    }
+    for (long long d = 1;; ++d) {
+        if (released + d > ceiling_frame) {
+            w.cut_after = k + 1 < presses.size();
+            break;
+        }
+        if (!completes(base, moved(events, p, d), at, released + d)) break;
+        w.latest = at + d;
+    }
+    return w;
+}
+
+}  // namespace
+
+std::vector<PressWindow> press_windows(const LevelData& level, const std::vector<JumpEvent>& events,
+                                       unsigned threads) {
+    const Baseline base(std::make_shared<const PlayWorld>(build_play_world(level)), events);
+    const std::vector<Press> presses = presses_of(events);
+    std::vector<PressWindow> windows(presses.size());
+    // Each press is tried apart from the others: the presses are shared out.
+    std::atomic<std::size_t> next{0};
+    const auto work = [&] {
+        for (std::size_t k = next++; k < presses.size(); k = next++) windows[k] = window_of(base, events, presses, k);
+    };
+    std::vector<std::jthread> helpers;
+    for (unsigned t = 1; t < std::max(1u, threads); ++t) helpers.emplace_back(work);
+    work();
+    return windows;
+}
