@@ -26,8 +26,14 @@ _zandrilo()
     case $prev in
         --base) _zandrilo_paths "$cur"; return ;;
         --record) _zandrilo_paths "$cur" '*'; return ;;
+        --playtest) _zandrilo_paths "$cur" '*.json'; return ;;
+        --from) return ;;
     esac
-    COMPREPLY=($(compgen -W '--base --record --help --version' -- "$cur"))
+    if [[ $cur == -* ]]; then
+        COMPREPLY=($(compgen -W '--base --record --playtest --from --help --version' -- "$cur"))
+        return
+    fi
+    _zandrilo_paths "$cur" '*.json'
 }
 
 _zandrilo_tool()
@@ -43,7 +49,7 @@ _zandrilo_tool()
         fmt) options='--check' ;;
         history) options='--restore --base --deleted' ;;
         check) options='--solve --all' ;;
-        sim) options='--input --frames --summary --shot --settings' ;;
+        sim) options='--input --frames --summary --shot --settings --from' ;;
         solve) options='--out --max-frames --settings --stats' ;;
         bench-play) options='--input --frames --settings' ;;
         bench-list) options='--frames' operand= ;;
@@ -59,7 +65,7 @@ _zandrilo_tool()
         return
     fi
     case $prev in
-        --frames | --max-frames | --saves | --seed | --events | --shot | --restore) return ;;
+        --frames | --max-frames | --saves | --seed | --events | --shot | --restore | --from) return ;;
         --start)
             COMPREPLY=($(compgen -W 'shipped empty missing hostile readonly badsettings' -- "$cur"))
             return

@@ -85,9 +85,9 @@ TEST_F(Completion, OffersTheToolsCommandsAndEachCommandsOptions) {
         EXPECT_EQ(offered({"zandrilo-tool", command, "--"}), options);
     }
 
-    std::set<std::string> program_options = usage_options(PROGRAM_HELP);
-    EXPECT_EQ(program_options, (std::set<std::string>{"--base", "--record", "--help", "--version"}));
-    EXPECT_EQ(offered({"zandrilo", ""}), program_options);
+    const std::set<std::string> program_options = usage_options(PROGRAM_HELP);
+    EXPECT_TRUE(program_options.contains("--base")) << PROGRAM_HELP;
+    EXPECT_EQ(offered({"zandrilo", "-"}), program_options);
 }
 
 struct CompletionCase {
@@ -108,6 +108,8 @@ TEST_F(Completion, OffersTheFilesAndValuesEachArgumentTakes) {
         {{"zandrilo-tool", "monkey", "--start", "h"}, {"hostile"}},
         {{"zandrilo-tool", "monkey", ""}, {"--seed", "--events", "--base", "--start", "--out", "--help"}},
         {{"zandrilo-tool", "nonsense", ""}, {}},
+        {{"zandrilo", ""}, {"level.json", "sub"}},
+        {{"zandrilo", "--playtest", ""}, {"level.json", "sub"}},
         {{"zandrilo", "--base", ""}, {"sub"}},
         {{"zandrilo", "--record", "n"}, {"notes.txt"}},
     };

@@ -194,6 +194,7 @@ TEST_F(ToolOutput, ProgressIsOneUpdatingLineOnATerminalAndNothingElsewhere) {
     const std::vector<ProgressCase> cases = {
         {"solve", {level}, "searching " + level + ", 0 s"},
         {"check", {"--solve", level, other}, "file 1 of 2, " + level},
+        {"sim", {level, "--from", "3", "--frames", "5"}, "searching for a run to column 3, 0 s"},
         {"bench-play", {level, "--frames", "30"}, "frame 1 of 30"},
         {"bench-editor", {level, "--frames", "5"}, "reading " + level + ", 0 s"},
         {"bench-list", {folder, "--frames", "5"}, "reading the folder and every file, 0 s"},

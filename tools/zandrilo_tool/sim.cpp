@@ -14,6 +14,7 @@
 #include "human_figures.hpp"
 #include "media/image.hpp"
 #include "playtest/playtest.hpp"
+#include "progress.hpp"
 #include "playtest/solver/solver.hpp"
 #include "storage/json_text.hpp"
 #include "storage/level_file.hpp"
@@ -50,7 +51,8 @@ const char* SIM_HELP =
     "furthest), as 'zandrilo --playtest LEVEL --from COLUMN' does; every death\n"
     "restarts there. A line for frame 0 gives that state, and 'from' says the\n"
     "frame of the solver's run it is. When no run reaches COLUMN, the tool says\n"
-    "so with the furthest column reached and exits with status 1.\n"
+    "so with the furthest column reached and exits with status 1. On a terminal,\n"
+    "standard error shows one updating line while the search goes on.\n"
     "\n"
     "--summary prints one line instead: whether and when the level was\n"
     "completed, the number of deaths and the furthest x reached, to one\n"
@@ -183,10 +185,13 @@ int cmd_sim(const std::vector<std::string>& args) {
     HeadlessPlaytest run(level, !opt.shots.empty(), opt.settings);
     if (opt.from) {
         const int column = static_cast<int>(std::min<long long>(*opt.from, MAX_GRID_COORD));
-        const ColumnStart start = start_at_column(*level, column);
+        ColumnStart start;
+        Progress progress("sim");
+        progress.during("searching for a run to column " + std::to_string(column),
+                        [&] { start = start_at_column(*level, column); });
         if (!start.sim) {
-            std::fprintf(stderr, "zandrilo-tool sim: no run reaches column %d alive; the furthest column reached is %d\n",
-                         column, start.furthest_column);
+            options.error("no run reaches column " + std::to_string(column) +
+                          " alive; the furthest column reached is " + std::to_string(start.furthest_column));
             return 1;
         }
         run.playtest->start_from(*start.sim);
