@@ -14,6 +14,7 @@
 #include "media/image.hpp"
 #include "playtest/playtest.hpp"
 #include "playtest/solver/solver.hpp"
+#include "playthrough.hpp"
 #include "storage/json_text.hpp"
 #include "storage/level_file.hpp"
 
@@ -22,7 +23,7 @@ namespace {
 const char* SIM_HELP =
     "usage: zandrilo-tool sim LEVEL [--input SCRIPT] [--frames N] [--summary]\n"
     "                             [--shot F:FILE.png]... [--settings FILE]\n"
-    "                             [--from COLUMN]\n"
+    "                             [--from COLUMN] [--video FILE.mp4]\n"
     "\n"
     "Plays LEVEL frame by frame exactly as the play-test does, without a window,\n"
     "sound or pictures, and prints after each frame one line of JSON:\n"
@@ -51,6 +52,12 @@ const char* SIM_HELP =
     "frame of the solver's run it is. When no run reaches COLUMN, the tool says\n"
     "so with the furthest column reached and exits with status 1.\n"
     "\n"
+    "--video FILE.mp4 renders the run's frames exactly as the program draws\n"
+    "them, 1280 x 720 at 60 frames a second, as an H.264 video in an MP4 file\n"
+    "that browsers and chat apps play, and prints one line saying so instead\n"
+    "of the frame lines. Progress shows on a terminal. A file that cannot be\n"
+    "written is an error (status 2), and nothing is left under its name.\n"
+    "\n"
     "--summary prints one line instead: whether and when the level was\n"
     "completed, the number of deaths and the furthest x reached.\n"
     "\n"
@@ -68,6 +75,7 @@ const char* SIM_HELP =
 
 struct Options {
     std::string level;
+    std::optional<std::string> video;
     std::optional<long long> from;
     std::optional<std::string> script;
     long long frames = 3600;
@@ -158,7 +166,8 @@ int cmd_sim(const std::vector<std::string>& args) {
         .value("--shot", shot_reader("--shot", opt.shots))
         .text("--settings", opt.settings)
         .flag("--summary", opt.summary)
-        .number("--from", 0, "a column from 0", opt.from);
+        .number("--from", 0, "a column from 0", opt.from)
+        .text("--video", opt.video);
     if (auto status = options.parse(args)) return *status;
 
     if (!options.is_file(opt.level)) return 2;
@@ -172,6 +181,11 @@ int cmd_sim(const std::vector<std::string>& args) {
     // As the level list reads it: a file that is not a level plays as the
     // default level.
     LevelDataRef level = load_level(opt.level);
+    if (opt.video && !opt.from) {
+        if (!write_playthrough_video("sim", level, script, opt.frames, *opt.video, opt.settings)) return 2;
+        std::printf("%s: a video of the run\n", opt.video->c_str());
+        return 0;
+    }
     HeadlessPlaytest run(level, !opt.shots.empty(), opt.settings);
     if (opt.from) {
         const int column = static_cast<int>(std::min<long long>(*opt.from, MAX_GRID_COORD));
@@ -180,6 +194,12 @@ int cmd_sim(const std::vector<std::string>& args) {
             std::fprintf(stderr, "zandrilo-tool sim: no run reaches column %d alive; the furthest column reached is %d\n",
                          column, start.furthest_column);
             return 1;
+        }
+        if (opt.video) {
+            if (!write_playthrough_video("sim", level, script, opt.frames, *opt.video, opt.settings, start.sim))
+                return 2;
+            std::printf("%s: a video of the run from column %d\n", opt.video->c_str(), column);
+            return 0;
         }
         run.playtest->start_from(*start.sim);
         if (!opt.summary)
