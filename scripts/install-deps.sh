@@ -15,6 +15,7 @@ PACKAGES=(
   libsdl2-dev libsdl2-image-dev libsdl2-mixer-dev libsdl2-ttf-dev
   libfontconfig-dev fontconfig fonts-dejavu-core libicu-dev
   nlohmann-json3-dev libgtest-dev googletest
+  libavcodec-dev libavformat-dev libavutil-dev libswscale-dev
 )
 screenshots=0
 package=0
@@ -35,7 +36,8 @@ everything_there() {
   for cmd in g++ cmake ninja pkg-config ld.lld fc-match; do
     command -v "$cmd" >/dev/null 2>&1 || return 1
   done
-  pkg-config --exists sdl2 SDL2_image SDL2_mixer SDL2_ttf fontconfig icu-uc nlohmann_json gtest 2>/dev/null || return 1
+  pkg-config --exists sdl2 SDL2_image SDL2_mixer SDL2_ttf fontconfig icu-uc nlohmann_json gtest \
+    libavcodec libavformat libavutil libswscale 2>/dev/null || return 1
   fc-list 2>/dev/null | grep -q . || return 1
   if [ $screenshots -eq 1 ]; then
     for cmd in Xvfb xdotool import; do

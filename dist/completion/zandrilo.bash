@@ -49,8 +49,8 @@ _zandrilo_tool()
         fmt) options='--check' ;;
         history) options='--restore --base --deleted' ;;
         check) options='--solve --all' ;;
-        sim) options='--input --frames --summary --shot --settings --from' ;;
-        solve) options='--out --max-frames --settings --stats' ;;
+        sim) options='--input --frames --summary --shot --settings --from --video' ;;
+        solve) options='--out --max-frames --settings --stats --windows --picture --video' ;;
         bench-play) options='--input --frames --settings' ;;
         bench-list) options='--frames' operand= ;;
         bench-editor) options='--frames' ;;
@@ -73,6 +73,8 @@ _zandrilo_tool()
         --base) _zandrilo_paths "$cur"; return ;;
         --open | --settings) _zandrilo_paths "$cur" '*.json'; return ;;
         --input | --out) _zandrilo_paths "$cur" '*'; return ;;
+        --picture) _zandrilo_paths "$cur" '*.png'; return ;;
+        --video) _zandrilo_paths "$cur" '*.mp4'; return ;;
     esac
     if [[ $cur == -* || $operand == none ]]; then
         COMPREPLY=($(compgen -W "$options --help" -- "$cur"))

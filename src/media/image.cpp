@@ -17,3 +17,14 @@ bool save_png(const Surface& s, const std::filesystem::path& path) {
     if (!s) return false;
     return IMG_SavePNG(s.sdl(), path.string().c_str()) == 0;
 }
+
+PixelRows xrgb_rows(const Surface& s, Surface& scratch) {
+    SDL_Surface* src = s.sdl();
+    if (!src) return {};
+    if (src->format->format != SDL_PIXELFORMAT_XRGB8888 && src->format->format != SDL_PIXELFORMAT_ARGB8888) {
+        scratch = Surface::adopt(SDL_ConvertSurfaceFormat(src, SDL_PIXELFORMAT_XRGB8888, 0));
+        src = scratch.sdl();
+        if (!src) return {};
+    }
+    return {static_cast<const std::uint8_t*>(src->pixels), src->pitch, src->w, src->h};
+}

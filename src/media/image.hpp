@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 
@@ -11,3 +12,15 @@ std::optional<Surface> load_image(const std::filesystem::path& path);
 
 // Writes a PNG; false when it could not be written.
 bool save_png(const Surface& s, const std::filesystem::path& path);
+
+// The pixels of an image as 32-bit words of 0xXXRRGGBB (blue first in
+// memory), row after row `pitch` bytes apart, for a video encoder; the
+// image is converted into `scratch` when it is kept in another form. Null
+// data for an empty image.
+struct PixelRows {
+    const std::uint8_t* data = nullptr;
+    int pitch = 0;
+    int width = 0;
+    int height = 0;
+};
+PixelRows xrgb_rows(const Surface& s, Surface& scratch);

@@ -33,18 +33,19 @@ void blit_centred(Surface& screen, const Surface& img, double x, double y) {
     blit_anchored(screen, img, trunc_int(x), trunc_int(y), Anchor::Center);
 }
 
-// The scaled height of an object's sprite; it stands on the bottom of its
-// cell when shorter or taller than the cell.
-int object_height(std::string_view id) {
-    if (id == "yellowpad") return trunc_int(16 * ZOOM);
-    if (id == "pinkpad") return trunc_int(19 * ZOOM);
-    if (is_portal_id(id)) return trunc_int(109 * ZOOM);
-    return CELL_PX;
-}
+// The scaled height of an object's sprite.
+int object_height(std::string_view id) { return trunc_int(object_picture_height(id) * ZOOM); }
 
 std::uint32_t packed(Color c) { return (std::uint32_t{c.r} << 16) | (std::uint32_t{c.g} << 8) | c.b; }
 
 }  // namespace
+
+int object_picture_height(std::string_view id) {
+    if (id == "yellowpad") return 16;
+    if (id == "pinkpad") return 19;
+    if (is_portal_id(id)) return 109;
+    return CELL;
+}
 
 const Surface& PlaytestView::TurnedPicture::turned(double degrees) {
     if (auto it = by_angle.find(degrees); it != by_angle.end()) return it->second;

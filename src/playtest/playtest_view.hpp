@@ -4,6 +4,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <tuple>
 #include <vector>
 
@@ -13,6 +14,11 @@
 #include "storage/level_ref.hpp"
 
 class BitmapFont;
+
+// The height in world pixels of an object's picture as the play-test draws
+// it, a cell wide: it stands on the bottom of its cell when shorter or
+// taller than the cell.
+int object_picture_height(std::string_view id);
 
 // What the play-test shows and how a frame of it is painted. It holds the
 // pictures the scene loads (the four player pictures, the background, the

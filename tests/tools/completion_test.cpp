@@ -105,6 +105,7 @@ TEST_F(Completion, OffersTheFilesAndValuesEachArgumentTakes) {
         {{"zandrilo-tool", "drive", "s.txt", "--base", ""}, {"sub"}},
         {{"zandrilo-tool", "bench-list", ""}, {"sub"}},
         {{"zandrilo-tool", "solve", "level.json", "--settings", "l"}, {"level.json"}},
+        {{"zandrilo-tool", "solve", "level.json", "--picture", ""}, {"shot.png", "sub"}},
         {{"zandrilo-tool", "monkey", "--start", "h"}, {"hostile"}},
         {{"zandrilo-tool", "monkey", ""}, {"--seed", "--events", "--base", "--start", "--out", "--help"}},
         {{"zandrilo-tool", "nonsense", ""}, {}},

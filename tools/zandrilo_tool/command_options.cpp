@@ -188,11 +188,7 @@ bool CommandOptions::can_write(const std::string& path) const {
     return false;
 }
 
-void CommandOptions::cannot_write(const std::string& path) const {
-    // A write can fail where nothing can be told beforehand: a full disk.
-    const std::string why = why_unwritable(path);
-    error(path + ": cannot be written: " + (why.empty() ? "writing it failed" : why));
-}
+void CommandOptions::cannot_write(const std::string& path) const { error(cannot_be_written(path)); }
 
 namespace {
 
@@ -222,4 +218,9 @@ std::string why_unwritable(const std::filesystem::path& path) {
     if (::stat(folder.c_str(), &st) != 0) return std::strerror(errno);
     if (!S_ISDIR(st.st_mode)) return std::strerror(ENOTDIR);
     return why_not_writable(folder, W_OK | X_OK, st.st_mode);
+}
+
+std::string cannot_be_written(const std::filesystem::path& path) {
+    const std::string why = why_unwritable(path);
+    return path.string() + ": cannot be written: " + (why.empty() ? "writing it failed" : why);
 }

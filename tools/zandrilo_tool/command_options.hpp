@@ -93,6 +93,11 @@ private:
 // is read-only counts as not writable for the superuser too.
 std::string why_unwritable(const std::filesystem::path& path);
 
+// "PATH: cannot be written: REASON" for a write that failed, with the reason
+// why_unwritable finds, or "writing it failed" where nothing can be told (a
+// full disk).
+std::string cannot_be_written(const std::filesystem::path& path);
+
 // A picture of one frame: "FRAME:FILE", the frame counted from 1.
 struct ShotRequest {
     long long frame;

@@ -16,6 +16,7 @@
 #include "playtest/playtest.hpp"
 #include "progress.hpp"
 #include "playtest/solver/solver.hpp"
+#include "playthrough.hpp"
 #include "storage/json_text.hpp"
 #include "storage/level_file.hpp"
 
@@ -24,7 +25,7 @@ namespace {
 const char* SIM_HELP =
     "usage: zandrilo-tool sim LEVEL [--input SCRIPT] [--frames N] [--summary]\n"
     "                             [--shot F:FILE.png]... [--settings FILE]\n"
-    "                             [--from COLUMN]\n"
+    "                             [--from COLUMN] [--video FILE.mp4]\n"
     "\n"
     "Plays LEVEL frame by frame exactly as the play-test does, without a window,\n"
     "sound or pictures, and prints after each frame one line of JSON:\n"
@@ -54,6 +55,12 @@ const char* SIM_HELP =
     "so with the furthest column reached and exits with status 1. On a terminal,\n"
     "standard error shows one updating line while the search goes on.\n"
     "\n"
+    "--video FILE.mp4 renders the run's frames exactly as the program draws\n"
+    "them, 1280 x 720 at 60 frames a second, as an H.264 video in an MP4 file\n"
+    "that browsers and chat apps play, and prints one line saying so instead\n"
+    "of the frame lines. Progress shows on a terminal. A file that cannot be\n"
+    "written is an error (status 2), and nothing is left under its name.\n"
+    "\n"
     "--summary prints one line instead: whether and when the level was\n"
     "completed, the number of deaths and the furthest x reached, to one\n"
     "decimal (the frame lines give it exactly).\n"
@@ -66,8 +73,8 @@ const char* SIM_HELP =
     "screen alone: the editor it returns to is not part of this tool. A frame\n"
     "the run never reaches gives no picture.\n"
     "\n"
-    "Before the run, the folder of each picture must exist and take new files,\n"
-    "and the settings file, when given, must be readable.\n"
+    "Before the run, the folder of each picture and of the video must exist and\n"
+    "take new files, and the settings file, when given, must be readable.\n"
     "\n"
     "Exit status: 0 after a run, 1 when a picture could not be written or its\n"
     "frame was not reached, 2 on a usage error, an unreadable file, a picture\n"
@@ -75,6 +82,7 @@ const char* SIM_HELP =
 
 struct Options {
     std::string level;
+    std::optional<std::string> video;
     std::optional<long long> from;
     std::optional<std::string> script;
     long long frames = 3600;
@@ -165,13 +173,15 @@ int cmd_sim(const std::vector<std::string>& args) {
         .value("--shot", shot_reader("--shot", opt.shots))
         .text("--settings", opt.settings)
         .flag("--summary", opt.summary)
-        .number("--from", 0, "a column from 0", opt.from);
+        .number("--from", 0, "a column from 0", opt.from)
+        .text("--video", opt.video);
     if (auto status = options.parse(args)) return *status;
 
     if (!options.is_file(opt.level)) return 2;
     if (!opt.settings.empty() && !options.is_file(opt.settings)) return 2;
     for (const ShotRequest& shot : opt.shots)
         if (!options.can_write(shot.file)) return 2;
+    if (opt.video && !options.can_write(*opt.video)) return 2;
     Script script;
     if (opt.script) {
         auto read = read_script("sim", *opt.script);
@@ -182,6 +192,11 @@ int cmd_sim(const std::vector<std::string>& args) {
     // As the level list reads it: a file that is not a level plays as the
     // default level.
     LevelDataRef level = load_level(opt.level);
+    if (opt.video && !opt.from) {
+        if (!write_playthrough_video("sim", level, script, opt.frames, *opt.video, opt.settings)) return 2;
+        std::printf("%s: a video of the run\n", opt.video->c_str());
+        return 0;
+    }
     HeadlessPlaytest run(level, !opt.shots.empty(), opt.settings);
     if (opt.from) {
         const int column = static_cast<int>(std::min<long long>(*opt.from, MAX_GRID_COORD));
@@ -193,6 +208,12 @@ int cmd_sim(const std::vector<std::string>& args) {
             options.error("no run reaches column " + std::to_string(column) +
                           " alive; the furthest column reached is " + std::to_string(start.furthest_column));
             return 1;
+        }
+        if (opt.video) {
+            if (!write_playthrough_video("sim", level, script, opt.frames, *opt.video, opt.settings, start.sim))
+                return 2;
+            std::printf("%s: a video of the run from column %d\n", opt.video->c_str(), column);
+            return 0;
         }
         run.playtest->start_from(*start.sim);
         if (!opt.summary)

@@ -2,6 +2,7 @@
 // own simulation, and writes it as a script; or says where every run ends.
 #include <sys/resource.h>
 
+#include <algorithm>
 #include <chrono>
 #include <ctime>
 #include <cstdio>
@@ -17,6 +18,9 @@
 #include "level_reading.hpp"
 #include "playtest/solver/solver.hpp"
 #include "progress.hpp"
+#include "playtest/solver/timing_windows.hpp"
+#include "playthrough.hpp"
+#include "route_picture.hpp"
 #include "solve_report.hpp"
 #include "storage/json_text.hpp"
 #include "storage/level_file.hpp"
@@ -25,6 +29,7 @@ namespace {
 
 const char* SOLVE_HELP =
     "usage: zandrilo-tool solve LEVEL [--out SCRIPT] [--max-frames N] [--settings FILE]\n"
+    "                               [--windows] [--picture FILE.png] [--video FILE.mp4]\n"
     "                               [--stats]\n"
     "\n"
     "Searches the presses and releases of the jump control, frame by frame, for\n"
@@ -45,13 +50,26 @@ const char* SOLVE_HELP =
     "                going has passed the end wall, enough for any level)\n"
     "--settings FILE the user settings of the replay, as for 'sim' (the wave\n"
     "                trail and the volume change nothing in a run)\n"
+    "--windows       for each press of the run found, the frames to which it\n"
+    "                (with its release, moved as far) can move, every other\n"
+    "                input left in place, and the run still completes the level:\n"
+    "                'press 3 at frame 212 (column 48): window 210-213 (4\n"
+    "                frames)', saying where the previous or next press cuts a\n"
+    "                window short, then the tightest press\n"
+    "--picture FILE.png  draws the whole level to scale, in strips of 100\n"
+    "                columns, with the path of the run found (or of the one\n"
+    "                that got furthest), its presses coloured by their\n"
+    "                windows, where the searched runs died, the furthest column\n"
+    "                when there is no way through, and a legend\n"
+    "--video FILE.mp4  a video of the run found, as 'sim --video' makes one\n"
     "--stats         prints a line of figures: frames, states stepped, the\n"
     "                widest frontier, thinned frames, seconds (wall and\n"
     "                processor), peak memory\n"
     "\n"
-    "SCRIPT's folder must exist and take new files before the search starts,\n"
-    "which can take minutes on a long level; on a terminal, standard error\n"
-    "shows one updating line with the seconds it has taken so far.\n"
+    "The folders of SCRIPT, the picture and the video must exist and take new\n"
+    "files before the search starts, which can take minutes on a long level; on\n"
+    "a terminal, standard error shows one updating line with the seconds it has\n"
+    "taken so far.\n"
     "\n"
     "Exit status: 0 when a run completes the level, 1 when none does (no way\n"
     "through, or still going after N frames), 2 on a usage error, an unreadable\n"
@@ -78,6 +96,64 @@ bool sim_replays(const LevelDataRef& level, const std::string& script_text, long
     return false;
 }
 
+double seconds_since(std::chrono::steady_clock::time_point start) {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+// What the options that show the run made of it, and how long each took.
+struct Shown {
+    bool failed = false;
+    std::optional<double> windows_seconds;
+    std::optional<double> picture_seconds;
+    std::optional<double> video_seconds;
+    long long video_frames = 0;
+};
+
+Shown show_the_run(const LevelDataRef& level, const SolveResult& result, bool windows,
+                   const std::optional<std::string>& picture_file, const std::optional<std::string>& video_file,
+                   const std::string& settings_file) {
+    Shown shown;
+    const bool completed = result.outcome == SolveOutcome::Completed;
+    std::vector<PressWindow> press_windows_found;
+    if (completed && (windows || picture_file)) {
+        const auto start = std::chrono::steady_clock::now();
+        press_windows_found = press_windows(*level, result.events, 2);
+        shown.windows_seconds = seconds_since(start);
+    }
+    if (windows && completed)
+        for (const std::string& line : press_window_lines(press_windows_found)) std::printf("%s\n", line.c_str());
+    if (picture_file) {
+        const auto start = std::chrono::steady_clock::now();
+        RouteDrawing route = route_of(*level, result.events);
+        for (std::size_t i = 0; i < route.presses.size() && i < press_windows_found.size(); ++i)
+            route.presses[i].window = press_windows_found[i].width();
+        route.deaths = result.deaths;
+        if (result.outcome == SolveOutcome::NoWayThrough) route.furthest_column = result.furthest_column;
+        const std::string problem = write_route_picture(*level, route, tool_folders().paths, *picture_file);
+        if (!problem.empty()) {
+            std::fprintf(stderr, "zandrilo-tool solve: %s\n", problem.c_str());
+            shown.failed = true;
+        }
+        shown.picture_seconds = seconds_since(start);
+    }
+    if (video_file) {
+        if (!completed) {
+            std::fprintf(stderr, "zandrilo-tool solve: no video: no run completes the level\n");
+            return shown;
+        }
+        Script events;
+        for (const JumpEvent& e : result.events)
+            events[e.frame].push_back(e.press ? Event::key_down(keys::SPACE) : Event::key_up(keys::SPACE));
+        const auto start = std::chrono::steady_clock::now();
+        // Through the completion animation, until the play-test hands back.
+        const long long frames = result.frame + COMPLETED_WAIT + 1;
+        if (!write_playthrough_video("solve", level, events, frames, *video_file, settings_file)) shown.failed = true;
+        shown.video_seconds = seconds_since(start);
+        shown.video_frames = result.frame + COMPLETED_WAIT;
+    }
+    return shown;
+}
+
 long long peak_memory_kib() {
     rusage usage{};
     if (getrusage(RUSAGE_SELF, &usage) != 0) return 0;
@@ -92,17 +168,24 @@ int cmd_solve(const std::vector<std::string>& args) {
     std::string settings_file;
     SolveLimits limits;
     bool stats = false;
+    bool windows = false;
+    std::optional<std::string> picture_file;
+    std::optional<std::string> video_file;
     CommandOptions options("solve", SOLVE_HELP);
     options.operand("LEVEL", level_file)
         .text("--out", out_file)
         .number("--max-frames", 1, "a whole number of frames from 1", limits.max_frames)
         .text("--settings", settings_file)
-        .flag("--stats", stats);
+        .flag("--stats", stats)
+        .flag("--windows", windows)
+        .text("--picture", picture_file)
+        .text("--video", video_file);
     if (auto status = options.parse(args)) return *status;
     if (!options.is_file(level_file)) return 2;
     if (!settings_file.empty() && !options.is_file(settings_file)) return 2;
     // Checked before the search, which can take minutes.
-    if (out_file && !options.can_write(*out_file)) return 2;
+    for (const std::optional<std::string>& output : {out_file, picture_file, video_file})
+        if (output && !options.can_write(*output)) return 2;
     // As the play-test reads it, except that a level the play-test would
     // replace by the default one is refused.
     const LevelDataRef level = load_level(level_file);
@@ -138,11 +221,18 @@ int cmd_solve(const std::vector<std::string>& args) {
     } else {
         std::printf("%s\n", solve_outcome_text(result).c_str());
     }
+    const Shown shown = show_the_run(level, result, windows, picture_file, video_file, settings_file);
+    if (shown.failed) status = 2;
     if (stats) {
         std::printf("frames=%lld states=%lld widest_frontier=%zu thinned_frames=%lld seconds=%.3f cpu_seconds=%.3f "
                     "peak_mib=%.1f\n",
                     result.frame, result.runs_stepped, result.widest_frontier, result.thinned_frames, seconds,
                     cpu_seconds, static_cast<double>(peak_memory_kib()) / 1024.0);
+        if (shown.windows_seconds) std::printf("windows_seconds=%.3f\n", *shown.windows_seconds);
+        if (shown.picture_seconds) std::printf("picture_seconds=%.3f\n", *shown.picture_seconds);
+        if (shown.video_seconds)
+            std::printf("video_seconds=%.3f video_frames_per_second=%.1f\n", *shown.video_seconds,
+                        static_cast<double>(shown.video_frames) / std::max(*shown.video_seconds, 1e-9));
     }
     if (std::fflush(stdout) != 0) return 2;
     return status;

@@ -34,3 +34,23 @@ std::string solve_script_text(const SolveResult& result, const std::string& leve
         s += std::to_string(e.frame) + (e.press ? " key Space\n" : " keyup Space\n");
     return s;
 }
+
+std::vector<std::string> press_window_lines(const std::vector<PressWindow>& windows) {
+    std::vector<std::string> lines;
+    const PressWindow* tightest = nullptr;
+    const auto where = [](const PressWindow& w) {
+        return "press " + std::to_string(w.number) + " at frame " + std::to_string(w.frame) + " (column " +
+               std::to_string(w.column) + ")";
+    };
+    const auto frames = [](long long n) { return std::to_string(n) + (n == 1 ? " frame" : " frames"); };
+    for (const PressWindow& w : windows) {
+        std::string line = where(w) + ": window " + std::to_string(w.earliest) + "-" + std::to_string(w.latest) +
+                           " (" + frames(w.width()) + ")";
+        if (w.cut_before) line += "; earlier would cross press " + std::to_string(w.number - 1);
+        if (w.cut_after) line += "; later would cross press " + std::to_string(w.number + 1);
+        lines.push_back(line);
+        if (!tightest || w.width() < tightest->width()) tightest = &w;
+    }
+    if (tightest) lines.push_back("tightest: " + where(*tightest) + ", " + frames(tightest->width()));
+    return lines;
+}

@@ -1,13 +1,19 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "playtest/solver/solver.hpp"
+#include "playtest/solver/timing_windows.hpp"
 
 // What a search found, in one line: "completed at frame F with K presses",
 // "no way through: every run ends by column C; deaths at spike (153, 9), ..."
 // or "neither completes nor dies within N frames: ...".
 std::string solve_outcome_text(const SolveResult& result);
+
+// One line a press, "press 3 at frame 212 (column 48): window 210-213 (4
+// frames)", with what cuts it short, then the tightest press.
+std::vector<std::string> press_window_lines(const std::vector<PressWindow>& windows);
 
 // The found run as a script in `drive`'s event lines, with a comment line
 // naming the level and the outcome first.

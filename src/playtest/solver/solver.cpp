@@ -452,6 +452,11 @@ SolveResult solve_level(const LevelData& level, const SolveLimits& limits) {
     int death_column = 0;
     bool any_death = false;
     std::set<Killer> killers;
+    std::map<std::pair<int, int>, long long> death_spots;
+    // Copied out at every return.
+    const auto record_deaths = [&] {
+        for (const auto& [at, runs] : death_spots) result.deaths.push_back({at.first, at.second, runs});
+    };
 
     for (long long f = 1; f <= last_frame && !frontier.empty(); ++f) {
         result.frame = f;
@@ -478,6 +483,9 @@ SolveResult solve_level(const LevelData& level, const SolveLimits& limits) {
                 step.sim.update();
                 ++result.runs_stepped;
                 if (step.sim.player.dead) {
+                    const Rect box = step.sim.player_rect();
+                    ++death_spots[{floor_div(box.centerx(), DEATH_SPOT_PX) * DEATH_SPOT_PX,
+                                   floor_div(box.centery(), DEATH_SPOT_PX) * DEATH_SPOT_PX}];
                     const int column = box_column(step.sim);
                     if (!any_death || column > death_column) {
                         any_death = true;
@@ -512,6 +520,7 @@ SolveResult solve_level(const LevelData& level, const SolveLimits& limits) {
                 result.outcome = SolveOutcome::Completed;
                 result.events = std::move(events);
                 result.presses = run.presses;
+                record_deaths();
                 return result;
             }
         }
@@ -533,10 +542,12 @@ SolveResult solve_level(const LevelData& level, const SolveLimits& limits) {
         result.events = events_of(nodes, frontier.front().path);
         result.furthest_column = box_column(frontier.front().sim);
         result.passed_end_wall = frontier.front().sim.player_rect().x >= world->end_wall_rect.right();
+        record_deaths();
         return result;
     }
     result.outcome = SolveOutcome::NoWayThrough;
     result.furthest_column = death_column;
+    record_deaths();
     result.killers.assign(killers.begin(), killers.end());
     std::sort(result.killers.begin(), result.killers.end(), [](const Killer& a, const Killer& b) {
         // Objects by column and row, then the floor and the ceiling.

@@ -37,6 +37,15 @@ struct Killer {
     auto operator<=>(const Killer&) const = default;
 };
 
+// Where searched runs died: the centre of the player's box, to DEATH_SPOT_PX
+// world pixels, and how many runs died there.
+constexpr int DEATH_SPOT_PX = 10;
+struct DeathSpot {
+    int x = 0;  // world pixels, a multiple of DEATH_SPOT_PX
+    int y = 0;
+    long long runs = 0;
+};
+
 enum class SolveOutcome {
     Completed,     // a run reaches the end wall without dying
     NoWayThrough,  // every run dies
@@ -62,6 +71,9 @@ struct SolveResult {
     // touching it (out of sight: past the floor's far end a run falls below
     // it), so none of them ever will.
     bool passed_end_wall = false;
+
+    // Every place searched runs died, by x then y.
+    std::vector<DeathSpot> deaths;
 
     // Figures of the search.
     long long runs_stepped = 0;

@@ -1,0 +1,250 @@
+#include "video_file.hpp"
+
+#include <cstdio>
+#include <system_error>
+
+extern "C" {
+#include <libavcodec/avcodec.h>
+#include <libavformat/avformat.h>
+#include <libavutil/imgutils.h>
+#include <libavutil/opt.h>
+#include <libswscale/swscale.h>
+}
+
+#include "command_options.hpp"
+#include "media/image.hpp"
+#include "storage/temp_files.hpp"
+
+// Owners of FFmpeg's objects; named, as the encoder's fields use them.
+namespace video_owners {
+
+struct FormatCloser {
+    void operator()(AVFormatContext* f) const {
+        if (f && f->pb && !(f->oformat && (f->oformat->flags & AVFMT_NOFILE))) avio_closep(&f->pb);
+        avformat_free_context(f);
+    }
+};
+struct InputCloser {
+    void operator()(AVFormatContext* f) const { avformat_close_input(&f); }
+};
+struct CodecCloser {
+    void operator()(AVCodecContext* c) const { avcodec_free_context(&c); }
+};
+struct FrameCloser {
+    void operator()(AVFrame* f) const { av_frame_free(&f); }
+};
+struct PacketCloser {
+    void operator()(AVPacket* p) const { av_packet_free(&p); }
+};
+struct ScalerCloser {
+    void operator()(SwsContext* s) const { sws_freeContext(s); }
+};
+
+std::string av_message(int code) {
+    char text[AV_ERROR_MAX_STRING_SIZE] = {};
+    av_strerror(code, text, sizeof text);
+    return text;
+}
+
+}  // namespace video_owners
+
+using namespace video_owners;
+
+struct VideoFile::Encoder {
+    std::filesystem::path path;
+    std::filesystem::path temp;
+    std::unique_ptr<AVFormatContext, FormatCloser> format;
+    std::unique_ptr<AVCodecContext, CodecCloser> codec;
+    std::unique_ptr<AVFrame, FrameCloser> frame;
+    std::unique_ptr<AVPacket, PacketCloser> packet;
+    std::unique_ptr<SwsContext, ScalerCloser> scaler;
+    AVStream* stream = nullptr;
+    long long frames = 0;
+    bool finished = false;
+
+    // Hands what the encoder has ready to the file; false on an error.
+    bool drain() {
+        for (;;) {
+            const int got = avcodec_receive_packet(codec.get(), packet.get());
+            if (got == AVERROR(EAGAIN) || got == AVERROR_EOF) return true;
+            if (got < 0) return false;
+            av_packet_rescale_ts(packet.get(), codec->time_base, stream->time_base);
+            packet->stream_index = stream->index;
+            if (av_interleaved_write_frame(format.get(), packet.get()) < 0) return false;
+        }
+    }
+};
+
+VideoFile::VideoFile(std::unique_ptr<Encoder> encoder) : encoder_(std::move(encoder)) {}
+
+VideoFile::~VideoFile() {
+    if (encoder_ && !encoder_->finished) {
+        encoder_->format.reset();
+        std::error_code ec;
+        std::filesystem::remove(encoder_->temp, ec);
+    }
+}
+
+long long VideoFile::frames() const { return encoder_->frames; }
+
+std::unique_ptr<VideoFile> VideoFile::open(const std::filesystem::path& path, int w, int h, std::string& error) {
+    // The libraries report every setting they chose; the tool says what matters.
+    av_log_set_level(AV_LOG_ERROR);
+    auto e = std::make_unique<Encoder>();
+    e->path = path;
+    std::filesystem::path dir = path.parent_path();
+    if (dir.empty()) dir = ".";
+    e->temp = dir / temp_file_name(path.filename().string());
+
+    const AVCodec* codec = avcodec_find_encoder_by_name("libx264");
+    if (!codec) codec = avcodec_find_encoder(AV_CODEC_ID_H264);
+    if (!codec) {
+        error = "no H.264 encoder in this system's FFmpeg libraries";
+        return nullptr;
+    }
+    AVFormatContext* format = nullptr;
+    if (avformat_alloc_output_context2(&format, nullptr, "mp4", e->temp.c_str()) < 0 || !format) {
+        error = "the MP4 writer of FFmpeg cannot be opened";
+        return nullptr;
+    }
+    e->format.reset(format);
+    e->stream = avformat_new_stream(format, nullptr);
+    e->codec.reset(avcodec_alloc_context3(codec));
+    if (!e->stream || !e->codec) {
+        error = "out of memory";
+        return nullptr;
+    }
+    AVCodecContext* c = e->codec.get();
+    c->width = w;
+    c->height = h;
+    c->time_base = AVRational{1, VIDEO_FPS};
+    c->framerate = AVRational{VIDEO_FPS, 1};
+    c->pix_fmt = AV_PIX_FMT_YUV420P;  // what every player takes
+    c->gop_size = 2 * VIDEO_FPS;
+    c->thread_count = 0;  // as many as the machine has
+    if (format->oformat->flags & AVFMT_GLOBALHEADER) c->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
+    // Faster than the frames come on two cores; flat colours and hard edges
+    // cost few bits even so.
+    av_opt_set(c->priv_data, "preset", "ultrafast", 0);
+    av_opt_set(c->priv_data, "crf", "20", 0);
+    if (const int r = avcodec_open2(c, codec, nullptr); r < 0) {
+        error = "the H.264 encoder refused the frames: " + av_message(r);
+        return nullptr;
+    }
+    avcodec_parameters_from_context(e->stream->codecpar, c);
+    e->stream->time_base = c->time_base;
+    if (const int r = avio_open(&format->pb, e->temp.c_str(), AVIO_FLAG_WRITE); r < 0) {
+        error = path.string() + ": cannot be written: " + av_message(r);
+        return nullptr;
+    }
+    // The index at the front, so that a browser plays it while it loads.
+    AVDictionary* options = nullptr;
+    av_dict_set(&options, "movflags", "+faststart", 0);
+    const int header = avformat_write_header(format, &options);
+    av_dict_free(&options);
+    if (header < 0) {
+        error = path.string() + ": cannot be written: " + av_message(header);
+        std::error_code ec;
+        e->format.reset();
+        std::filesystem::remove(e->temp, ec);
+        return nullptr;
+    }
+    e->frame.reset(av_frame_alloc());
+    e->packet.reset(av_packet_alloc());
+    if (!e->frame || !e->packet) {
+        error = "out of memory";
+        return nullptr;
+    }
+    e->frame->format = c->pix_fmt;
+    e->frame->width = w;
+    e->frame->height = h;
+    if (av_frame_get_buffer(e->frame.get(), 0) < 0) {
+        error = "out of memory";
+        return nullptr;
+    }
+    // XRGB8888 words are blue, green, red, unused in memory. The sizes are
+    // the same, so nothing is scaled: the nearest-pixel converter is the
+    // library's fastest and, without scaling, only thins the colour planes.
+    e->scaler.reset(sws_getContext(w, h, AV_PIX_FMT_BGR0, w, h, AV_PIX_FMT_YUV420P, SWS_POINT, nullptr, nullptr,
+                                   nullptr));
+    if (!e->scaler) {
+        error = "no colour conversion for the frames";
+        return nullptr;
+    }
+    return std::unique_ptr<VideoFile>(new VideoFile(std::move(e)));
+}
+
+bool VideoFile::add(const Surface& picture) {
+    Encoder& e = *encoder_;
+    Surface scratch;
+    const PixelRows rows = xrgb_rows(picture, scratch);
+    if (!rows.data || rows.width != e.codec->width || rows.height != e.codec->height) return false;
+    if (av_frame_make_writable(e.frame.get()) < 0) return false;
+    const std::uint8_t* planes[1] = {rows.data};
+    const int pitches[1] = {rows.pitch};
+    sws_scale(e.scaler.get(), planes, pitches, 0, rows.height, e.frame->data, e.frame->linesize);
+    e.frame->pts = e.frames++;
+    if (avcodec_send_frame(e.codec.get(), e.frame.get()) < 0) return false;
+    return e.drain();
+}
+
+std::string VideoFile::finish() {
+    Encoder& e = *encoder_;
+    const bool flushed = avcodec_send_frame(e.codec.get(), nullptr) >= 0 && e.drain();
+    if (!flushed || av_write_trailer(e.format.get()) < 0) return cannot_be_written(e.path);
+    if (avio_closep(&e.format->pb) < 0) return cannot_be_written(e.path);
+    std::error_code ec;
+    std::filesystem::rename(e.temp, e.path, ec);
+    if (ec) return e.path.string() + ": cannot be written: " + ec.message();
+    e.finished = true;
+    return {};
+}
+
+VideoFacts read_video_facts(const std::filesystem::path& path, Surface* first_frame) {
+    av_log_set_level(AV_LOG_ERROR);
+    VideoFacts facts;
+    AVFormatContext* raw = nullptr;
+    if (avformat_open_input(&raw, path.c_str(), nullptr, nullptr) < 0) return facts;
+    std::unique_ptr<AVFormatContext, InputCloser> input(raw);
+    if (avformat_find_stream_info(raw, nullptr) < 0) return facts;
+    const int index = av_find_best_stream(raw, AVMEDIA_TYPE_VIDEO, -1, -1, nullptr, 0);
+    if (index < 0) return facts;
+    AVStream* stream = raw->streams[index];
+    const AVCodec* decoder = avcodec_find_decoder(stream->codecpar->codec_id);
+    if (!decoder) return facts;
+    std::unique_ptr<AVCodecContext, CodecCloser> codec(avcodec_alloc_context3(decoder));
+    avcodec_parameters_to_context(codec.get(), stream->codecpar);
+    if (avcodec_open2(codec.get(), decoder, nullptr) < 0) return facts;
+    facts.codec = decoder->name;
+    facts.frame_rate = av_q2d(stream->avg_frame_rate);
+
+    std::unique_ptr<AVPacket, PacketCloser> packet(av_packet_alloc());
+    std::unique_ptr<AVFrame, FrameCloser> frame(av_frame_alloc());
+    const auto take = [&](bool& first) {
+        while (avcodec_receive_frame(codec.get(), frame.get()) >= 0) {
+            if (first && first_frame) {
+                *first_frame = Surface::create_opaque(frame->width, frame->height);
+                Surface scratch;
+                const PixelRows rows = xrgb_rows(*first_frame, scratch);
+                std::unique_ptr<SwsContext, ScalerCloser> back(
+                    sws_getContext(frame->width, frame->height, static_cast<AVPixelFormat>(frame->format), frame->width,
+                                   frame->height, AV_PIX_FMT_BGR0, SWS_BICUBIC, nullptr, nullptr, nullptr));
+                std::uint8_t* planes[1] = {const_cast<std::uint8_t*>(rows.data)};
+                const int pitches[1] = {rows.pitch};
+                if (back) sws_scale(back.get(), frame->data, frame->linesize, 0, frame->height, planes, pitches);
+            }
+            first = false;
+            facts.width = frame->width;
+            facts.height = frame->height;
+            ++facts.frames;
+        }
+    };
+    bool first = true;
+    while (av_read_frame(raw, packet.get()) >= 0) {
+        if (packet->stream_index == index && avcodec_send_packet(codec.get(), packet.get()) >= 0) take(first);
+        av_packet_unref(packet.get());
+    }
+    avcodec_send_packet(codec.get(), nullptr);
+    take(first);
+    return facts;
+}
