@@ -39,7 +39,9 @@ install(TARGETS zandrilo zandrilo-tool RUNTIME DESTINATION ${CMAKE_INSTALL_BINDI
 # no user data shares: the first start copies them into the user's levels/.
 # Of the checkout's levels/ only the samples, since it also collects the
 # levels a developer makes.
-install(DIRECTORY ${CMAKE_SOURCE_DIR}/assets/ DESTINATION ${ZANDRILO_DATA_DIR}/assets)
+# A folder's licence notice goes into the copyright file below, where a
+# packaged program's licences belong, not among the data.
+install(DIRECTORY ${CMAKE_SOURCE_DIR}/assets/ DESTINATION ${ZANDRILO_DATA_DIR}/assets PATTERN "LICENSE*" EXCLUDE)
 set(ZANDRILO_SAMPLE_LEVELS first_steps grand_tour gravity_garden neon_hangar wave_tunnel)
 list(TRANSFORM ZANDRILO_SAMPLE_LEVELS REPLACE "(.+)" "${CMAKE_SOURCE_DIR}/levels/\\1.json")
 install(FILES ${ZANDRILO_SAMPLE_LEVELS} DESTINATION ${ZANDRILO_DATA_DIR}/samples)
@@ -64,6 +66,27 @@ foreach(command zandrilo zandrilo-tool)
     RENAME ${command})
 endforeach()
 
+# The licences of the code and of every asset folder, in Debian's
+# machine-readable form. The licence texts are read from the files that state
+# them (LICENSE, assets/font/LICENSE.txt), so that the two cannot drift apart.
+function(zandrilo_licence_text file out)
+  file(READ ${file} text)
+  string(FIND "${text}" "Permission is hereby granted" at)
+  if(at LESS 0)
+    message(FATAL_ERROR "${file} holds no licence text starting \"Permission is hereby granted\".")
+  endif()
+  string(SUBSTRING "${text}" ${at} -1 text)
+  string(STRIP "${text}" text)
+  # Every line indented by one space, an empty one written " .".
+  string(REPLACE "\n" "\n " text " ${text}")
+  string(REGEX REPLACE "\n \n" "\n .\n" text "${text}")
+  set(${out} "${text}" PARENT_SCOPE)
+endfunction()
+zandrilo_licence_text(${CMAKE_SOURCE_DIR}/LICENSE EXPAT_TEXT)
+zandrilo_licence_text(${CMAKE_SOURCE_DIR}/assets/font/LICENSE.txt BITSTREAM_VERA_TEXT)
+configure_file(${DIST}/debian/copyright.in ${CMAKE_BINARY_DIR}/generated/copyright @ONLY)
+install(FILES ${CMAKE_BINARY_DIR}/generated/copyright DESTINATION ${CMAKE_INSTALL_DOCDIR})
+
 # cmake --install keeps no uninstall of its own.
 add_custom_target(uninstall
   COMMAND ${CMAKE_COMMAND} -DMANIFEST=${CMAKE_BINARY_DIR}/install_manifest.txt -P ${CMAKE_CURRENT_LIST_DIR}/uninstall.cmake
@@ -79,8 +102,8 @@ endif()
 # dependencies read from the binaries by dpkg-shlibdeps.
 set(CPACK_PACKAGE_NAME zandrilo)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
-set(CPACK_PACKAGE_VENDOR "The Zandrilo developers")
-set(CPACK_PACKAGE_CONTACT "The Zandrilo developers")
+set(CPACK_PACKAGE_VENDOR "Zandrilo developers")
+set(CPACK_PACKAGE_CONTACT "Zandrilo developers <maintainers@zandrilo.org>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "editor and play-tester for side-scrolling obstacle courses")
 string(CONCAT CPACK_PACKAGE_DESCRIPTION
   "Zandrilo builds and play-tests side-scrolling obstacle courses in one window.\n"
@@ -96,4 +119,18 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS fonts-dejavu-core)
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
+# What Debian asks beyond the install layout (deb_layout.cmake) is done to
+# the installed files before they are packed.
+set(CPACK_PRE_BUILD_SCRIPTS ${CMAKE_CURRENT_LIST_DIR}/deb_layout.cmake)
+set(CPACK_ZANDRILO_CHANGELOG ${DIST}/debian/changelog)
+set(CPACK_ZANDRILO_BINDIR ${CMAKE_INSTALL_BINDIR})
+set(CPACK_ZANDRILO_MANDIR ${CMAKE_INSTALL_MANDIR})
+set(CPACK_ZANDRILO_DOCDIR ${CMAKE_INSTALL_DOCDIR})
+set(CPACK_ZANDRILO_STRIP ${CMAKE_STRIP})
+# The changelog's newest entry is the release the package says it is.
+file(STRINGS ${CPACK_ZANDRILO_CHANGELOG} newest LIMIT_COUNT 1)
+string(FIND "${newest}" "zandrilo (${PROJECT_VERSION}) " at)
+if(NOT at EQUAL 0)
+  message(FATAL_ERROR "dist/debian/changelog begins \"${newest}\": give version ${PROJECT_VERSION} an entry first.")
+endif()
 include(CPack)

@@ -5,9 +5,9 @@
 # apt-get (through sudo when not root); on a system without apt-get it says
 # what to install. --screenshots adds what it takes to look at the program
 # under a virtual display (Xvfb, xdotool, imagemagick); --package what it
-# takes to build the Debian package and check its desktop entry, metainfo and
-# manual pages (scripts/package.sh); --fuzz clang and its libFuzzer runtime
-# (scripts/fuzz.sh).
+# takes to build the Debian package and check it: its desktop entry,
+# metainfo and manual pages, and lintian (scripts/package.sh); --fuzz clang
+# and its libFuzzer runtime (scripts/fuzz.sh).
 set -euo pipefail
 
 PACKAGES=(
@@ -25,7 +25,7 @@ if [ "${1:-}" = "--screenshots" ]; then
   PACKAGES+=(xvfb xdotool imagemagick)
 elif [ "${1:-}" = "--package" ]; then
   package=1
-  PACKAGES+=(dpkg-dev file desktop-file-utils appstream man-db)
+  PACKAGES+=(dpkg-dev file desktop-file-utils appstream man-db lintian)
 elif [ "${1:-}" = "--fuzz" ]; then
   fuzz=1
   PACKAGES+=(clang libclang-rt-14-dev)
@@ -45,7 +45,7 @@ everything_there() {
     done
   fi
   if [ $package -eq 1 ]; then
-    for cmd in dpkg-shlibdeps dpkg-deb file desktop-file-validate appstreamcli man; do
+    for cmd in dpkg-shlibdeps dpkg-deb file desktop-file-validate appstreamcli man lintian; do
       command -v "$cmd" >/dev/null 2>&1 || return 1
     done
   fi

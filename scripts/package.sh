@@ -2,7 +2,8 @@
 # Builds the Debian package in build/ (cpack -G DEB) and checks what it holds:
 # its name, section and dependencies on the SDL2 libraries, every file a
 # desktop expects, a valid desktop entry and metainfo, manual pages that
-# render, and an unpacked copy that runs for a new user with an empty home.
+# render, what lintian says, and an unpacked copy that runs for a new user
+# with an empty home.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh --package
@@ -29,10 +30,11 @@ done
 
 contents=$(dpkg-deb -c "$deb" | awk '{print $NF}')
 expected=(
-  ./usr/bin/zandrilo ./usr/bin/zandrilo-tool
+  ./usr/games/zandrilo ./usr/games/zandrilo-tool
   ./usr/share/applications/zandrilo.desktop
   ./usr/share/metainfo/org.zandrilo.Zandrilo.metainfo.xml
-  ./usr/share/man/man6/zandrilo.6 ./usr/share/man/man1/zandrilo-tool.1
+  ./usr/share/man/man6/zandrilo.6.gz ./usr/share/man/man1/zandrilo-tool.1.gz
+  ./usr/share/doc/zandrilo/copyright ./usr/share/doc/zandrilo/changelog.gz
   ./usr/share/games/zandrilo/assets/sprites/menu/logo.png
   ./usr/share/games/zandrilo/samples/first_steps.json
 )
@@ -42,6 +44,16 @@ done
 for f in "${expected[@]}"; do
   grep -qxF "$f" <<<"$contents" || fail "the package holds no $f"
 done
+# Licence notices belong in the copyright file, not among the data.
+! grep -E '^\./usr/share/games/.*/LICEN[CS]E' <<<"$contents" || fail "a licence file lies among the data"
+
+# Lintian, as the archive would run it: an error, a warning or a binary
+# without Debian's hardening fails. It says when it runs as root, which CI
+# does; that line is not about the package.
+lint=$(lintian --pedantic --display-info --fail-on error,warning "$deb" 2>&1) || fail "lintian:"$'\n'"$lint"
+lint=$(grep -v '^running with root privileges' <<<"$lint" || true)
+! grep 'hardening' <<<"$lint" || fail "lintian finds binaries without hardening"
+[ -z "$lint" ] || echo "$lint"
 
 unpacked=$(mktemp -d)
 trap 'rm -rf "$unpacked"' EXIT
@@ -50,7 +62,7 @@ usr=$unpacked/root/usr
 desktop-file-validate "$usr/share/applications/zandrilo.desktop" || fail "the desktop entry is not valid"
 # The metainfo, and that its desktop entry and icon are there beside it.
 appstreamcli validate-tree --no-net "$unpacked/root" >/dev/null || fail "the metainfo is not valid"
-for page in man6/zandrilo.6 man1/zandrilo-tool.1; do
+for page in man6/zandrilo.6.gz man1/zandrilo-tool.1.gz; do
   warnings=$(man --warnings -l "$usr/share/man/$page" 2>&1 >/dev/null)
   [ -z "$warnings" ] || fail "$page renders with warnings: $warnings"
 done
@@ -61,10 +73,10 @@ mkdir "$unpacked/home"
 run_as_user() {
   env -i HOME="$unpacked/home" SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy "$@"
 }
-[ "$(run_as_user "$usr/bin/zandrilo" --version)" = "zandrilo $version" ] || fail "zandrilo --version"
+[ "$(run_as_user "$usr/games/zandrilo" --version)" = "zandrilo $version" ] || fail "zandrilo --version"
 before=$(find "$unpacked/root" -printf '%p %s %T@\n' | sort)
 echo "1 quit" >"$unpacked/quit.txt"
-run_as_user "$usr/bin/zandrilo-tool" drive "$unpacked/quit.txt" || fail "the packaged tool does not run"
+run_as_user "$usr/games/zandrilo-tool" drive "$unpacked/quit.txt" || fail "the packaged tool does not run"
 levels=$(ls "$unpacked/home/.local/share/zandrilo/levels" | wc -l)
 [ "$levels" -eq 5 ] || fail "a new user got $levels sample levels, not 5"
 [ "$(find "$unpacked/root" -printf '%p %s %T@\n' | sort)" = "$before" ] || fail "something was written beside the program"

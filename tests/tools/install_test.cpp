@@ -7,6 +7,7 @@
 #include <fstream>
 #include <map>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -157,7 +158,7 @@ TEST_F(Installed, EveryFileIsWhereADesktopLooksForIt) {
         "share/bash-completion/completions/zandrilo",
         "share/bash-completion/completions/zandrilo-tool",
         "share/doc/zandrilo/README.md",
-        "share/games/zandrilo/assets/font/LICENSE.txt",
+        "share/doc/zandrilo/copyright",
         "share/games/zandrilo/assets/sprites/menu/logo.png",
     };
     for (int size : {16, 24, 32, 48, 64, 128, 256})
@@ -165,12 +166,17 @@ TEST_F(Installed, EveryFileIsWhereADesktopLooksForIt) {
                            "/apps/zandrilo.png");
     for (const std::string& p : expected) EXPECT_TRUE(fs::is_regular_file(prefix() / p)) << p;
 
-    // The whole assets folder, and of the levels only the samples, in a
-    // folder of their own.
+    // The whole assets folder but its licence notices, which the copyright
+    // file holds, and of the levels only the samples, in a folder of their
+    // own.
     const fs::path src = tool_run::source_dir();
     for (const auto& e : fs::recursive_directory_iterator(src / "assets")) {
         if (!e.is_regular_file()) continue;
         const fs::path rel = fs::relative(e.path(), src);
+        if (e.path().filename().string().starts_with("LICENSE")) {
+            EXPECT_FALSE(fs::exists(prefix() / "share/games/zandrilo" / rel)) << rel;
+            continue;
+        }
         EXPECT_EQ(read_bytes(prefix() / "share/games/zandrilo" / rel), read_bytes(e.path())) << rel;
     }
     EXPECT_EQ(json_names(prefix() / "share/games/zandrilo/samples"), SAMPLES);
@@ -183,6 +189,69 @@ TEST_F(Installed, EveryFileIsWhereADesktopLooksForIt) {
               std::string::npos);
     EXPECT_NE(read_bytes(prefix() / "share/metainfo/org.zandrilo.Zandrilo.metainfo.xml")
                   .find("<release version=\"" + version + "\""),
+              std::string::npos);
+}
+
+// Words of a text with the white space between them folded to one space, and
+// the " ." that stands for an empty line in a copyright file dropped.
+std::string folded_words(const std::string& text) {
+    std::string out;
+    std::istringstream words(text);
+    for (std::string w; words >> w;) {
+        if (w == ".") continue;
+        if (!out.empty()) out += ' ';
+        out += w;
+    }
+    return out;
+}
+
+// The value of a paragraph's field on its first line ("Files: a b" gives "a b").
+std::string field(const std::string& paragraph, const std::string& name) {
+    std::istringstream lines(paragraph);
+    for (std::string line; std::getline(lines, line);)
+        if (line.starts_with(name + ": ")) return line.substr(name.size() + 2);
+    return "";
+}
+
+TEST_F(Installed, TheCopyrightFileNamesTheLicenceOfEveryAssetFolderWithItsText) {
+    const std::string copyright = read_bytes(prefix() / "share/doc/zandrilo/copyright");
+    ASSERT_TRUE(copyright.starts_with("Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/\n"));
+    std::vector<std::string> paragraphs;
+    for (std::size_t at = 0; at < copyright.size();) {
+        const std::size_t end = std::min(copyright.find("\n\n", at), copyright.size());
+        paragraphs.push_back(copyright.substr(at, end - at));
+        at = end + 2;
+    }
+    // A licence is named by each folder's "Files:" paragraph, and its text
+    // stands in a paragraph of its own.
+    auto licence_of = [&](const std::string& pattern) {
+        for (const std::string& p : paragraphs) {
+            std::istringstream files(field(p, "Files"));
+            for (std::string f; files >> f;)
+                if (f == pattern) return field(p, "License");
+        }
+        return std::string();
+    };
+    auto has_text = [&](const std::string& licence) {
+        return std::any_of(paragraphs.begin(), paragraphs.end(), [&](const std::string& p) {
+            return p.starts_with("License: " + licence + "\n ");
+        });
+    };
+    const fs::path src = tool_run::source_dir();
+    for (const auto& e : fs::directory_iterator(src / "assets")) {
+        const std::string pattern = "assets/" + e.path().filename().string() + "/*";
+        const std::string licence = licence_of(pattern);
+        EXPECT_FALSE(licence.empty()) << pattern << " is in no Files: paragraph with a License:";
+        EXPECT_TRUE(has_text(licence)) << licence << " has no text";
+    }
+    EXPECT_EQ(licence_of("*"), "Expat");
+    // The licences' words are those of the files that state them.
+    const std::string font = folded_words(read_bytes(src / "assets/font/LICENSE.txt"));
+    const std::string code = folded_words(read_bytes(src / "LICENSE"));
+    const std::string all = folded_words(copyright);
+    EXPECT_NE(all.find("License: Bitstream-Vera " + font.substr(font.find("Permission is hereby granted"))),
+              std::string::npos);
+    EXPECT_NE(all.find("License: Expat " + code.substr(code.find("Permission is hereby granted"))),
               std::string::npos);
 }
 

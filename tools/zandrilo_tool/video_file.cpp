@@ -68,6 +68,9 @@ struct VideoFile::Encoder {
             const int got = avcodec_receive_packet(codec.get(), packet.get());
             if (got == AVERROR(EAGAIN) || got == AVERROR_EOF) return true;
             if (got < 0) return false;
+            // Every frame lasts one frame: without it the last one would last
+            // none and the file would claim a rate a little above 60.
+            if (packet->duration == 0) packet->duration = 1;
             av_packet_rescale_ts(packet.get(), codec->time_base, stream->time_base);
             packet->stream_index = stream->index;
             if (av_interleaved_write_frame(format.get(), packet.get()) < 0) return false;
