@@ -11,7 +11,7 @@ extern "C" {
 #include <libswscale/swscale.h>
 }
 
-#include "command_options.hpp"
+#include "writable_paths.hpp"
 #include "media/image.hpp"
 #include "storage/temp_files.hpp"
 
