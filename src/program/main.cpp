@@ -78,7 +78,7 @@ int main(int argc, char** argv) {
     const Paths& paths = folders.paths;
     BitmapFont bfont(paths.font_dir());
     SystemFont system_font;
-    SdlPlatform platform;
+    SdlPlatform platform(window);
     Resources resources{paths, platform, bfont, system_font, build_palette_imgs(paths), build_icon_imgs(paths)};
     App app(resources, make_first_scene, &program_screens());
     if (!record_file) app.run(window, clock);
