@@ -72,7 +72,12 @@ void Window::fit_to_screen(const std::string& caption) {
     const bool fit = display_is_real() && SDL_GetDisplayUsableBounds(0, &usable) == 0;
     const Size room{usable.w, usable.h};
     const Size size = fit ? opening_size(picture_, room, Size{}) : picture_;
-    window_ = SDL_CreateWindow(caption.c_str(), SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, size.w, size.h,
+    // A window that had to shrink is placed in the usable area, where a
+    // window manager that takes the program's word (or none) would otherwise
+    // leave it across a panel.
+    const bool shrunk = size != picture_;
+    window_ = SDL_CreateWindow(caption.c_str(), shrunk ? usable.x + (room.w - size.w) / 2 : SDL_WINDOWPOS_UNDEFINED,
+                               shrunk ? usable.y + (room.h - size.h) / 2 : SDL_WINDOWPOS_UNDEFINED, size.w, size.h,
                                SDL_WINDOW_SHOWN | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (!window_) return;
     SDL_SetWindowTitle(window_, caption.c_str());
