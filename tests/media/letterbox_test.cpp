@@ -1,4 +1,4 @@
-#include <string>
+#include <cstdint>
 #include <vector>
 
 #include <gtest/gtest.h>
