@@ -8,11 +8,6 @@
 
 class SystemFont;
 
-struct Size {
-    int w;
-    int h;
-};
-
 // Loads a picture, scaled to size when one is given (unfiltered for pixel
 // art, smooth otherwise). Never fails: a missing or broken file gives a
 // placeholder of the requested size, or 64 x 64 without one.

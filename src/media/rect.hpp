@@ -27,6 +27,12 @@ struct Point {
     friend constexpr bool operator==(Point, Point) = default;
 };
 
+struct Size {
+    int w = 0;
+    int h = 0;
+    friend constexpr bool operator==(Size, Size) = default;
+};
+
 enum class Anchor { TopLeft, TopRight, BottomLeft, BottomRight, MidLeft, MidRight, MidTop, MidBottom, Center };
 
 // An integer rectangle with half-open extents: it covers [x, x + w) by [y, y + h).

@@ -70,6 +70,9 @@ public:
     void blit(const Surface& src, int x, int y, Rect src_area);
     // Copies src's pixels, alpha included, without blending.
     void blit_replace(const Surface& src, int x, int y);
+    // Copies all of src, without blending, scaled to fill area. An area that
+    // does not lie wholly on this surface draws nothing.
+    void blit_scaled(const Surface& src, Rect area);
 
     // Whole-surface alpha, used when this surface is blitted; nullopt clears it.
     void set_alpha(std::optional<int> alpha);

@@ -1,14 +1,18 @@
 #include "media/window.hpp"
 
 #include <climits>
-#include <cstdlib>
 #include <cmath>
+#include <cstdlib>
+#include <cstring>
 #include <unistd.h>
 
 #include <SDL.h>
 #include <SDL_image.h>
 #include <SDL_mixer.h>
 #include <SDL_ttf.h>
+
+#include "media/color.hpp"
+#include "media/letterbox.hpp"
 
 static_assert(keys::ESCAPE == SDLK_ESCAPE && keys::SPACE == SDLK_SPACE && keys::RETURN == SDLK_RETURN);
 static_assert(keys::BACKSPACE == SDLK_BACKSPACE && keys::TAB == SDLK_TAB && keys::DELETE == SDLK_DELETE);
@@ -45,25 +49,84 @@ void shut_media_down() {
 
 MediaSystem::~MediaSystem() { shut_media_down(); }
 
-Window::Window(int w, int h, const std::string& caption) {
-    window_ = SDL_CreateWindow(caption.c_str(), SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, w, h, SDL_WINDOW_SHOWN);
+namespace {
+
+// The dummy and offscreen drivers make up a display (the dummy's is 1024 x
+// 768): a headless run keeps the picture's size, as the tests expect.
+bool display_is_real() {
+    const char* driver = SDL_GetCurrentVideoDriver();
+    return driver && std::strcmp(driver, "dummy") != 0 && std::strcmp(driver, "offscreen") != 0;
+}
+
+}  // namespace
+
+Window::Window(int w, int h, const std::string& caption) : picture_{w, h} {
+    fit_to_screen(caption);
+    if (!window_) return;
+    lay_out();
+    SDL_StartTextInput();
+}
+
+void Window::fit_to_screen(const std::string& caption) {
+    SDL_Rect usable{};
+    const bool fit = display_is_real() && SDL_GetDisplayUsableBounds(0, &usable) == 0;
+    const Size room{usable.w, usable.h};
+    const Size size = fit ? opening_size(picture_, room, Size{}) : picture_;
+    // A window that had to shrink is placed in the usable area, where a
+    // window manager that takes the program's word (or none) would otherwise
+    // leave it across a panel.
+    const bool shrunk = size != picture_;
+    window_ = SDL_CreateWindow(caption.c_str(), shrunk ? usable.x + (room.w - size.w) / 2 : SDL_WINDOWPOS_UNDEFINED,
+                               shrunk ? usable.y + (room.h - size.h) / 2 : SDL_WINDOWPOS_UNDEFINED, size.w, size.h,
+                               SDL_WINDOW_SHOWN | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (!window_) return;
     SDL_SetWindowTitle(window_, caption.c_str());
+    const Size smallest = smallest_window(picture_);
+    SDL_SetWindowMinimumSize(window_, smallest.w, smallest.h);
+    // The frame the window manager adds is known only once the window is
+    // shown; where the framed window does not fit, it shrinks into the room.
+    int top = 0, left = 0, bottom = 0, right = 0;
+    if (!fit || SDL_GetWindowBordersSize(window_, &top, &left, &bottom, &right) != 0) return;
+    const Size frame{left + right, top + bottom};
+    const Size framed = opening_size(picture_, room, frame);
+    if (framed == size) return;
+    SDL_SetWindowSize(window_, framed.w, framed.h);
+    SDL_SetWindowPosition(window_, usable.x + left + (room.w - frame.w - framed.w) / 2,
+                          usable.y + top + (room.h - frame.h - framed.h) / 2);
+}
+
+void Window::lay_out() {
+    // SDL frees the window's old pixels when it makes the new ones: nothing
+    // may keep pointing at them.
+    if (screen_borrowed_) screen_ = Surface{};
+    screen_borrowed_ = false;
+    output_ = Surface{};
+    SDL_GetWindowSize(window_, &window_size_.w, &window_size_.h);
     SDL_Surface* surface = SDL_GetWindowSurface(window_);
-    // Every drawing operation assumes 32-bit pixels. A window surface of
-    // another format gets a buffer of the program's own, copied on present.
-    if (surface && surface->format->format == SDL_PIXELFORMAT_RGB888) {
+    output_size_ = surface ? Size{surface->w, surface->h} : window_size_;
+    // Every drawing operation assumes 32-bit pixels. A window that has them
+    // at the picture's size, as every headless run and a window at its
+    // opening size on a large screen do, is drawn into straight: nothing is
+    // copied on present.
+    if (surface && surface->format->format == SDL_PIXELFORMAT_RGB888 && output_size_ == picture_) {
         screen_ = Surface::borrow(surface);
-    } else {
-        screen_ = Surface::create_opaque(w, h);
-        own_buffer_ = true;
+        screen_borrowed_ = true;
+        return;
     }
-    SDL_StartTextInput();
+    if (!screen_) screen_ = Surface::create_opaque(picture_.w, picture_.h);
+    output_ = Surface::borrow(surface);
+    // The bars are filled once: present only ever copies inside them.
+    output_.fill(DARK);
 }
 
 Window::~Window() {
     screen_ = Surface{};
+    output_ = Surface{};
     if (window_) SDL_DestroyWindow(window_);
+}
+
+Point Window::picture_point(Point window_point) const noexcept {
+    return ::picture_point(window_point, picture_, window_size_, output_size_);
 }
 
 std::vector<Event> Window::poll_events() {
@@ -77,6 +140,10 @@ std::vector<Event> Window::poll_events() {
         case SDL_QUIT:
             batch.push_back(Event::quit());
             break;
+        case SDL_WINDOWEVENT:
+            // At once, so that the pointer positions after it map by the new size.
+            if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) lay_out();
+            break;
         case SDL_KEYDOWN:
             batch.push_back(Event::key_down(e.key.keysym.sym));
             break;
@@ -86,21 +153,31 @@ std::vector<Event> Window::poll_events() {
         case SDL_TEXTINPUT:
             add_typed_text(batch, e.text.text);
             break;
-        case SDL_MOUSEBUTTONDOWN:
-            batch.push_back(Event::mouse_down(e.button.x, e.button.y, e.button.button));
+        case SDL_MOUSEBUTTONDOWN: {
+            const Point p = picture_point(Point{e.button.x, e.button.y});
+            batch.push_back(Event::mouse_down(p.x, p.y, e.button.button));
             break;
-        case SDL_MOUSEBUTTONUP:
-            batch.push_back(Event::mouse_up(e.button.x, e.button.y, e.button.button));
+        }
+        case SDL_MOUSEBUTTONUP: {
+            const Point p = picture_point(Point{e.button.x, e.button.y});
+            batch.push_back(Event::mouse_up(p.x, p.y, e.button.button));
             break;
-        case SDL_MOUSEMOTION:
-            batch.push_back(Event::motion(e.motion.x, e.motion.y, e.motion.state & SDL_BUTTON_LMASK,
+        }
+        case SDL_MOUSEMOTION: {
+            const Point p = picture_point(Point{e.motion.x, e.motion.y});
+            batch.push_back(Event::motion(p.x, p.y, e.motion.state & SDL_BUTTON_LMASK,
                                           e.motion.state & SDL_BUTTON_MMASK, e.motion.state & SDL_BUTTON_RMASK));
             break;
+        }
         case SDL_MOUSEWHEEL: {
             int dy = e.wheel.y;
             if (e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED) dy = -dy;
             Event w = Event::wheel(dy);
-            SDL_GetMouseState(&w.x, &w.y);
+            Point p;
+            SDL_GetMouseState(&p.x, &p.y);
+            p = picture_point(p);
+            w.x = p.x;
+            w.y = p.y;
             batch.push_back(w);
             break;
         }
@@ -112,11 +189,9 @@ std::vector<Event> Window::poll_events() {
 }
 
 void Window::present() {
-    if (own_buffer_) {
-        SDL_Surface* surface = SDL_GetWindowSurface(window_);
-        if (surface) SDL_BlitSurface(screen_.sdl(), nullptr, surface, nullptr);
-    }
-    if (window_) SDL_UpdateWindowSurface(window_);
+    if (!window_) return;
+    if (output_) output_.blit_scaled(screen_, letterbox_area(picture_, output_size_));
+    SDL_UpdateWindowSurface(window_);
 }
 
 FrameClock::FrameClock(int fps) : frame_ticks_(SDL_GetPerformanceFrequency() / static_cast<Uint64>(fps)) {
@@ -142,7 +217,7 @@ struct SdlPlatform::Music {
     }
 };
 
-SdlPlatform::SdlPlatform() : music_(std::make_unique<Music>()) {}
+SdlPlatform::SdlPlatform(const Window& window) : window_(window), music_(std::make_unique<Music>()) {}
 
 SdlPlatform::~SdlPlatform() {
     music_stop();
@@ -151,7 +226,7 @@ SdlPlatform::~SdlPlatform() {
 Point SdlPlatform::pointer() const noexcept {
     Point p;
     SDL_GetMouseState(&p.x, &p.y);
-    return p;
+    return window_.picture_point(p);
 }
 
 MouseButtons SdlPlatform::buttons() const noexcept {

@@ -25,9 +25,14 @@ private:
     bool audio_ok_ = false;
 };
 
-// The program's one window and its back buffer.
+// The program's one window and the picture every screen draws on. The
+// picture keeps its size whatever the window's: the window manager may resize
+// and maximise the window, which shows the picture scaled to fit, and pointer
+// positions are turned back into picture pixels.
 class Window {
 public:
+    // Opens at the picture's size w x h, or smaller where the screen's usable
+    // area is smaller.
     Window(int w, int h, const std::string& caption);
     ~Window();
     Window(const Window&) = delete;
@@ -36,14 +41,29 @@ public:
     explicit operator bool() const { return window_ != nullptr; }
     Surface& screen() { return screen_; }
 
-    // Every waiting event, in order of arrival, as one batch.
+    // Every waiting event, in order of arrival, as one batch, with pointer
+    // positions in picture pixels.
     std::vector<Event> poll_events();
     void present();
 
+    // The picture pixel under a pointer position of the window's.
+    Point picture_point(Point window_point) const noexcept;
+
 private:
+    void fit_to_screen(const std::string& caption);
+    // After the window opens and each time its size changes.
+    void lay_out();
+
     SDL_Window* window_ = nullptr;
+    Size picture_;
     Surface screen_;
-    bool own_buffer_ = false;
+    // The window's pixels when the picture is drawn apart from them (a window
+    // of another size or pixel format); empty when the picture is drawn
+    // straight into them.
+    Surface output_;
+    bool screen_borrowed_ = false;
+    Size window_size_;
+    Size output_size_;
 };
 
 // Sleeps so that no more than fps frames run per second.
@@ -60,7 +80,8 @@ private:
 // The Platform backed by SDL's input state and SDL_mixer.
 class SdlPlatform : public Platform {
 public:
-    SdlPlatform();
+    // Pointer positions are read in the picture's pixels of window.
+    explicit SdlPlatform(const Window& window);
     ~SdlPlatform() override;
     Point pointer() const noexcept override;
     MouseButtons buttons() const noexcept override;
@@ -71,6 +92,7 @@ public:
     void music_stop() noexcept override;
 
 private:
+    const Window& window_;
     struct Music;
     std::unique_ptr<Music> music_;
 };

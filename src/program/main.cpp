@@ -98,7 +98,7 @@ int main(int argc, char** argv) {
     const Paths& paths = folders.paths;
     BitmapFont bfont(paths.font_dir());
     SystemFont system_font;
-    SdlPlatform platform;
+    SdlPlatform platform(window);
     Resources resources{paths, platform, bfont, system_font, build_palette_imgs(paths), build_icon_imgs(paths)};
     const SceneFactory first_scene =
         level ? SceneFactory([&level](App& a) { return open_level_file(a, *level); }) : SceneFactory(make_first_scene);
