@@ -41,10 +41,9 @@ std::uint32_t packed(Color c) { return (std::uint32_t{c.r} << 16) | (std::uint32
 }  // namespace
 
 int object_picture_height(std::string_view id) {
-    if (id == "yellowpad") return 16;
-    if (id == "pinkpad") return 19;
-    if (is_portal_id(id)) return 109;
-    return CELL;
+    // The catalogue's picture size; an id it does not hold is a cell high.
+    const PaletteItem* item = find_palette_item(id);
+    return item ? item->h : CELL;
 }
 
 const Surface& PlaytestView::TurnedPicture::turned(double degrees) {

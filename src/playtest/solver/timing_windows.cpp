@@ -87,12 +87,9 @@ std::vector<Press> presses_of(const std::vector<JumpEvent>& events) {
     std::vector<Press> presses;
     for (std::size_t i = 0; i < events.size(); ++i) {
         if (!events[i].press) continue;
+        // A run's events alternate: a press's release, if any, comes next.
         Press p{i, std::nullopt};
-        for (std::size_t j = i + 1; j < events.size(); ++j) {
-            if (events[j].press) break;
-            p.release = j;
-            break;
-        }
+        if (i + 1 < events.size() && !events[i + 1].press) p.release = i + 1;
         presses.push_back(p);
     }
     return presses;
