@@ -35,9 +35,11 @@ PORTALS = ["shipportal", "cubeportal", "ballportal", "waveportal"]
 ENV = dict(os.environ, SDL_VIDEODRIVER="dummy", SDL_AUDIODRIVER="dummy")
 
 
-def run(args, out_file=None, cwd=None):
-    r = subprocess.run(args, capture_output=True, env=ENV, cwd=cwd, timeout=600)
+def run(args, out_file=None, work=None):
+    r = subprocess.run(args, capture_output=True, env=ENV, timeout=600)
     text = r.stdout + b"--- stderr\n" + r.stderr + b"--- exit %d\n" % r.returncode
+    if work:
+        text = text.replace(work.encode(), b"<work>")
     # Times and rates move from run to run; nothing else may.
     text = re.sub(rb"[0-9.]+ ?(s|ms|states/s)\b", b"<time>", text)
     if out_file:
@@ -108,7 +110,19 @@ def fresh_base(build, levels, folder):
     shutil.copytree(levels, os.path.join(folder, "levels"))
 
 
-def record_folder(folder, out_file):
+def record_folder(folder, work, out_file):
+    # Earlier versions are kept in folders named for a hash of the level's
+    # absolute path, which holds the random name of the work folder: name
+    # them for the level instead.
+    history = {}
+    history_root = os.path.join(folder, "history")
+    if os.path.isdir(history_root):
+        for key in os.listdir(history_root):
+            try:
+                with open(os.path.join(history_root, key, "level.txt")) as f:
+                    history[key] = f.read().strip().replace(work, "<work>").replace("/", "|")
+            except OSError:
+                pass
     lines = []
     for root, dirs, files in os.walk(folder):
         dirs.sort()
@@ -119,9 +133,16 @@ def record_folder(folder, out_file):
             path = os.path.join(root, name)
             with open(path, "rb") as f:
                 digest = hashlib.sha256(f.read()).hexdigest()
-            rel = os.path.join(rel_root, name)
+            parts = rel_root.split(os.sep)
+            if parts[0] == "history" and len(parts) > 1 and parts[1] in history:
+                parts[1] = history[parts[1]]
+            rel = os.path.join(*parts, name)
+            if name == "level.txt":
+                with open(path) as f:
+                    digest = f.read().strip().replace(work, "<work>")
             rel = re.sub(r"-\d{8}T\d{6}Z", "-<time>", rel)
             lines.append("%s %s" % (digest, rel))
+    lines.sort()
     with open(out_file, "w") as f:
         f.write("\n".join(lines) + "\n")
 
@@ -132,11 +153,7 @@ def main():
     repo = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
     tool = os.path.join(build, "zandrilo-tool")
     os.makedirs(out, exist_ok=True)
-    # One fixed folder, as the earlier versions' folders are named for the
-    # level's absolute path: two runs at once would share it.
-    work = os.path.join(tempfile.gettempdir(), "zandrilo-record-behaviour")
-    shutil.rmtree(work, ignore_errors=True)
-    os.makedirs(work)
+    work = tempfile.mkdtemp(prefix="zandrilo-behaviour-")
     rng = random.Random(20261216)
 
     levels = sorted(os.path.join(repo, "levels", n) for n in os.listdir(os.path.join(repo, "levels")))
@@ -150,25 +167,26 @@ def main():
         name = os.path.splitext(os.path.basename(level))[0]
         d = os.path.join(out, "levels", name)
         os.makedirs(d, exist_ok=True)
-        run([tool, "sim", level, "--frames", "900"], os.path.join(d, "sim-still.txt"))
+        run([tool, "sim", level, "--frames", "900"], os.path.join(d, "sim-still.txt"), work=work)
         presses = os.path.join(work, name + "-presses.txt")
         with open(presses, "w") as f:
             f.write(random_presses(rng, 2400))
-        run([tool, "sim", level, "--input", presses, "--frames", "2400"], os.path.join(d, "sim-presses.txt"))
+        run([tool, "sim", level, "--input", presses, "--frames", "2400"],
+            os.path.join(d, "sim-presses.txt"), work=work)
         solved = os.path.join(d, "solve-run.txt")
         run([tool, "solve", level, "--out", solved, "--windows", "--max-frames", "3000"],
-            os.path.join(d, "solve.txt"))
+            os.path.join(d, "solve.txt"), work=work)
         if os.path.exists(solved):
-            run([tool, "sim", level, "--input", solved, "--frames", "4000"], os.path.join(d, "sim-solved.txt"))
-        run([tool, "check", level, "--all"], os.path.join(d, "check.txt"))
+            run([tool, "sim", level, "--input", solved, "--frames", "4000"], os.path.join(d, "sim-solved.txt"), work=work)
+        run([tool, "check", level, "--all"], os.path.join(d, "check.txt"), work=work)
         copy = os.path.join(work, name + "-fmt.json")
         shutil.copy(level, copy)
-        run([tool, "fmt", copy], os.path.join(d, "fmt.txt"))
+        run([tool, "fmt", copy], os.path.join(d, "fmt.txt"), work=work)
         shutil.copy(copy, os.path.join(d, "fmt.json"))
         shots = []
         for frame in (1, 90, 400):
             shots += ["--shot", "%d:%s" % (frame, os.path.join(d, "play-%d.png" % frame))]
-        run([tool, "sim", level, "--input", presses, "--frames", "400"] + shots, os.path.join(d, "sim-shots.txt"))
+        run([tool, "sim", level, "--input", presses, "--frames", "400"] + shots, os.path.join(d, "sim-shots.txt"), work=work)
 
         base = os.path.join(work, "base-" + name)
         fresh_base(build, os.path.join(repo, "levels"), base)
@@ -180,8 +198,8 @@ def main():
         shots = []
         for frame in range(60, 300 if quick else 900, 120):
             shots += ["--shot", "%d:%s" % (frame, os.path.join(d, "editor-%04d.png" % frame))]
-        run([tool, "drive", script, "--base", base, "--open", target] + shots, os.path.join(d, "drive.txt"))
-        record_folder(base, os.path.join(d, "files.txt"))
+        run([tool, "drive", script, "--base", base, "--open", target] + shots, os.path.join(d, "drive.txt"), work=work)
+        record_folder(base, work, os.path.join(d, "files.txt"))
 
     kinds = ["shipped", "empty", "hostile", "badsettings"]
     for seed in range(1, 7 if quick else 25):
@@ -225,8 +243,8 @@ def main():
         for frame in range(150, last + 1, 150):
             shots += ["--shot", "%d:%s" % (frame, os.path.join(d, "shot-%05d.png" % frame))]
         run([tool, "drive", os.path.join(d, "script.txt"), "--base", replay_base] + shots,
-            os.path.join(d, "drive.txt"))
-        record_folder(replay_base, os.path.join(d, "files.txt"))
+            os.path.join(d, "drive.txt"), work=work)
+        record_folder(replay_base, work, os.path.join(d, "files.txt"))
 
     shutil.rmtree(work)
 
