@@ -6,6 +6,7 @@
 #include "app/widgets.hpp"
 #include "content/catalogue.hpp"
 #include "content/sprites.hpp"
+#include "editor/editor_colors.hpp"
 #include "editor/level_editor.hpp"
 #include "media/draw.hpp"
 #include "media/pictures.hpp"

@@ -99,7 +99,7 @@ void LevelEditor::launch_playtest() {
     // A failed write shows when the editor comes back; the run plays the
     // document in memory all the same.
     save();
-    app_.scene = app_.screens->playtest(app_, path_, data_, shared_from_this());
+    app_.scene = app_.screens->playtest(app_, data_, shared_from_this());
 }
 
 void LevelEditor::open_settings() {

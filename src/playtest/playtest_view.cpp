@@ -5,6 +5,7 @@
 
 #include "content/world.hpp"
 #include "media/color.hpp"
+#include "playtest/sim/play_colors.hpp"
 #include "media/pictures.hpp"
 #include "content/catalogue.hpp"
 #include "content/floor_tile.hpp"

@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "content/world.hpp"
-#include "media/color.hpp"
+#include "playtest/sim/play_colors.hpp"
 #include "playtest/sim/physics.hpp"
 #include "playtest/sim/real_math.hpp"
 

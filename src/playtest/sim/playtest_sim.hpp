@@ -7,9 +7,9 @@
 #include <utility>
 #include <vector>
 
-#include "media/color.hpp"
 #include "media/rect.hpp"
 #include "playtest/sim/physics.hpp"
+#include "playtest/sim/play_colors.hpp"
 #include "playtest/sim/play_world.hpp"
 #include "storage/level_ref.hpp"
 
