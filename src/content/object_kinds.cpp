@@ -17,19 +17,19 @@ constexpr Rect PORTAL_SPAN{0, CELL - 109, CELL, 109};
 
 // In the order of ObjectKind.
 const std::array<KindInfo, 13> KINDS = {{
-    {ObjectRole::Solid, WHOLE_CELL},
-    {ObjectRole::Hazard, SPIKE_POST},
-    {ObjectRole::Hazard, SHORT_SPIKE_POST},
-    {ObjectRole::Pad, Rect{0, CELL - 16, CELL, 16}, PAD_VEL_Y},
-    {ObjectRole::Pad, Rect{0, CELL - 19, CELL, 19}, PAD_VEL_PINK},
-    {ObjectRole::Orb, WHOLE_CELL, ORB_VEL_Y, OrbAction::Jump},
-    {ObjectRole::Orb, WHOLE_CELL, ORB_VEL_PINK, OrbAction::Jump},
-    {ObjectRole::Orb, WHOLE_CELL, 0.0, OrbAction::FlipGravity},
-    {ObjectRole::Orb, WHOLE_CELL, ORB_VEL_Y, OrbAction::FlipAndJump},
-    {ObjectRole::Portal, PORTAL_SPAN, 0.0, OrbAction::Jump, GameMode::Ship},
-    {ObjectRole::Portal, PORTAL_SPAN, 0.0, OrbAction::Jump, GameMode::Cube},
-    {ObjectRole::Portal, PORTAL_SPAN, 0.0, OrbAction::Jump, GameMode::Ball},
-    {ObjectRole::Portal, PORTAL_SPAN, 0.0, OrbAction::Jump, GameMode::Wave},
+    {.role = ObjectRole::Solid, .hit = WHOLE_CELL},
+    {.role = ObjectRole::Hazard, .hit = SPIKE_POST},
+    {.role = ObjectRole::Hazard, .hit = SHORT_SPIKE_POST},
+    {.role = ObjectRole::Pad, .hit = Rect{0, CELL - 16, CELL, 16}, .launch_vy = PAD_VEL_Y},
+    {.role = ObjectRole::Pad, .hit = Rect{0, CELL - 19, CELL, 19}, .launch_vy = PAD_VEL_PINK},
+    {.role = ObjectRole::Orb, .hit = WHOLE_CELL, .launch_vy = ORB_VEL_Y, .orb = OrbAction::Jump},
+    {.role = ObjectRole::Orb, .hit = WHOLE_CELL, .launch_vy = ORB_VEL_PINK, .orb = OrbAction::Jump},
+    {.role = ObjectRole::Orb, .hit = WHOLE_CELL, .orb = OrbAction::FlipGravity},
+    {.role = ObjectRole::Orb, .hit = WHOLE_CELL, .launch_vy = ORB_VEL_Y, .orb = OrbAction::FlipAndJump},
+    {.role = ObjectRole::Portal, .hit = PORTAL_SPAN, .mode = GameMode::Ship},
+    {.role = ObjectRole::Portal, .hit = PORTAL_SPAN, .mode = GameMode::Cube},
+    {.role = ObjectRole::Portal, .hit = PORTAL_SPAN, .mode = GameMode::Ball},
+    {.role = ObjectRole::Portal, .hit = PORTAL_SPAN, .mode = GameMode::Wave},
 }};
 
 static_assert(KINDS.size() == static_cast<std::size_t>(ObjectKind::WavePortal) + 1);
