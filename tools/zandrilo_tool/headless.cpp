@@ -49,8 +49,7 @@ HeadlessPlaytest::HeadlessPlaytest(const LevelDataRef& level, bool with_pictures
     : program(tool_folders().paths,
               {.first_scene =
                    [&level](App& app) {
-                       return app.screens->playtest(app, std::filesystem::path(), level,
-                                                    std::make_shared<ReturnTarget>());
+                       return app.screens->playtest(app, level, std::make_shared<ReturnTarget>());
                    },
                .settings_file = settings_file,
                .pictures = with_pictures}),
