@@ -222,20 +222,4 @@ bool parse_text(const std::string& text, Events& handler) {
     return nlohmann::detail::parser<Json, decltype(adapter)>(std::move(adapter)).sax_parse(&handler);
 }
 
-bool count_within_limits(const Json& v, std::size_t depth, std::size_t& items) {
-    if (++items > MAX_ITEMS) return false;
-    if (!v.is_structured()) return true;
-    if (depth >= MAX_NESTING) return false;
-    if (v.is_object()) {
-        for (const auto& [key, member] : v.items()) {
-            if (++items > MAX_ITEMS || !count_within_limits(member, depth + 1, items)) return false;
-        }
-    } else {
-        for (const auto& element : v) {
-            if (!count_within_limits(element, depth + 1, items)) return false;
-        }
-    }
-    return true;
-}
-
 }  // namespace json_sax

@@ -117,9 +117,20 @@ bool starts_as_object(const std::string& text);
 // library's exceptions (out of memory) reach the caller.
 bool parse_text(const std::string& text, Events& handler);
 
-// Adds the values and keys of v to items, as the readers count them, and
-// tells whether v, standing inside depth open containers, stays within the
-// limits of nesting and items.
-bool count_within_limits(const Json& v, std::size_t depth, std::size_t& items);
+// What a Reader makes of text, which must hold an object: anything else is
+// no level, so a huge array or a deep pile of brackets is not worth parsing
+// at all. nullopt when text is refused or the library throws (out of memory
+// on a huge file).
+template <class Reader>
+auto read_object_text(const std::string& text) -> decltype(std::declval<Reader&>().take()) {
+    try {
+        if (!starts_as_object(text)) return std::nullopt;
+        Reader reader;
+        if (!parse_text(text, reader)) return std::nullopt;
+        return reader.take();
+    } catch (const std::exception&) {
+        return std::nullopt;
+    }
+}
 
 }  // namespace json_sax

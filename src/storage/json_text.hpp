@@ -18,11 +18,6 @@ std::string format_real(double v);
 // or element per line, ASCII only, no line break at the end. An infinity is
 // written 1e400 or -1e400, which reads back as the same; NaN as null.
 std::string to_file_text(const nlohmann::ordered_json& value);
-// Appends value's text as to_file_text lays it out when it stands depth
-// levels deep (its lines indented by two spaces per level), and a string
-// as that form quotes it.
-void append_file_text(std::string& out, const nlohmann::ordered_json& value, int depth);
-void append_file_string(std::string& out, std::string_view s);
 
 // The file text of value, or nullopt when reading that text back would fail
 // the limits of parse_json_text and read_json_file (read_limits.hpp): a

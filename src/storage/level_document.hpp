@@ -12,6 +12,9 @@
 
 #include <nlohmann/json_fwd.hpp>
 
+class FormSink;
+class LevelData;
+
 // Grid cells beyond this many columns or rows from the origin are not read:
 // their pixel coordinates would overflow the world's integer rectangles.
 constexpr int MAX_GRID_COORD = 1'000'000;
@@ -73,7 +76,7 @@ public:
     std::size_t memory_bytes() const;
 
 private:
-    friend class LevelTextWriter;
+    friend void walk_level(const LevelData& level, FormSink& sink);
     friend class LevelTextReader;
 
     enum class Form : std::uint8_t { Plain, Turned, Odd };
