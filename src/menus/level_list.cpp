@@ -48,13 +48,11 @@ const LevelDataRef& LevelEntry::data() {
     return data_;
 }
 
-bool LevelEntry::changed_outside() const { return file_stamp(path) != seen; }
-
-void LevelEntry::reload() {
-    // The stamp before the read: a change during it shows as one later.
-    seen = file_stamp(path);
-    data_ = load_level(path);
+bool LevelEntry::changed_outside() const {
+    return file_stamp(path) != (data_ ? data_->file_state().stamp : summary_stamp);
 }
+
+void LevelEntry::reload() { data_ = load_level(path); }
 
 std::string LevelEntry::name() const { return data_ ? level_name_text(*data_) : summary.name; }
 
@@ -71,8 +69,8 @@ std::vector<std::shared_ptr<LevelEntry>> LevelList::scan(const std::filesystem::
     for (const std::string& name : names) {
         if (!name.ends_with(".json")) continue;
         const std::filesystem::path path = levels_dir / name;
-        const std::optional<FileStamp> seen = file_stamp(path);
-        entries.push_back(std::make_shared<LevelEntry>(path, name, read_level_summary(path), seen));
+        const std::optional<FileStamp> stamp = file_stamp(path);
+        entries.push_back(std::make_shared<LevelEntry>(path, name, read_level_summary(path), stamp));
     }
     return entries;
 }

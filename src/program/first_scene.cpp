@@ -19,7 +19,7 @@ std::string why_level_cannot_open(const std::filesystem::path& path) {
 
 std::shared_ptr<Scene> open_level_file(App& app, const LevelToOpen& level) {
     LevelDataRef data = load_level(level.path);
-    if (data->source().state != LevelSource::State::Readable) {
+    if (data->file_state().state != LevelFileState::State::Readable) {
         const std::string why = why_level_cannot_open(level.path);
         std::fprintf(stderr, "zandrilo: %s\n", why.c_str());
         return std::make_shared<MainMenu>(app, why);

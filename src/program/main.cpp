@@ -66,7 +66,7 @@ int main(int argc, char** argv) {
     if (cl.level) {
         level = LevelToOpen{*cl.level, cl.playtest, std::nullopt};
         const LevelDataRef data = cl.from ? load_level(level->path) : nullptr;
-        if (data && data->source().state == LevelSource::State::Readable) {
+        if (data && data->file_state().state == LevelFileState::State::Readable) {
             ColumnStart start = start_at_column(*data, *cl.from);
             if (!start.sim) {
                 std::fprintf(stderr, "zandrilo: no run reaches column %d alive; the furthest column reached is %d\n",

@@ -7,7 +7,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include <nlohmann/json.hpp>
+#include "storage/level_text.hpp"
 
 namespace {
 
@@ -304,13 +304,13 @@ LevelData::LevelData(const LevelData& other)
     : members_(std::make_unique<Json>(*other.members_)),
       list_member_(other.list_member_),
       objects_(other.objects_),
-      source_(other.source_) {}
+      file_(other.file_) {}
 
 LevelData::LevelData(LevelData&& other)
     : members_(std::exchange(other.members_, std::make_unique<Json>(Json::object()))),
       list_member_(std::exchange(other.list_member_, false)),
       objects_(std::move(other.objects_)),
-      source_(std::move(other.source_)) {}
+      file_(std::move(other.file_)) {}
 
 LevelData& LevelData::operator=(const LevelData& other) {
     if (this != &other) *this = LevelData(other);
@@ -322,12 +322,21 @@ LevelData& LevelData::operator=(LevelData&& other) noexcept {
         members_.swap(other.members_);
         std::swap(list_member_, other.list_member_);
         std::swap(objects_, other.objects_);
-        std::swap(source_, other.source_);
+        std::swap(file_, other.file_);
     }
     return *this;
 }
 
 LevelData::~LevelData() = default;
+
+bool LevelData::changed_since_file() const { return file_text_fingerprint(*this) != file_.fingerprint; }
+
+void LevelData::note_file(const std::filesystem::path& path, LevelFileState::State state,
+                          std::optional<FileStamp> stamp) {
+    file_ = LevelFileState{path, state, file_text_fingerprint(*this), stamp};
+}
+
+void LevelData::treat_as_unchanged() { file_.fingerprint = file_text_fingerprint(*this); }
 
 LevelData LevelData::from_json(const nlohmann::ordered_json& value) {
     LevelData level;

@@ -12,6 +12,8 @@
 
 #include <nlohmann/json_fwd.hpp>
 
+#include "storage/file_stamp.hpp"
+
 class FormSink;
 class LevelData;
 
@@ -102,12 +104,19 @@ private:
     std::vector<nlohmann::ordered_json> odd_;
 };
 
-// What is known of the file a document was read from: a save over that
-// file keeps its unreadable bytes aside without reading it again.
-struct LevelSource {
+// What a document knows of its file as it last read or wrote it: a save
+// over that file keeps its unreadable bytes aside without reading it again,
+// the screens ask whether the document changed since, and whether the file
+// was changed outside meanwhile.
+struct LevelFileState {
     enum class State { None, Missing, Readable, Unreadable };
     std::filesystem::path path;
     State state = State::None;
+    // file_text_fingerprint of the document then.
+    std::uint64_t fingerprint = 0;
+    // The file's stamp then: for a read, taken before it, so that a change
+    // during the read shows as one made later.
+    std::optional<FileStamp> stamp;
 };
 
 // A level document: the JSON object of a level file, members in the order
@@ -151,9 +160,20 @@ public:
     // "objects" when objects() is set.
     const nlohmann::ordered_json& members() const { return *members_; }
 
-    const LevelSource& source() const { return source_; }
-    // Set by reading and writing the file; a copy of the document carries it.
-    void set_source(LevelSource source) const { source_ = std::move(source); }
+    // A copy of the document carries its file state.
+    const LevelFileState& file_state() const { return file_; }
+    // Whether the document would write other text than it held when it last
+    // read or wrote its file.
+    bool changed_since_file() const;
+    // For the readers and writers of level files (level_file.hpp): the
+    // document as it stands was just read from or written to path, with
+    // what was found there and the file's stamp then.
+    void note_file(const std::filesystem::path& path, LevelFileState::State state, std::optional<FileStamp> stamp);
+    // The document as it stands counts as unchanged since its file, though
+    // it was not written: an editor opened on a document whose write failed
+    // works from it as it is, and writes it at the close only once it
+    // changes again.
+    void treat_as_unchanged();
 
 private:
     friend class LevelTextReader;
@@ -161,9 +181,7 @@ private:
     std::unique_ptr<nlohmann::ordered_json> members_;  // always an object
     bool list_member_ = false;
     ObjectList objects_;
-    // What the file said when this document last read or wrote it: not the
-    // document's content, so it may change on a const document.
-    mutable LevelSource source_;
+    LevelFileState file_;
 };
 
 // The object list when "objects" is an array, else nullptr.

@@ -11,6 +11,7 @@
 #include <nlohmann/json.hpp>
 
 #include "storage/atomic_file.hpp"
+#include "storage/file_stamp.hpp"
 #include "storage/kept_copies.hpp"
 #include "storage/json_text.hpp"
 #include "storage/level_history.hpp"
@@ -129,13 +130,13 @@ bool keep_unreadable_content(const std::filesystem::path& path, bool known_unrea
 // learnt when it read or wrote path answers that, and only a document that
 // never met the file there reads it.
 bool keep_unreadable_if_needed(const std::filesystem::path& path, const LevelData& data) {
-    const LevelSource& source = data.source();
-    if (source.path == path) {
-        switch (source.state) {
-        case LevelSource::State::Readable: return true;
-        case LevelSource::State::Unreadable: return keep_unreadable_content(path, true);
-        case LevelSource::State::Missing:
-        case LevelSource::State::None: break;
+    const LevelFileState& file = data.file_state();
+    if (file.path == path) {
+        switch (file.state) {
+        case LevelFileState::State::Readable: return true;
+        case LevelFileState::State::Unreadable: return keep_unreadable_content(path, true);
+        case LevelFileState::State::Missing:
+        case LevelFileState::State::None: break;
         }
     }
     return keep_unreadable_content(path, false);
@@ -175,22 +176,24 @@ void add_missing_level_members(LevelData& level) {
 
 LevelDataRef load_level(const std::filesystem::path& path) {
     try {
+        // The stamp before the read: a change during it shows as one later.
+        const std::optional<FileStamp> stamp = file_stamp(path);
         struct stat st {};
         if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) {
             auto level = new_default_level();
-            level->set_source({path, LevelSource::State::Missing});
+            level->note_file(path, LevelFileState::State::Missing, stamp);
             return level;
         }
         const auto text = read_text_file(path);
         std::optional<LevelData> read = text ? parse_level_text(*text) : std::nullopt;
         if (!read) {
             auto level = new_default_level();
-            level->set_source({path, LevelSource::State::Unreadable});
+            level->note_file(path, LevelFileState::State::Unreadable, stamp);
             return level;
         }
         auto level = std::make_shared<LevelData>(std::move(*read));
         add_missing_level_members(*level);
-        level->set_source({path, LevelSource::State::Readable});
+        level->note_file(path, LevelFileState::State::Readable, stamp);
         return level;
     } catch (const std::exception&) {
         return new_default_level();
@@ -209,7 +212,7 @@ LevelSummary read_level_summary(const std::filesystem::path& path) {
     return LevelSummary{"Unnamed", 0};
 }
 
-bool save_level(const std::filesystem::path& path, const LevelData& data, const std::filesystem::path& history) {
+bool save_level(const std::filesystem::path& path, LevelData& data, const std::filesystem::path& history) {
     try {
         // A file refused for its size alone loaded as an empty level; the
         // level it holds must not be replaced by that.
@@ -221,7 +224,7 @@ bool save_level(const std::filesystem::path& path, const LevelData& data, const 
         if (!keep_unreadable_if_needed(path, data)) return false;
         keep_version_before_write(history, path, *text);
         if (!write_file_atomically(path, *text)) return false;
-        data.set_source({path, LevelSource::State::Readable});
+        data.note_file(path, LevelFileState::State::Readable, file_stamp(path));
         return true;
     } catch (const std::exception&) {
         return false;
@@ -246,12 +249,12 @@ bool save_level_settings(const std::filesystem::path& path, LevelData& data, con
     }
 }
 
-CreateResult create_level(const std::filesystem::path& path, const LevelData& data) {
+CreateResult create_level(const std::filesystem::path& path, LevelData& data) {
     try {
         const auto text = level_file_text(data);
         if (!text) return CreateResult::Failed;
         const CreateResult made = create_file_atomically(path, *text);
-        if (made == CreateResult::Created) data.set_source({path, LevelSource::State::Readable});
+        if (made == CreateResult::Created) data.note_file(path, LevelFileState::State::Readable, file_stamp(path));
         return made;
     } catch (const std::exception&) {
         return CreateResult::Failed;

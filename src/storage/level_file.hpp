@@ -20,7 +20,7 @@ void add_missing_level_members(LevelData& level);
 
 // Never fails: an unreadable file or one that is not a JSON object gives a
 // fresh default document; an object gets the missing top-level members. The
-// document remembers what it found at path, for save_level.
+// document's file state (LevelFileState) holds what it found at path.
 LevelDataRef load_level(const std::filesystem::path& path);
 
 // What the level list shows of the file at path, read without building its
@@ -37,8 +37,9 @@ LevelSummary read_level_summary(const std::filesystem::path& path);
 // content); the file is not read again for that when the document was read
 // from it. A file refused for its size alone (too_large_to_read) is not
 // replaced. What the file held before becomes its newest version in the
-// history folder (level_history.hpp); NO_HISTORY keeps none.
-bool save_level(const std::filesystem::path& path, const LevelData& data, const std::filesystem::path& history);
+// history folder (level_history.hpp); NO_HISTORY keeps none. A written
+// document's file state is path as now written.
+bool save_level(const std::filesystem::path& path, LevelData& data, const std::filesystem::path& history);
 
 // For writes that keep no earlier versions: the tool's own scratch files
 // and the tests of the file form.
@@ -53,7 +54,7 @@ bool save_level_settings(const std::filesystem::path& path, LevelData& data, con
 // Writes a new level file as save_level does, but only while the name is
 // free: Exists, with nothing written, when anything already has it, also a
 // level another instance of the program made a moment before.
-CreateResult create_level(const std::filesystem::path& path, const LevelData& data);
+CreateResult create_level(const std::filesystem::path& path, LevelData& data);
 
 // Keeps a document whose save to path failed: writes it, whole and in the
 // program's form, to a new file "<name>.recovered" beside path or, when that

@@ -63,17 +63,20 @@ TEST(SaveLevel, RefusesATextThatWouldNotLoadAgainAndKeepsTheOldFile) {
     ASSERT_LT(compact.size(), 1u << 20);
     ASSERT_TRUE(parse_json_text(compact).has_value());
     EXPECT_EQ(loadable_file_text(deep), std::nullopt);
-    EXPECT_FALSE(save_level(file, LevelData::from_json(deep), NO_HISTORY));
+    LevelData too_long = LevelData::from_json(deep);
+    EXPECT_FALSE(save_level(file, too_long, NO_HISTORY));
 
     // Deeper than the reader goes (513 levels with the top object).
-    EXPECT_FALSE(save_level(file, LevelData::from_json(deep_document(512, 1)), NO_HISTORY));
+    LevelData too_deep = LevelData::from_json(deep_document(512, 1));
+    EXPECT_FALSE(save_level(file, too_deep, NO_HISTORY));
 
     EXPECT_EQ(read_bytes(file), old_text);
     EXPECT_EQ(names_in(dir.path()), std::set<std::string>{"level1.json"});
 
     // The same shape a little shallower is written, and loads back whole.
     const ordered_json fits = deep_document(511, 1000);
-    ASSERT_TRUE(save_level(file, LevelData::from_json(fits), NO_HISTORY));
+    LevelData fitting = LevelData::from_json(fits);
+    ASSERT_TRUE(save_level(file, fitting, NO_HISTORY));
     const LevelDataRef loaded = load_level(file);
     ASSERT_NE(loaded->member("deep"), nullptr);
     EXPECT_TRUE(*loaded->member("deep") == fits["deep"]);
