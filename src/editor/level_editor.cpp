@@ -54,7 +54,7 @@ void LevelEditor::show_status(const std::string& message) {
 
 bool LevelEditor::save() {
     set_level_name(*data_, name_.text());
-    const bool ok = save_level(path_, *data_, app_.res.paths.history);
+    const bool ok = save_level(path_, *data_, app_.res.paths.history).ok();
     show_status(ok ? "Saved!" : "Save failed");
     return ok;
 }
@@ -71,9 +71,9 @@ bool LevelEditor::on_quit() {
     // and where it went is said on standard error.
     std::filesystem::path fallback = app_.res.paths.settings_file().parent_path();
     if (fallback.empty()) fallback = ".";
-    if (const auto copy = write_recovered_copy(path_, *data_, fallback)) {
+    if (const WriteResult copy = write_recovered_copy(path_, *data_, fallback)) {
         std::fprintf(stderr, "zandrilo: %s could not be saved; the level as you left it is in %s\n",
-                     path_.c_str(), copy->c_str());
+                     path_.c_str(), copy.path.c_str());
         return true;
     }
     std::fprintf(stderr, "zandrilo: %s could not be saved, and no copy of it could be written\n", path_.c_str());

@@ -100,21 +100,21 @@ void LevelList::create_new_level() {
     // moment: the file is made only while its name is free, and otherwise
     // the number after the largest one then in the folder is tried.
     std::filesystem::path path = next_level_path(dir);
-    CreateResult made = create_level(path, *data);
-    for (int attempt = 1; made == CreateResult::Exists && attempt < MAX_NEW_LEVEL_ATTEMPTS; ++attempt) {
+    WriteResult made = create_level(path, *data);
+    for (int attempt = 1; made == WriteOutcome::Exists && attempt < MAX_NEW_LEVEL_ATTEMPTS; ++attempt) {
         const std::filesystem::path next = next_level_path(dir);
         if (next == path) break;
         path = next;
         made = create_level(path, *data);
     }
-    if (made == CreateResult::Exists) {
+    if (made == WriteOutcome::Exists) {
         // Never open an editor on a file made by someone else: the list,
         // read afresh, shows it instead.
         app_.scene = std::make_shared<LevelList>(app_);
         return;
     }
     app_.scene = app_.screens->editor(app_, path, data,
-                                      made == CreateResult::Failed ? LevelFileWrite::Failed : LevelFileWrite::Done);
+                                      made == WriteOutcome::Failed ? LevelFileWrite::Failed : LevelFileWrite::Done);
 }
 
 void LevelList::handle_event(const Event& e) {

@@ -6,7 +6,7 @@
 #include "menus/level_list.hpp"
 #include "menus/main_menu.hpp"
 #include "playtest/playtest.hpp"
-#include "storage/json_text.hpp"
+#include "storage/file_io.hpp"
 #include "storage/level_file.hpp"
 #include "storage/level_document.hpp"
 

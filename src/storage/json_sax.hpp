@@ -13,6 +13,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "storage/guarded.hpp"
 #include "storage/read_limits.hpp"
 
 namespace json_sax {
@@ -119,18 +120,18 @@ bool parse_text(const std::string& text, Events& handler);
 
 // What a Reader makes of text, which must hold an object: anything else is
 // no level, so a huge array or a deep pile of brackets is not worth parsing
-// at all. nullopt when text is refused or the library throws (out of memory
-// on a huge file).
+// at all. nullopt when text is refused.
 template <class Reader>
-auto read_object_text(const std::string& text) -> decltype(std::declval<Reader&>().take()) {
-    try {
-        if (!starts_as_object(text)) return std::nullopt;
-        Reader reader;
-        if (!parse_text(text, reader)) return std::nullopt;
-        return reader.take();
-    } catch (const std::exception&) {
-        return std::nullopt;
-    }
+auto read_object_text(const std::string& text) noexcept -> decltype(std::declval<Reader&>().take()) {
+    using Result = decltype(std::declval<Reader&>().take());
+    return guarded(
+        [&]() -> Result {
+            if (!starts_as_object(text)) return std::nullopt;
+            Reader reader;
+            if (!parse_text(text, reader)) return std::nullopt;
+            return reader.take();
+        },
+        std::nullopt);
 }
 
 }  // namespace json_sax

@@ -1,25 +1,15 @@
 #include "storage/json_text.hpp"
 
-#include "storage/file_form.hpp"
-#include "storage/json_sax.hpp"
-
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <algorithm>
-#include <cerrno>
 #include <charconv>
 #include <cmath>
-#include <cstdint>
-#include <cstring>
-#include <limits>
 #include <string_view>
-#include <unordered_map>
-#include <utility>
-#include <vector>
 
 #include <nlohmann/json.hpp>
+
+#include "storage/file_form.hpp"
+#include "storage/file_io.hpp"
+#include "storage/guarded.hpp"
+#include "storage/json_sax.hpp"
 
 namespace {
 
@@ -95,112 +85,37 @@ std::string to_file_text(const nlohmann::ordered_json& value) {
     return text.take();
 }
 
-namespace {
-
 using Json = nlohmann::ordered_json;
 
-
-// The whole content of a regular file of at most MAX_FILE_BYTES, or nullopt.
-// Opening does not block on a FIFO, and a folder or device is refused rather
-// than read.
-std::optional<std::string> read_whole_file(const std::filesystem::path& path) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) return std::nullopt;
-    struct stat st {};
-    std::optional<std::string> result;
-    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && static_cast<std::size_t>(st.st_size) <= MAX_FILE_BYTES) {
-        std::string text;
-        text.reserve(static_cast<std::size_t>(st.st_size));
-        char buf[1 << 16];
-        for (;;) {
-            const ssize_t n = ::read(fd, buf, sizeof buf);
-            if (n < 0 && errno == EINTR) continue;
-            if (n < 0) break;
-            if (n == 0) {
-                result = std::move(text);
-                break;
-            }
-            text.append(buf, static_cast<std::size_t>(n));
-            if (text.size() > MAX_FILE_BYTES) break;
-        }
-    }
-    ::close(fd);
-    return result;
+std::optional<Json> parse_json_text(const std::string& text) noexcept {
+    return guarded(
+        [&]() -> std::optional<Json> {
+            json_sax::JsonBuilder builder;
+            if (!json_sax::parse_text(text, builder)) return std::nullopt;
+            return builder.take();
+        },
+        std::nullopt);
 }
 
-}  // namespace
-
-std::optional<nlohmann::ordered_json> parse_json_text(const std::string& text) {
-    try {
-        json_sax::JsonBuilder builder;
-        if (!json_sax::parse_text(text, builder)) return std::nullopt;
-        return builder.take();
-    } catch (const std::exception&) {
-        // Out of memory on a huge file, or the library refusing the input.
-        return std::nullopt;
-    }
+std::optional<Json> read_json_file(const std::filesystem::path& path) noexcept {
+    const auto text = read_text_file(path);
+    if (!text) return std::nullopt;
+    return parse_json_text(*text);
 }
 
-std::optional<std::string> read_text_file(const std::filesystem::path& path) {
-    try {
-        return read_whole_file(path);
-    } catch (const std::exception&) {
-        return std::nullopt;
-    }
+std::optional<Json> read_json_object_file(const std::filesystem::path& path) noexcept {
+    const auto text = read_text_file(path);
+    if (!text) return std::nullopt;
+    // Anything but an object is refused by every caller, so a huge array
+    // or a deep pile of brackets is not worth parsing at all.
+    if (!json_sax::starts_as_object(*text)) return std::nullopt;
+    auto value = parse_json_text(*text);
+    if (!value || !value->is_object()) return std::nullopt;
+    return value;
 }
 
-std::string why_unreadable(const std::filesystem::path& path) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) return std::strerror(errno);
-    struct stat st {};
-    const bool stated = ::fstat(fd, &st) == 0;
-    const int stat_error = errno;
-    ::close(fd);
-    if (!stated) return std::strerror(stat_error);
-    if (S_ISDIR(st.st_mode)) return "is a folder";
-    if (!S_ISREG(st.st_mode)) return "is not a regular file";
-    if (static_cast<std::uintmax_t>(st.st_size) > MAX_FILE_BYTES)
-        return "is larger than " + std::to_string(MAX_FILE_MIB) + " MiB";
-    return "reading it failed";
-}
-
-std::optional<nlohmann::ordered_json> read_json_file(const std::filesystem::path& path) {
-    try {
-        auto text = read_whole_file(path);
-        if (!text) return std::nullopt;
-        return parse_json_text(*text);
-    } catch (const std::exception&) {
-        return std::nullopt;
-    }
-}
-
-std::optional<nlohmann::ordered_json> read_json_object_file(const std::filesystem::path& path) {
-    try {
-        auto text = read_whole_file(path);
-        if (!text) return std::nullopt;
-        // Anything but an object is refused by every caller, so a huge array
-        // or a deep pile of brackets is not worth parsing at all.
-        if (!json_sax::starts_as_object(*text)) return std::nullopt;
-        auto value = parse_json_text(*text);
-        if (!value || !value->is_object()) return std::nullopt;
-        return value;
-    } catch (const std::exception&) {
-        return std::nullopt;
-    }
-}
-
-std::optional<std::string> loadable_file_text(const nlohmann::ordered_json& value) {
-    try {
-        return loadable_text([&](FormSink& sink) { walk_json(value, sink); });
-    } catch (const std::exception&) {
-        return std::nullopt;
-    }
-}
-
-bool too_large_to_read(const std::filesystem::path& path) {
-    struct stat st {};
-    return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) &&
-           static_cast<std::uintmax_t>(st.st_size) > MAX_FILE_BYTES;
+std::optional<std::string> loadable_file_text(const Json& value) noexcept {
+    return guarded([&] { return loadable_text([&](FormSink& sink) { walk_json(value, sink); }); }, std::nullopt);
 }
 
 std::uint64_t file_text_fingerprint(const nlohmann::ordered_json& value) {

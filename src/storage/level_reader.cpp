@@ -256,6 +256,6 @@ private:
     bool list_member_ = false;
 };
 
-std::optional<LevelData> parse_level_text(const std::string& text) {
+std::optional<LevelData> parse_level_text(const std::string& text) noexcept {
     return json_sax::read_object_text<LevelTextReader>(text);
 }

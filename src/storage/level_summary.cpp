@@ -124,6 +124,6 @@ private:
 
 }  // namespace
 
-std::optional<LevelSummary> summarize_level_text(const std::string& text) {
+std::optional<LevelSummary> summarize_level_text(const std::string& text) noexcept {
     return json_sax::read_object_text<SummaryReader>(text);
 }

@@ -1,6 +1,7 @@
 #include "storage/level_text.hpp"
 
 #include "storage/file_form.hpp"
+#include "storage/guarded.hpp"
 
 namespace {
 
@@ -12,12 +13,10 @@ std::size_t text_estimate(const LevelData& level) {
 
 }  // namespace
 
-std::optional<std::string> level_file_text(const LevelData& level) {
-    try {
-        return loadable_text([&](FormSink& sink) { walk_level(level, sink); }, text_estimate(level));
-    } catch (const std::exception&) {
-        return std::nullopt;
-    }
+std::optional<std::string> level_file_text(const LevelData& level) noexcept {
+    return guarded(
+        [&] { return loadable_text([&](FormSink& sink) { walk_level(level, sink); }, text_estimate(level)); },
+        std::nullopt);
 }
 
 std::string unlimited_level_text(const LevelData& level) {
