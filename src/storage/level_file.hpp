@@ -1,10 +1,7 @@
 #pragma once
 
 #include <filesystem>
-#include <memory>
-#include <optional>
 
-#include "storage/atomic_file.hpp"
 #include "storage/level_document.hpp"
 #include "storage/level_ref.hpp"
 #include "storage/level_text.hpp"

@@ -13,7 +13,9 @@ using json_sax::MAX_NESTING;
 
 // Follows the parser's events to learn a level's name and the length of
 // its object list, building nothing but the name. It counts and limits
-// exactly as LevelTextReader, so it refuses exactly the texts that one does.
+// as LevelTextReader does, so that it refuses exactly the texts that one
+// does; the level text tests read every text both ways and hold the two
+// to that.
 class SummaryReader final : public json_sax::Events {
 public:
     bool null() override { return scalar([&](auto& b) { return b.null(); }); }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 #include <nlohmann/json.hpp>
 
@@ -9,6 +10,7 @@
 #include "storage/guarded.hpp"
 #include "storage/json_text.hpp"
 #include "storage/kept_copies.hpp"
+#include "storage/write_if_changed.hpp"
 
 struct UserSettings::Stored {
     nlohmann::ordered_json document = nlohmann::ordered_json::object();

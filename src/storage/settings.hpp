@@ -6,7 +6,7 @@
 #include <nlohmann/json_fwd.hpp>
 
 #include "storage/atomic_file.hpp"
-#include "storage/write_if_changed.hpp"
+#include "storage/write_result.hpp"
 
 // The user settings as read from "settings.json": the whole object as read,
 // unknown members included, and the two members the program uses, each kept
