@@ -1,7 +1,6 @@
 // Zandrilo: start-up in the order that lets every resource load.
 #include <cstdio>
 #include <filesystem>
-#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
