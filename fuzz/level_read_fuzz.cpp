@@ -59,7 +59,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // What the screens read of a loaded level: the sanitizers watch these.
     add_missing_level_members(*doc);
     const nlohmann::ordered_json loaded = doc->to_json();
-    for (const auto& [key, value] : DEFAULT_LEVEL().members().items())
+    for (const auto& [key, value] : default_level().members().items())
         FUZZ_CHECK(loaded.contains(key), "a loaded level lacks a member the defaults have");
     level_name_text(*doc);
     check_colour(*doc, LevelColour::Background);

@@ -20,6 +20,7 @@
 #include <nlohmann/json.hpp>
 
 #include "fuzz_check.hpp"
+#include "storage/file_io.hpp"
 #include "storage/json_text.hpp"
 #include "storage/settings.hpp"
 

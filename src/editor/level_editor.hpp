@@ -1,6 +1,5 @@
 #pragma once
 
-#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -59,8 +58,6 @@ private:
 
     // Writes the document with the typed name; shows "Saved!" or "Save failed".
     bool save();
-    // The document as it stands is what the file holds.
-    void note_written();
     void leave_to_level_list();
     void launch_playtest();
     void open_settings();
@@ -130,9 +127,6 @@ private:
     // Likewise a close whose save failed and left no copy keeps the program
     // running; another close while that message shows ends it.
     bool quit_unsaved_ = false;
-    // The fingerprint (file_text_fingerprint) of the document when this
-    // editor last read or wrote the file.
-    std::uint64_t written_ = 0;
 
     TextField name_;  // edit_name, editing_name and the caret's cursor_t
 

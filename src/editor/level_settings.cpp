@@ -36,12 +36,11 @@ std::vector<std::string> list_music_files(const std::filesystem::path& dir) {
 }  // namespace
 
 LevelSettings::LevelSettings(App& app, std::filesystem::path path, LevelDataRef data,
-                             std::shared_ptr<Scene> return_editor, std::function<void()> on_written)
+                             std::shared_ptr<Scene> return_editor)
     : app_(app),
       path_(std::move(path)),
       data_(data ? std::move(data) : new_default_level()),
       return_editor_(std::move(return_editor)),
-      on_written_(std::move(on_written)),
       backdrop_(menu_background(app_.res), 120),
       music_files_(list_music_files(app_.res.paths.music_dir())) {
     // A stored value that is no colour (or no text) stays in the file until
@@ -210,7 +209,6 @@ void LevelSettings::save() {
     // so that Escape after a failed Save still changes nothing.
     save_failed_ = !save_level_settings(path_, *data_, change, app_.res.paths.history);
     if (save_failed_) return;
-    if (on_written_) on_written_();
     leave();
 }
 

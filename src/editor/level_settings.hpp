@@ -2,7 +2,6 @@
 
 #include <array>
 #include <filesystem>
-#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -17,9 +16,7 @@
 // document and the file; Escape or a press outside the panel drops them.
 class LevelSettings : public Scene {
 public:
-    // on_written, when given, is called after Save or Return wrote the file.
-    LevelSettings(App& app, std::filesystem::path path, LevelDataRef data, std::shared_ptr<Scene> return_editor,
-                  std::function<void()> on_written = {});
+    LevelSettings(App& app, std::filesystem::path path, LevelDataRef data, std::shared_ptr<Scene> return_editor);
 
     void handle_event(const Event& e) override;
     void draw(Surface& screen) override;
@@ -60,7 +57,6 @@ private:
     std::filesystem::path path_;
     LevelDataRef data_;
     std::shared_ptr<Scene> return_editor_;
-    std::function<void()> on_written_;
     MenuBackdrop backdrop_;
     std::vector<std::string> music_files_;
 

@@ -54,10 +54,7 @@ void LevelContextMenu::key_down(const Event& e) {
             // A failed write keeps the typed name in the box and the
             // document, and says so under the box.
             save_failed_ = !save_level(lv_->path, *lv_->data(), app_.res.paths.history);
-            if (!save_failed_) {
-                lv_->seen = file_stamp(lv_->path);
-                file_name_ = name_.text();
-            }
+            if (!save_failed_) file_name_ = name_.text();
         }
         return;
     }

@@ -49,13 +49,11 @@ const LevelDataRef& LevelEntry::data() {
     return data_;
 }
 
-bool LevelEntry::changed_outside() const { return file_stamp(path) != seen; }
-
-void LevelEntry::reload() {
-    // The stamp before the read: a change during it shows as one later.
-    seen = file_stamp(path);
-    data_ = load_level(path);
+bool LevelEntry::changed_outside() const {
+    return file_stamp(path) != (data_ ? data_->file_state().stamp : summary_stamp);
 }
+
+void LevelEntry::reload() { data_ = load_level(path); }
 
 std::string LevelEntry::name() const { return data_ ? level_name_text(*data_) : summary.name; }
 
@@ -72,8 +70,8 @@ std::vector<std::shared_ptr<LevelEntry>> LevelList::scan(const std::filesystem::
     for (const std::string& name : names) {
         if (!name.ends_with(".json")) continue;
         const std::filesystem::path path = levels_dir / name;
-        const std::optional<FileStamp> seen = file_stamp(path);
-        entries.push_back(std::make_shared<LevelEntry>(path, name, read_level_summary(path), seen));
+        const std::optional<FileStamp> stamp = file_stamp(path);
+        entries.push_back(std::make_shared<LevelEntry>(path, name, read_level_summary(path), stamp));
     }
     return entries;
 }
@@ -103,21 +101,21 @@ void LevelList::create_new_level() {
     // moment: the file is made only while its name is free, and otherwise
     // the number after the largest one then in the folder is tried.
     std::filesystem::path path = next_level_path(dir);
-    CreateResult made = create_level(path, *data);
-    for (int attempt = 1; made == CreateResult::Exists && attempt < MAX_NEW_LEVEL_ATTEMPTS; ++attempt) {
+    WriteResult made = create_level(path, *data);
+    for (int attempt = 1; made == WriteOutcome::Exists && attempt < MAX_NEW_LEVEL_ATTEMPTS; ++attempt) {
         const std::filesystem::path next = next_level_path(dir);
         if (next == path) break;
         path = next;
         made = create_level(path, *data);
     }
-    if (made == CreateResult::Exists) {
+    if (made == WriteOutcome::Exists) {
         // Never open an editor on a file made by someone else: the list,
         // read afresh, shows it instead.
         app_.scene = std::make_shared<LevelList>(app_);
         return;
     }
     app_.scene = app_.screens->editor(app_, path, data,
-                                      made == CreateResult::Failed ? LevelFileWrite::Failed : LevelFileWrite::Done);
+                                      made == WriteOutcome::Failed ? LevelFileWrite::Failed : LevelFileWrite::Done);
 }
 
 void LevelList::handle_event(const Event& e) {

@@ -17,20 +17,21 @@
 // One level file of the list: what its card shows, read without building
 // the document, and the document once a screen asks for it.
 struct LevelEntry {
-    LevelEntry(std::filesystem::path p, std::string name, LevelSummary s, std::optional<FileStamp> seen_file)
-        : path(std::move(p)), filename(std::move(name)), summary(std::move(s)), seen(seen_file) {}
+    LevelEntry(std::filesystem::path p, std::string name, LevelSummary s, std::optional<FileStamp> summary_stamp)
+        : path(std::move(p)), filename(std::move(name)), summary(std::move(s)), summary_stamp(summary_stamp) {}
 
     std::filesystem::path path;
     std::string filename;
     LevelSummary summary;
-    // The file as the summary or the document was last read from it, or
-    // written: another program may change it while a screen shows it.
-    std::optional<FileStamp> seen;
+    // The file as the summary was read from it; once the document is read,
+    // its file state says how the file was last read or written.
+    std::optional<FileStamp> summary_stamp;
 
     // The document read from the file the first time it is asked for; every
     // screen after that shares this one.
     const LevelDataRef& data();
-    // Whether the file has changed or gone since it was last seen.
+    // Whether the file has changed or gone since it was last read or
+    // written: another program may change it while a screen shows it.
     bool changed_outside() const;
     // Reads the document afresh from the file, for a screen that found it
     // changed outside.

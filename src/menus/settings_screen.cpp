@@ -102,7 +102,7 @@ void Settings::write_pending() {
     const Durability durability = dragging_volume_ ? Durability::Unsynced : Durability::Synced;
     // A file that cannot be written keeps its old content; the screen goes on
     // showing the new values.
-    const WriteOutcome outcome = save_settings(settings_, durability);
+    const WriteOutcome outcome = save_settings(settings_, durability).outcome;
     switch (outcome) {
     case WriteOutcome::Unchanged:
         // A drag past an end of the slider, or along its height, repeats what
@@ -113,6 +113,7 @@ void Settings::write_pending() {
     case WriteOutcome::Written:
         needs_sync_ = durability == Durability::Unsynced;
         break;
+    case WriteOutcome::Exists:  // never, for a file written over
     case WriteOutcome::Failed:
         if (durability == Durability::Unsynced) needs_sync_ = true;
         break;

@@ -6,7 +6,7 @@
 #include "menus/level_list.hpp"
 #include "menus/main_menu.hpp"
 #include "playtest/playtest.hpp"
-#include "storage/json_text.hpp"
+#include "storage/file_io.hpp"
 #include "storage/level_file.hpp"
 #include "storage/level_document.hpp"
 
@@ -19,7 +19,7 @@ std::string why_level_cannot_open(const std::filesystem::path& path) {
 
 std::shared_ptr<Scene> open_level_file(App& app, const LevelToOpen& level) {
     LevelDataRef data = load_level(level.path);
-    if (data->source().state != LevelSource::State::Readable) {
+    if (data->file_state().state != LevelFileState::State::Readable) {
         const std::string why = why_level_cannot_open(level.path);
         std::fprintf(stderr, "zandrilo: %s\n", why.c_str());
         return std::make_shared<MainMenu>(app, why);

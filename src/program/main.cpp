@@ -1,7 +1,6 @@
 // Zandrilo: start-up in the order that lets every resource load.
 #include <cstdio>
 #include <filesystem>
-#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -20,14 +19,6 @@
 #include "storage/level_file.hpp"
 #include "storage/program_folders.hpp"
 #include "text/bitmap_font.hpp"
-
-namespace {
-
-struct FileCloser {
-    void operator()(std::FILE* f) const { std::fclose(f); }
-};
-
-}  // namespace
 
 int main(int argc, char** argv) {
     const CommandLine cl = parse_command_line(std::vector<std::string>(argv + 1, argv + argc));
@@ -66,7 +57,7 @@ int main(int argc, char** argv) {
     if (cl.level) {
         level = LevelToOpen{*cl.level, cl.playtest, std::nullopt};
         const LevelDataRef data = cl.from ? load_level(level->path) : nullptr;
-        if (data && data->source().state == LevelSource::State::Readable) {
+        if (data && data->file_state().state == LevelFileState::State::Readable) {
             ColumnStart start = start_at_column(*data, *cl.from);
             if (!start.sim) {
                 std::fprintf(stderr, "zandrilo: no run reaches column %d alive; the furthest column reached is %d\n",
@@ -76,10 +67,12 @@ int main(int argc, char** argv) {
             level->start = std::move(start.sim);
         }
     }
-    // --record FILE writes the session for 'zandrilo-tool drive'.
-    std::unique_ptr<std::FILE, FileCloser> record_file;
+    // --record FILE writes the session for 'zandrilo-tool drive'. The file
+    // stays open to the end: the program ends with _Exit, which runs no
+    // destructor, so the recorder flushes every batch as it writes it.
+    std::FILE* record_file = nullptr;
     if (cl.record) {
-        record_file.reset(std::fopen(cl.record->c_str(), "w"));
+        record_file = std::fopen(cl.record->c_str(), "w");
         if (!record_file) {
             std::fprintf(stderr, "zandrilo: cannot write %s\n", cl.record->c_str());
             return 2;
@@ -104,7 +97,7 @@ int main(int argc, char** argv) {
         level ? SceneFactory([&level](App& a) { return open_level_file(a, *level); }) : SceneFactory(make_first_scene);
     App app(resources, first_scene, &program_screens());
     if (!record_file) app.run(window, clock);
-    EventRecorder recorder(record_file.get());
+    EventRecorder recorder(record_file);
     app.run(window, clock, [&](long long frame, const std::vector<Event>& batch) {
         recorder.record(frame, batch, platform.modifiers());
     });

@@ -11,6 +11,7 @@
 #include <system_error>
 #include <utility>
 
+#include "storage/guarded.hpp"
 #include "storage/temp_files.hpp"
 
 namespace {
@@ -197,8 +198,9 @@ bool sync_file(const std::filesystem::path& path) {
     return ok;
 }
 
-bool write_file_atomically(const std::filesystem::path& path, const std::string& text, Durability durability) {
-    try {
+WriteResult write_file_atomically(const std::filesystem::path& path, const std::string& text,
+                                  Durability durability) noexcept {
+    const auto write = [&]() -> bool {
         const auto target = save_target(path);
         if (!target) return false;
         const std::filesystem::path dir = folder_of(target->file);
@@ -218,30 +220,29 @@ bool write_file_atomically(const std::filesystem::path& path, const std::string&
         // a folder that cannot be synced is no failure.
         if (durability == Durability::Synced) sync_folder(dir);
         return true;
-    } catch (const std::exception&) {
-        return false;
-    }
+    };
+    return guarded([&] { return WriteResult{write() ? WriteOutcome::Written : WriteOutcome::Failed, path}; },
+                   WriteResult{});
 }
 
-CreateResult create_file_atomically(const std::filesystem::path& path, const std::string& text) {
-    try {
+WriteResult create_file_atomically(const std::filesystem::path& path, const std::string& text) noexcept {
+    const auto create = [&]() -> WriteOutcome {
         struct stat st {};
-        if (::lstat(path.c_str(), &st) == 0) return CreateResult::Exists;
-        if (errno != ENOENT) return CreateResult::Failed;
+        if (::lstat(path.c_str(), &st) == 0) return WriteOutcome::Exists;
+        if (errno != ENOENT) return WriteOutcome::Failed;
         const std::filesystem::path dir = folder_of(path);
-        if (!folder_takes_files(dir)) return CreateResult::Failed;
+        if (!folder_takes_files(dir)) return WriteOutcome::Failed;
 
         remove_stale_temp_files(dir, path.filename().string());
 
         auto temp = write_temp_file(dir, path, text, std::nullopt, Durability::Synced);
-        if (!temp) return CreateResult::Failed;
+        if (!temp) return WriteOutcome::Failed;
         if (!rename_without_replacing(temp->path, path)) {
-            return errno == EEXIST ? CreateResult::Exists : CreateResult::Failed;
+            return errno == EEXIST ? WriteOutcome::Exists : WriteOutcome::Failed;
         }
         temp->guard->release();
         sync_folder(dir);
-        return CreateResult::Created;
-    } catch (const std::exception&) {
-        return CreateResult::Failed;
-    }
+        return WriteOutcome::Written;
+    };
+    return guarded([&] { return WriteResult{create(), path}; }, WriteResult{});
 }

@@ -3,6 +3,8 @@
 #include <filesystem>
 #include <string>
 
+#include "storage/write_result.hpp"
+
 // Writing files so that a reader, a crash or a full disk never finds one
 // half-written: the new content goes to a temporary file beside the old one
 // (temp_files.hpp), is flushed to disk and then renamed over it.
@@ -28,22 +30,16 @@ enum class Durability { Synced, Unsynced };
 //
 // The stale temporary files of this very file that an earlier, killed write
 // left beside it more than a minute ago are removed. On failure the old
-// file is untouched and no temporary file remains. Never throws.
-bool write_file_atomically(const std::filesystem::path& path, const std::string& text,
-                           Durability durability = Durability::Synced);
+// file is untouched and no temporary file remains.
+WriteResult write_file_atomically(const std::filesystem::path& path, const std::string& text,
+                                  Durability durability = Durability::Synced) noexcept;
 
 // Flushes a file written Unsynced, and its folder, to disk; false when it
 // is no regular file or could not be opened or flushed.
 bool sync_file(const std::filesystem::path& path);
 
-enum class CreateResult {
-    Created,
-    Exists,  // something already has the name: nothing was written
-    Failed,  // the folder or the disk refused
-};
 // Writes text as a new file at path, durably and all at once, as
 // write_file_atomically does, but only while the name is free: when
 // anything has it (a file, a link, a folder), also one made by another
 // program a moment before, nothing is replaced and the result is Exists.
-// Never throws.
-CreateResult create_file_atomically(const std::filesystem::path& path, const std::string& text);
+WriteResult create_file_atomically(const std::filesystem::path& path, const std::string& text) noexcept;

@@ -7,6 +7,8 @@
 #include <system_error>
 #include <utility>
 
+#include "storage/json_parser_shim.hpp"
+
 namespace json_sax {
 
 namespace {
@@ -213,29 +215,7 @@ bool parse_text(const std::string& text, Events& handler) {
     const Prescan pre = prescan(text);
     if (pre.too_many_items) return false;
     const std::string& input = pre.marked ? *pre.marked : text;
-    const char* begin = input.data();
-    // The library's own sax_parse takes the input's format as a value, so it
-    // compiles its readers of four binary formats too, a quarter of this
-    // unit's code; its parser of JSON text, which sax_parse calls for text,
-    // is taken here directly.
-    auto adapter = nlohmann::detail::input_adapter(begin, begin + input.size());
-    return nlohmann::detail::parser<Json, decltype(adapter)>(std::move(adapter)).sax_parse(&handler);
-}
-
-bool count_within_limits(const Json& v, std::size_t depth, std::size_t& items) {
-    if (++items > MAX_ITEMS) return false;
-    if (!v.is_structured()) return true;
-    if (depth >= MAX_NESTING) return false;
-    if (v.is_object()) {
-        for (const auto& [key, member] : v.items()) {
-            if (++items > MAX_ITEMS || !count_within_limits(member, depth + 1, items)) return false;
-        }
-    } else {
-        for (const auto& element : v) {
-            if (!count_within_limits(element, depth + 1, items)) return false;
-        }
-    }
-    return true;
+    return parse_json_events<Json>(input, handler);
 }
 
 }  // namespace json_sax

@@ -13,6 +13,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "storage/guarded.hpp"
 #include "storage/read_limits.hpp"
 
 namespace json_sax {
@@ -117,9 +118,20 @@ bool starts_as_object(const std::string& text);
 // library's exceptions (out of memory) reach the caller.
 bool parse_text(const std::string& text, Events& handler);
 
-// Adds the values and keys of v to items, as the readers count them, and
-// tells whether v, standing inside depth open containers, stays within the
-// limits of nesting and items.
-bool count_within_limits(const Json& v, std::size_t depth, std::size_t& items);
+// What a Reader makes of text, which must hold an object: anything else is
+// no level, so a huge array or a deep pile of brackets is not worth parsing
+// at all. nullopt when text is refused.
+template <class Reader>
+auto read_object_text(const std::string& text) noexcept -> decltype(std::declval<Reader&>().take()) {
+    using Result = decltype(std::declval<Reader&>().take());
+    return guarded(
+        [&]() -> Result {
+            if (!starts_as_object(text)) return std::nullopt;
+            Reader reader;
+            if (!parse_text(text, reader)) return std::nullopt;
+            return reader.take();
+        },
+        std::nullopt);
+}
 
 }  // namespace json_sax

@@ -18,16 +18,11 @@ std::string format_real(double v);
 // or element per line, ASCII only, no line break at the end. An infinity is
 // written 1e400 or -1e400, which reads back as the same; NaN as null.
 std::string to_file_text(const nlohmann::ordered_json& value);
-// Appends value's text as to_file_text lays it out when it stands depth
-// levels deep (its lines indented by two spaces per level), and a string
-// as that form quotes it.
-void append_file_text(std::string& out, const nlohmann::ordered_json& value, int depth);
-void append_file_string(std::string& out, std::string_view s);
 
 // The file text of value, or nullopt when reading that text back would fail
 // the limits of parse_json_text and read_json_file (read_limits.hpp): a
 // document is never written in a form that cannot be read again.
-std::optional<std::string> loadable_file_text(const nlohmann::ordered_json& value);
+std::optional<std::string> loadable_file_text(const nlohmann::ordered_json& value) noexcept;
 
 // Parses text as one JSON value; nullopt when it is not UTF-8, not JSON
 // (anything but white space after the value, a NUL byte included), or beyond
@@ -36,30 +31,16 @@ std::optional<std::string> loadable_file_text(const nlohmann::ordered_json& valu
 // number too large for a double reads as an infinity of its sign. A leading
 // byte order mark is skipped. A repeated key keeps its first place and its
 // last value.
-std::optional<nlohmann::ordered_json> parse_json_text(const std::string& text);
-
-// The bytes of a regular file of at most MAX_FILE_BYTES (128 MiB); nullopt
-// when it is missing, unreadable, not a regular file or larger.
-std::optional<std::string> read_text_file(const std::filesystem::path& path);
-
-// Why read_text_file gives nothing for path, in words for a message: the
-// system's reason ("No such file or directory"), "is a folder", "is not a
-// regular file" or "is larger than 128 MiB".
-std::string why_unreadable(const std::filesystem::path& path);
+std::optional<nlohmann::ordered_json> parse_json_text(const std::string& text) noexcept;
 
 // Parses a whole file as one JSON value; nullopt when it is missing,
 // unreadable, not a regular file, larger than MAX_FILE_BYTES, or not accepted
 // by parse_json_text.
-std::optional<nlohmann::ordered_json> read_json_file(const std::filesystem::path& path);
+std::optional<nlohmann::ordered_json> read_json_file(const std::filesystem::path& path) noexcept;
 
 // As read_json_file, but only a JSON object is accepted; anything else is
 // refused without being parsed in full.
-std::optional<nlohmann::ordered_json> read_json_object_file(const std::filesystem::path& path);
-
-// Whether path is a regular file (links followed) too large to be read:
-// such a file is refused for its size alone, and nothing may take it for
-// an empty level and write over it.
-bool too_large_to_read(const std::filesystem::path& path);
+std::optional<nlohmann::ordered_json> read_json_object_file(const std::filesystem::path& path) noexcept;
 
 // A number that stands for the file text of value: the same for equal
 // values, and different, but for a chance of one in 2^64, for two values

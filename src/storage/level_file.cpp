@@ -11,8 +11,10 @@
 #include <nlohmann/json.hpp>
 
 #include "storage/atomic_file.hpp"
+#include "storage/file_io.hpp"
+#include "storage/file_stamp.hpp"
+#include "storage/guarded.hpp"
 #include "storage/kept_copies.hpp"
-#include "storage/json_text.hpp"
 #include "storage/level_history.hpp"
 #include "storage/level_text.hpp"
 #include "storage/write_if_changed.hpp"
@@ -129,13 +131,13 @@ bool keep_unreadable_content(const std::filesystem::path& path, bool known_unrea
 // learnt when it read or wrote path answers that, and only a document that
 // never met the file there reads it.
 bool keep_unreadable_if_needed(const std::filesystem::path& path, const LevelData& data) {
-    const LevelSource& source = data.source();
-    if (source.path == path) {
-        switch (source.state) {
-        case LevelSource::State::Readable: return true;
-        case LevelSource::State::Unreadable: return keep_unreadable_content(path, true);
-        case LevelSource::State::Missing:
-        case LevelSource::State::None: break;
+    const LevelFileState& file = data.file_state();
+    if (file.path == path) {
+        switch (file.state) {
+        case LevelFileState::State::Readable: return true;
+        case LevelFileState::State::Unreadable: return keep_unreadable_content(path, true);
+        case LevelFileState::State::Missing:
+        case LevelFileState::State::None: break;
         }
     }
     return keep_unreadable_content(path, false);
@@ -151,18 +153,18 @@ LevelData make_default_level() {
 
 }  // namespace
 
-const LevelData& DEFAULT_LEVEL() {
+const LevelData& default_level() {
     static const LevelData level = make_default_level();
     return level;
 }
 
 LevelDataRef new_default_level() {
     // A document owns its members, so this copy shares nothing with the defaults.
-    return std::make_shared<LevelData>(DEFAULT_LEVEL());
+    return std::make_shared<LevelData>(default_level());
 }
 
 void add_missing_level_members(LevelData& level) {
-    const LevelData& defaults = DEFAULT_LEVEL();
+    const LevelData& defaults = default_level();
     for (const auto& [key, value] : defaults.members().items()) {
         if (level.has_member(key)) continue;
         if (key == "objects") {
@@ -173,115 +175,120 @@ void add_missing_level_members(LevelData& level) {
     }
 }
 
-LevelDataRef load_level(const std::filesystem::path& path) {
-    try {
-        struct stat st {};
-        if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) {
-            auto level = new_default_level();
-            level->set_source({path, LevelSource::State::Missing});
-            return level;
-        }
-        const auto text = read_text_file(path);
-        std::optional<LevelData> read = text ? parse_level_text(*text) : std::nullopt;
-        if (!read) {
-            auto level = new_default_level();
-            level->set_source({path, LevelSource::State::Unreadable});
-            return level;
-        }
-        auto level = std::make_shared<LevelData>(std::move(*read));
-        add_missing_level_members(*level);
-        level->set_source({path, LevelSource::State::Readable});
-        return level;
-    } catch (const std::exception&) {
-        return new_default_level();
-    }
-}
-
-LevelSummary read_level_summary(const std::filesystem::path& path) {
-    try {
-        const auto text = read_text_file(path);
-        if (text) {
-            if (auto summary = summarize_level_text(*text)) return std::move(*summary);
-        }
-    } catch (const std::exception&) {
-        // Out of memory: shown as the defaults are.
-    }
-    return LevelSummary{"Unnamed", 0};
-}
-
-bool save_level(const std::filesystem::path& path, const LevelData& data, const std::filesystem::path& history) {
-    try {
-        // A file refused for its size alone loaded as an empty level; the
-        // level it holds must not be replaced by that.
-        if (too_large_to_read(path)) return false;
-        // Only a document within the reading limits loads again as this
-        // level; anything else would be lost at the next load.
-        const auto text = level_file_text(data);
-        if (!text) return false;
-        if (!keep_unreadable_if_needed(path, data)) return false;
-        keep_version_before_write(history, path, *text);
-        if (!write_file_atomically(path, *text)) return false;
-        data.set_source({path, LevelSource::State::Readable});
-        return true;
-    } catch (const std::exception&) {
-        return false;
-    }
-}
-
-bool save_level_settings(const std::filesystem::path& path, LevelData& data, const LevelSettingsChange& change,
-                         const std::filesystem::path& history) {
-    try {
-        std::optional<nlohmann::ordered_json> old_settings;
-        if (const auto* settings = data.member("settings")) old_settings = *settings;
-        apply_level_settings(data, change);
-        if (save_level(path, data, history)) return true;
-        if (old_settings) {
-            data.set_member("settings", std::move(*old_settings));
-        } else {
-            data.erase_member("settings");
-        }
-        return false;
-    } catch (const std::exception&) {
-        return false;
-    }
-}
-
-CreateResult create_level(const std::filesystem::path& path, const LevelData& data) {
-    try {
-        const auto text = level_file_text(data);
-        if (!text) return CreateResult::Failed;
-        const CreateResult made = create_file_atomically(path, *text);
-        if (made == CreateResult::Created) data.set_source({path, LevelSource::State::Readable});
-        return made;
-    } catch (const std::exception&) {
-        return CreateResult::Failed;
-    }
-}
-
-std::optional<std::filesystem::path> write_recovered_copy(const std::filesystem::path& path, const LevelData& data,
-                                                          const std::filesystem::path& fallback_dir) {
-    try {
-        // Everything the document holds, also beyond what a level file may
-        // hold: this copy is for the user to take what they need from.
-        const std::string text = unlimited_level_text(data);
-        std::filesystem::path beside = path.parent_path();
-        if (beside.empty()) beside = ".";
-        for (const std::filesystem::path& dir : {beside, fallback_dir}) {
-            if (dir.empty()) continue;
-            for (int n = 0; n < MAX_RECOVERED_COPIES; ++n) {
-                const std::filesystem::path copy = numbered_copy(path, dir, RECOVERED_SUFFIX, n);
-                const CreateResult made = create_file_atomically(copy, text);
-                if (made == CreateResult::Created) return copy;
-                if (made == CreateResult::Failed) break;
-                // A close that fails again and again keeps one copy of each
-                // state of the level, not one per attempt.
-                if (file_holds_exactly(copy, text)) return copy;
+LevelDataRef load_level(const std::filesystem::path& path) noexcept {
+    return guarded(
+        [&] {
+            // The stamp before the read: a change during it shows as one later.
+            const std::optional<FileStamp> stamp = file_stamp(path);
+            struct stat st {};
+            if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) {
+                auto level = new_default_level();
+                level->note_file(path, LevelFileState::State::Missing, stamp);
+                return level;
             }
-        }
-        return std::nullopt;
-    } catch (const std::exception&) {
-        return std::nullopt;
-    }
+            const auto text = read_text_file(path);
+            std::optional<LevelData> read = text ? parse_level_text(*text) : std::nullopt;
+            if (!read) {
+                auto level = new_default_level();
+                level->note_file(path, LevelFileState::State::Unreadable, stamp);
+                return level;
+            }
+            auto level = std::make_shared<LevelData>(std::move(*read));
+            add_missing_level_members(*level);
+            level->note_file(path, LevelFileState::State::Readable, stamp);
+            return level;
+        },
+        [] { return new_default_level(); });
+}
+
+LevelSummary read_level_summary(const std::filesystem::path& path) noexcept {
+    return guarded(
+        [&] {
+            const auto text = read_text_file(path);
+            if (text) {
+                if (auto summary = summarize_level_text(*text)) return std::move(*summary);
+            }
+            return LevelSummary{"Unnamed", 0};
+        },
+        // Out of memory: shown as the defaults are.
+        [] { return LevelSummary{"Unnamed", 0}; });
+}
+
+WriteResult save_level(const std::filesystem::path& path, LevelData& data,
+                       const std::filesystem::path& history) noexcept {
+    return guarded(
+        [&] {
+            // A file refused for its size alone loaded as an empty level; the
+            // level it holds must not be replaced by that.
+            if (too_large_to_read(path)) return WriteResult{};
+            // Only a document within the reading limits loads again as this
+            // level; anything else would be lost at the next load.
+            const auto text = level_file_text(data);
+            if (!text) return WriteResult{};
+            if (!keep_unreadable_if_needed(path, data)) return WriteResult{};
+            keep_version_before_write(history, path, *text);
+            WriteResult written = write_file_atomically(path, *text);
+            if (written) data.note_file(path, LevelFileState::State::Readable, file_stamp(path));
+            return written;
+        },
+        WriteResult{});
+}
+
+WriteResult save_level_settings(const std::filesystem::path& path, LevelData& data, const LevelSettingsChange& change,
+                                const std::filesystem::path& history) noexcept {
+    return guarded(
+        [&] {
+            std::optional<nlohmann::ordered_json> old_settings;
+            if (const auto* settings = data.member("settings")) old_settings = *settings;
+            apply_level_settings(data, change);
+            WriteResult written = save_level(path, data, history);
+            if (written) return written;
+            if (old_settings) {
+                data.set_member("settings", std::move(*old_settings));
+            } else {
+                data.erase_member("settings");
+            }
+            return written;
+        },
+        WriteResult{});
+}
+
+WriteResult create_level(const std::filesystem::path& path, LevelData& data) noexcept {
+    return guarded(
+        [&] {
+            const auto text = level_file_text(data);
+            if (!text) return WriteResult{};
+            WriteResult made = create_file_atomically(path, *text);
+            if (made) data.note_file(path, LevelFileState::State::Readable, file_stamp(path));
+            return made;
+        },
+        WriteResult{});
+}
+
+WriteResult write_recovered_copy(const std::filesystem::path& path, const LevelData& data,
+                                 const std::filesystem::path& fallback_dir) noexcept {
+    return guarded(
+        [&] {
+            // Everything the document holds, also beyond what a level file may
+            // hold: this copy is for the user to take what they need from.
+            const std::string text = unlimited_level_text(data);
+            std::filesystem::path beside = path.parent_path();
+            if (beside.empty()) beside = ".";
+            for (const std::filesystem::path& dir : {beside, fallback_dir}) {
+                if (dir.empty()) continue;
+                for (int n = 0; n < MAX_RECOVERED_COPIES; ++n) {
+                    const std::filesystem::path copy = numbered_copy(path, dir, RECOVERED_SUFFIX, n);
+                    const WriteResult made = create_file_atomically(copy, text);
+                    if (made) return made;
+                    if (made == WriteOutcome::Failed) break;
+                    // A close that fails again and again keeps one copy of each
+                    // state of the level, not one per attempt.
+                    if (file_holds_exactly(copy, text)) return WriteResult{WriteOutcome::Unchanged, copy};
+                }
+            }
+            return WriteResult{};
+        },
+        WriteResult{});
 }
 
 std::filesystem::path next_level_path(const std::filesystem::path& levels_dir) {

@@ -12,7 +12,8 @@
 
 #include "storage/atomic_file.hpp"
 #include "storage/fnv_hash.hpp"
-#include "storage/json_text.hpp"
+#include "storage/file_io.hpp"
+#include "storage/guarded.hpp"
 #include "storage/write_if_changed.hpp"
 
 namespace fs = std::filesystem;
@@ -115,7 +116,7 @@ std::string keep(const fs::path& history, const fs::path& level) {
     if (::linkat(AT_FDCWD, level.c_str(), AT_FDCWD, version.c_str(), AT_SYMLINK_FOLLOW) != 0) {
         const auto bytes = read_text_file(level);
         if (!bytes) return "cannot read " + level.string();
-        if (create_file_atomically(version, *bytes) != CreateResult::Created)
+        if (create_file_atomically(version, *bytes) != WriteOutcome::Written)
             return "cannot write " + version.string();
     }
     versions.push_back({number, stamp_of(now), version});
@@ -150,22 +151,22 @@ std::vector<std::size_t> versions_past_keeping(const std::vector<std::string>& s
 
 void keep_version_before_write(const fs::path& history, const fs::path& level, const std::string& next) noexcept {
     if (history.empty()) return;
-    try {
-        if (!is_regular(level) || file_holds_exactly(level, next)) return;
-        if (std::string why = keep(history, level); !why.empty()) report(level, why);
-    } catch (const std::exception& e) {
-        report(level, e.what());
-    }
+    guarded(
+        [&] {
+            if (!is_regular(level) || file_holds_exactly(level, next)) return;
+            if (std::string why = keep(history, level); !why.empty()) report(level, why);
+        },
+        [&](const std::exception& e) { report(level, e.what()); });
 }
 
 void keep_version_before_delete(const fs::path& history, const fs::path& level) noexcept {
     if (history.empty()) return;
-    try {
-        if (!is_regular(level)) return;
-        if (std::string why = keep(history, level); !why.empty()) report(level, why);
-    } catch (const std::exception& e) {
-        report(level, e.what());
-    }
+    guarded(
+        [&] {
+            if (!is_regular(level)) return;
+            if (std::string why = keep(history, level); !why.empty()) report(level, why);
+        },
+        [&](const std::exception& e) { report(level, e.what()); });
 }
 
 std::vector<LevelVersion> level_versions(const fs::path& history, const fs::path& level) {
@@ -190,18 +191,18 @@ std::vector<DeletedLevel> deleted_levels(const fs::path& history) {
     return out;
 }
 
-std::string restore_version(const fs::path& history, const fs::path& level, int number) {
-    try {
-        for (const StoredVersion& v : stored_versions(level_folder(history, level))) {
-            if (v.number != number) continue;
-            const auto bytes = read_text_file(v.file);
-            if (!bytes) return "version " + std::to_string(number) + " cannot be read";
-            keep_version_before_write(history, level, *bytes);
-            if (!write_file_atomically(level, *bytes)) return level.string() + " cannot be written";
-            return {};
-        }
-        return "there is no version " + std::to_string(number) + " of " + level.string();
-    } catch (const std::exception& e) {
-        return e.what();
-    }
+std::string restore_version(const fs::path& history, const fs::path& level, int number) noexcept {
+    return guarded(
+        [&]() -> std::string {
+            for (const StoredVersion& v : stored_versions(level_folder(history, level))) {
+                if (v.number != number) continue;
+                const auto bytes = read_text_file(v.file);
+                if (!bytes) return "version " + std::to_string(number) + " cannot be read";
+                keep_version_before_write(history, level, *bytes);
+                if (!write_file_atomically(level, *bytes)) return level.string() + " cannot be written";
+                return {};
+            }
+            return "there is no version " + std::to_string(number) + " of " + level.string();
+        },
+        [](const std::exception& e) { return std::string(e.what()); });
 }

@@ -54,4 +54,4 @@ std::vector<DeletedLevel> deleted_levels(const std::filesystem::path& history);
 // Puts version number back as the level's file with a safe write, keeping
 // what the file holds now as the newest version, so that a restore can be
 // undone the same way. Empty when it worked, else why not.
-std::string restore_version(const std::filesystem::path& history, const std::filesystem::path& level, int number);
+std::string restore_version(const std::filesystem::path& history, const std::filesystem::path& level, int number) noexcept;

@@ -16,12 +16,12 @@
 // and its last value, a number too large for a double is an infinity, a
 // leading byte order mark is skipped. Members are not filled in. nullopt
 // for anything else.
-std::optional<LevelData> parse_level_text(const std::string& text);
+std::optional<LevelData> parse_level_text(const std::string& text) noexcept;
 
 // The file text of level in the program's form, exactly as to_file_text
 // writes the same document as one JSON value, or nullopt when reading it
 // back would fail the reading limits (nesting, values and keys, file size).
-std::optional<std::string> level_file_text(const LevelData& level);
+std::optional<std::string> level_file_text(const LevelData& level) noexcept;
 
 // The text level_file_text gives, however large or deep the document: for a
 // copy the user may take what they need from, not for a level file.
@@ -40,4 +40,4 @@ struct LevelSummary {
     std::string name;
     std::size_t objects = 0;
 };
-std::optional<LevelSummary> summarize_level_text(const std::string& text);
+std::optional<LevelSummary> summarize_level_text(const std::string& text) noexcept;

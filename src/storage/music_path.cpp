@@ -2,7 +2,9 @@
 
 #include <sys/stat.h>
 
-bool is_plain_file_name(std::string_view name) {
+#include "storage/guarded.hpp"
+
+bool is_plain_file_name(std::string_view name) noexcept {
     if (name.empty() || name == "." || name == "..") return false;
     // Rejecting every separator also rejects absolute paths and drive-less
     // roots; a NUL would cut the name short in the media layer.
@@ -10,14 +12,14 @@ bool is_plain_file_name(std::string_view name) {
 }
 
 std::optional<std::filesystem::path> playable_music_path(const std::filesystem::path& music_dir,
-                                                         std::string_view name) {
-    try {
-        if (!is_plain_file_name(name)) return std::nullopt;
-        std::filesystem::path file = music_dir / std::filesystem::path(std::string(name));
-        struct stat st {};
-        if (::stat(file.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return std::nullopt;
-        return file;
-    } catch (const std::exception&) {
-        return std::nullopt;
-    }
+                                                         std::string_view name) noexcept {
+    return guarded(
+        [&]() -> std::optional<std::filesystem::path> {
+            if (!is_plain_file_name(name)) return std::nullopt;
+            std::filesystem::path file = music_dir / std::filesystem::path(std::string(name));
+            struct stat st {};
+            if (::stat(file.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return std::nullopt;
+            return file;
+        },
+        std::nullopt);
 }

@@ -2,11 +2,15 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 #include <nlohmann/json.hpp>
 
+#include "storage/file_io.hpp"
+#include "storage/guarded.hpp"
 #include "storage/json_text.hpp"
 #include "storage/kept_copies.hpp"
+#include "storage/write_if_changed.hpp"
 
 struct UserSettings::Stored {
     nlohmann::ordered_json document = nlohmann::ordered_json::object();
@@ -82,27 +86,27 @@ UserSettings read_settings(const std::filesystem::path& settings_file) noexcept 
     return s;
 }
 
-WriteOutcome save_settings(UserSettings& s, Durability durability) {
-    try {
-        UserSettings::Stored& stored = *s.stored_;
-        if (!stored.document.is_object()) stored.document = nlohmann::ordered_json::object();
-        // Assigning keeps a member where it stands and appends a new one, so a
-        // file written from nothing lists "wave_trail" before "music_volume".
-        stored.document["wave_trail"] = stored.trail;
-        stored.document["music_volume"] = stored.music_volume;
-        const auto text = loadable_file_text(stored.document);
-        if (!text) return WriteOutcome::Failed;
-        const std::filesystem::path& path = s.settings_file;
-        // The file as it is now, not as it was read: what the user cannot
-        // get back must not be replaced by the defaults.
-        const auto keep_what_is_there = [&path] {
-            // Refused for its size alone, it may hold anything; it stays.
-            if (too_large_to_read(path)) return false;
-            if (read_json_object_file(path)) return true;
-            return keep_unreadable_copy(path);
-        };
-        return write_if_changed(path, *text, durability, keep_what_is_there);
-    } catch (const std::exception&) {
-        return WriteOutcome::Failed;
-    }
+WriteResult save_settings(UserSettings& s, Durability durability) noexcept {
+    return guarded(
+        [&] {
+            UserSettings::Stored& stored = *s.stored_;
+            if (!stored.document.is_object()) stored.document = nlohmann::ordered_json::object();
+            // Assigning keeps a member where it stands and appends a new one, so a
+            // file written from nothing lists "wave_trail" before "music_volume".
+            stored.document["wave_trail"] = stored.trail;
+            stored.document["music_volume"] = stored.music_volume;
+            const auto text = loadable_file_text(stored.document);
+            if (!text) return WriteResult{};
+            const std::filesystem::path& path = s.settings_file;
+            // The file as it is now, not as it was read: what the user cannot
+            // get back must not be replaced by the defaults.
+            const auto keep_what_is_there = [&path] {
+                // Refused for its size alone, it may hold anything; it stays.
+                if (too_large_to_read(path)) return false;
+                if (read_json_object_file(path)) return true;
+                return keep_unreadable_copy(path);
+            };
+            return write_if_changed(path, *text, durability, keep_what_is_there);
+        },
+        WriteResult{});
 }

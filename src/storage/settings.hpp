@@ -6,7 +6,7 @@
 #include <nlohmann/json_fwd.hpp>
 
 #include "storage/atomic_file.hpp"
-#include "storage/write_if_changed.hpp"
+#include "storage/write_result.hpp"
 
 // The user settings as read from "settings.json": the whole object as read,
 // unknown members included, and the two members the program uses, each kept
@@ -48,7 +48,7 @@ private:
     std::unique_ptr<Stored> stored_;
 
     friend UserSettings read_settings(const std::filesystem::path& settings_file) noexcept;
-    friend WriteOutcome save_settings(UserSettings& s, Durability durability);
+    friend WriteResult save_settings(UserSettings& s, Durability durability) noexcept;
 };
 
 // JSON truthiness: false, null, 0, 0.0, "", [] and {} are false.
@@ -66,4 +66,4 @@ UserSettings read_settings(const std::filesystem::path& settings_file) noexcept;
 // exactly what would be written. A file there that is not a JSON object is
 // kept beside it as "settings.json.unreadable" (and on) first; one too large
 // to read is never replaced (Failed).
-WriteOutcome save_settings(UserSettings& s, Durability durability = Durability::Synced);
+WriteResult save_settings(UserSettings& s, Durability durability = Durability::Synced) noexcept;

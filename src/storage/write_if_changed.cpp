@@ -2,9 +2,10 @@
 
 #include <system_error>
 
-#include "storage/json_text.hpp"
+#include "storage/file_io.hpp"
+#include "storage/guarded.hpp"
 
-bool file_holds_exactly(const std::filesystem::path& path, const std::string& text) {
+bool file_holds_exactly(const std::filesystem::path& path, const std::string& text) noexcept {
     std::error_code ec;
     const auto size = std::filesystem::file_size(path, ec);
     if (ec || size != text.size()) return false;
@@ -12,13 +13,13 @@ bool file_holds_exactly(const std::filesystem::path& path, const std::string& te
     return on_disk && *on_disk == text;
 }
 
-WriteOutcome write_if_changed(const std::filesystem::path& path, const std::string& text, Durability durability,
-                              const std::function<bool()>& before_write) {
-    try {
-        if (file_holds_exactly(path, text)) return WriteOutcome::Unchanged;
-        if (before_write && !before_write()) return WriteOutcome::Failed;
-        return write_file_atomically(path, text, durability) ? WriteOutcome::Written : WriteOutcome::Failed;
-    } catch (const std::exception&) {
-        return WriteOutcome::Failed;
-    }
+WriteResult write_if_changed(const std::filesystem::path& path, const std::string& text, Durability durability,
+                             const std::function<bool()>& before_write) noexcept {
+    return guarded(
+        [&] {
+            if (file_holds_exactly(path, text)) return WriteResult{WriteOutcome::Unchanged, path};
+            if (before_write && !before_write()) return WriteResult{WriteOutcome::Failed, path};
+            return write_file_atomically(path, text, durability);
+        },
+        WriteResult{});
 }

@@ -13,6 +13,7 @@
 #include <nlohmann/json.hpp>
 
 #include "content/catalogue.hpp"
+#include "storage/file_io.hpp"
 #include "storage/json_text.hpp"
 #include "support/temp_dir.hpp"
 #include "support/tool_run.hpp"

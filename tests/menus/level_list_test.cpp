@@ -62,12 +62,12 @@ TEST_F(List, FilesThatAreNoLevelAndAFolderNamedLikeOneGetTheDefaultDocument) {
         EXPECT_EQ(entries[i]->summary.name, "Unnamed") << entries[i]->filename;
         EXPECT_EQ(entries[i]->summary.objects, 0u) << entries[i]->filename;
         EXPECT_EQ(level_name_text(*entries[i]->data()), "Unnamed") << entries[i]->filename;
-        EXPECT_EQ(entries[i]->data()->to_json(), DEFAULT_LEVEL().to_json()) << entries[i]->filename;
+        EXPECT_EQ(entries[i]->data()->to_json(), default_level().to_json()) << entries[i]->filename;
     }
     EXPECT_EQ(entries[3]->summary.name, "42");
     EXPECT_EQ(entries[3]->summary.objects, 0u);
     EXPECT_EQ(level_name_text(*entries[3]->data()), "42");
-    EXPECT_EQ(level_objects(*entries[3]->data()), nullptr);
+    EXPECT_EQ(entries[3]->data()->objects(), nullptr);
     // Each card has its own document.
     EXPECT_NE(entries[0]->data(), entries[1]->data());
 }

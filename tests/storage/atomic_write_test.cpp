@@ -154,7 +154,7 @@ TEST(WriteFileAtomically, ThroughALinkReplacesOnlyARegularFile) {
         const auto own_before = snapshot(own);
         auto elsewhere_before = snapshot(elsewhere);
 
-        EXPECT_EQ(write_file_atomically(own / "x.json", "new"), c.replaces);
+        EXPECT_EQ(write_file_atomically(own / "x.json", "new").ok(), c.replaces);
         EXPECT_EQ(snapshot(own), own_before);
         if (c.replaces) elsewhere_before["real.json"] = "file new";
         EXPECT_EQ(snapshot(elsewhere), elsewhere_before);
@@ -185,14 +185,14 @@ TEST(WriteFileAtomically, TheSuperuserKeepsTheOwnerAndGroupOfTheFile) {
 // stays as it is, and no temporary file is left either way.
 TEST(CreateFileAtomically, MakesANewFileOnlyWhileTheNameIsFree) {
     TempDir dir;
-    EXPECT_EQ(create_file_atomically(dir / "level1.json", "first"), CreateResult::Created);
+    EXPECT_EQ(create_file_atomically(dir / "level1.json", "first"), WriteOutcome::Written);
     EXPECT_EQ(read_bytes(dir / "level1.json"), "first");
-    EXPECT_EQ(create_file_atomically(dir / "level1.json", "second"), CreateResult::Exists);
+    EXPECT_EQ(create_file_atomically(dir / "level1.json", "second"), WriteOutcome::Exists);
     fs::create_symlink("gone.json", dir / "dangling.json");
-    EXPECT_EQ(create_file_atomically(dir / "dangling.json", "x"), CreateResult::Exists);
+    EXPECT_EQ(create_file_atomically(dir / "dangling.json", "x"), WriteOutcome::Exists);
     fs::create_directory(dir / "folder.json");
-    EXPECT_EQ(create_file_atomically(dir / "folder.json", "x"), CreateResult::Exists);
-    EXPECT_EQ(create_file_atomically(dir / "missing" / "level2.json", "x"), CreateResult::Failed);
+    EXPECT_EQ(create_file_atomically(dir / "folder.json", "x"), WriteOutcome::Exists);
+    EXPECT_EQ(create_file_atomically(dir / "missing" / "level2.json", "x"), WriteOutcome::Failed);
     EXPECT_EQ(snapshot(dir.path()), (std::map<std::string, std::string>{{"level1.json", "file first"},
                                                                           {"dangling.json", "link gone.json"},
                                                                           {"folder.json", "folder"}}));

@@ -93,15 +93,15 @@ TEST(LevelDocument, OddShapesReadAsNoObjectsAndCanBeEdited) {
     for (const char* text : ODD_DOCUMENTS) {
         SCOPED_TRACE(text);
         LevelData level = LevelData::from_json(json::parse(text));
-        EXPECT_EQ(level_objects(level), nullptr);
+        EXPECT_EQ(level.objects(), nullptr);
         EXPECT_NO_THROW(level_name_text(level));
-        ObjectList& objects = editable_objects(level);
+        ObjectList& objects = level.editable_objects();
         EXPECT_TRUE(objects.empty());
         objects.push_back({{"id", "block"}, {"gx", 1}, {"gy", 9}});
-        EXPECT_EQ(level_objects(level), &objects);
+        EXPECT_EQ(level.objects(), &objects);
         EXPECT_EQ(level.to_json()["objects"], json::parse(R"([{"id": "block", "gx": 1, "gy": 9}])"));
         // Asking again gives the same list, now left as it is.
-        EXPECT_EQ(&editable_objects(level), &objects);
+        EXPECT_EQ(&level.editable_objects(), &objects);
         EXPECT_EQ(objects.size(), 1u);
     }
 }
@@ -109,8 +109,8 @@ TEST(LevelDocument, OddShapesReadAsNoObjectsAndCanBeEdited) {
 TEST(LevelDocument, EditableObjectsKeepsAnExistingListAndEveryOtherMember) {
     LevelData level =
         LevelData::from_json(json::parse(R"({"x": 1, "objects": [{"id": "spike", "gx": 0, "gy": 9}], "name": "A"})"));
-    const ObjectList* before = level_objects(level);
-    ObjectList& objects = editable_objects(level);
+    const ObjectList* before = level.objects();
+    ObjectList& objects = level.editable_objects();
     EXPECT_EQ(&objects, before);
     EXPECT_EQ(level.to_json().dump(), R"({"x":1,"objects":[{"id":"spike","gx":0,"gy":9}],"name":"A"})");
 }

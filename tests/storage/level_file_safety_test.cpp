@@ -15,6 +15,7 @@
 #include <nlohmann/json.hpp>
 
 #include "storage/atomic_file.hpp"
+#include "storage/file_io.hpp"
 #include "storage/json_text.hpp"
 #include "storage/level_file.hpp"
 #include "storage/music_path.hpp"
@@ -63,17 +64,20 @@ TEST(SaveLevel, RefusesATextThatWouldNotLoadAgainAndKeepsTheOldFile) {
     ASSERT_LT(compact.size(), 1u << 20);
     ASSERT_TRUE(parse_json_text(compact).has_value());
     EXPECT_EQ(loadable_file_text(deep), std::nullopt);
-    EXPECT_FALSE(save_level(file, LevelData::from_json(deep), NO_HISTORY));
+    LevelData too_long = LevelData::from_json(deep);
+    EXPECT_FALSE(save_level(file, too_long, NO_HISTORY));
 
     // Deeper than the reader goes (513 levels with the top object).
-    EXPECT_FALSE(save_level(file, LevelData::from_json(deep_document(512, 1)), NO_HISTORY));
+    LevelData too_deep = LevelData::from_json(deep_document(512, 1));
+    EXPECT_FALSE(save_level(file, too_deep, NO_HISTORY));
 
     EXPECT_EQ(read_bytes(file), old_text);
     EXPECT_EQ(names_in(dir.path()), std::set<std::string>{"level1.json"});
 
     // The same shape a little shallower is written, and loads back whole.
     const ordered_json fits = deep_document(511, 1000);
-    ASSERT_TRUE(save_level(file, LevelData::from_json(fits), NO_HISTORY));
+    LevelData fitting = LevelData::from_json(fits);
+    ASSERT_TRUE(save_level(file, fitting, NO_HISTORY));
     const LevelDataRef loaded = load_level(file);
     ASSERT_NE(loaded->member("deep"), nullptr);
     EXPECT_TRUE(*loaded->member("deep") == fits["deep"]);
@@ -181,7 +185,7 @@ TEST(SaveLevel, KeepsTheBytesOfAnUnreadableFileBesideIt) {
         const fs::path file = dir / "level3.json";
         write_bytes(file, content);
         const LevelDataRef loaded = load_level(file);
-        EXPECT_TRUE(loaded->to_json() == DEFAULT_LEVEL().to_json());
+        EXPECT_TRUE(loaded->to_json() == default_level().to_json());
         ASSERT_TRUE(save_level(file, *loaded, NO_HISTORY));
         EXPECT_EQ(read_bytes(dir / "level3.json.unreadable"), content);
         // Later saves write over a readable file: no further copies.
@@ -283,10 +287,10 @@ TEST(SaveLevel, AFileOfAnyNameLengthSavesAndKeepsItsCopies) {
         ASSERT_TRUE(save_level(file, *level, NO_HISTORY));
         EXPECT_EQ(*load_level(file)->member("name"), "Long");
         ASSERT_TRUE(save_level(file, *level, NO_HISTORY));
-        EXPECT_EQ(create_level(file, *level), CreateResult::Exists);
+        EXPECT_EQ(create_level(file, *level), WriteOutcome::Exists);
         const auto copy = write_recovered_copy(file, *level, dir.path());
-        ASSERT_TRUE(copy.has_value());
-        EXPECT_EQ(load_level(*copy)->to_json(), level->to_json());
+        ASSERT_TRUE(copy.ok());
+        EXPECT_EQ(load_level(copy.path)->to_json(), level->to_json());
 
         const auto names_now = names_in(dir.path());
         ASSERT_EQ(names_now.size(), 3u);
@@ -308,8 +312,8 @@ TEST(SaveLevel, AFileOfAnyNameLengthSavesAndKeepsItsCopies) {
     const auto copy_a = write_recovered_copy(a, *new_default_level(), dir.path());
     const auto copy_b = write_recovered_copy(b, *new_default_level(), dir.path());
     ASSERT_TRUE(copy_a && copy_b);
-    EXPECT_NE(copy_a->filename(), copy_b->filename());
-    EXPECT_TRUE(copy_a->filename().string().ends_with(".recovered"));
+    EXPECT_NE(copy_a.path.filename(), copy_b.path.filename());
+    EXPECT_TRUE(copy_a.path.filename().string().ends_with(".recovered"));
 }
 
 // A file refused for its size alone shows as an empty level; no save
@@ -325,7 +329,7 @@ TEST(SaveLevel, NeverWritesOverAFileTooLargeToRead) {
     fs::resize_file(file, MAX_FILE_BYTES + 1);
     EXPECT_TRUE(too_large_to_read(file));
     EXPECT_FALSE(too_large_to_read(dir / "missing.json"));
-    EXPECT_TRUE(load_level(file)->to_json() == DEFAULT_LEVEL().to_json());
+    EXPECT_TRUE(load_level(file)->to_json() == default_level().to_json());
     EXPECT_FALSE(save_level(file, *new_default_level(), NO_HISTORY));
     EXPECT_EQ(fs::file_size(file), MAX_FILE_BYTES + 1);
     EXPECT_EQ(names_in(dir.path()), std::set<std::string>{"huge.json"});
@@ -348,14 +352,14 @@ TEST(WriteRecoveredCopy, KeepsEveryCopyAndFallsBackWhenTheFolderTakesNone) {
     set_level_name(first, "First");
     LevelData second = *new_default_level();
     set_level_name(second, "Second");
-    EXPECT_EQ(write_recovered_copy(file, first, dir.path()), levels / "level2.json.recovered");
-    EXPECT_EQ(write_recovered_copy(file, second, dir.path()), levels / "level2.json.recovered.1");
+    EXPECT_EQ(write_recovered_copy(file, first, dir.path()).path, levels / "level2.json.recovered");
+    EXPECT_EQ(write_recovered_copy(file, second, dir.path()).path, levels / "level2.json.recovered.1");
     EXPECT_EQ(read_bytes(levels / "level2.json.recovered"), to_file_text(first.to_json()));
     EXPECT_EQ(read_bytes(levels / "level2.json.recovered.1"), to_file_text(second.to_json()));
     EXPECT_EQ(read_bytes(file), "on disk");
     // The same document again is kept already: its copy is the answer.
-    EXPECT_EQ(write_recovered_copy(file, first, dir.path()), levels / "level2.json.recovered");
-    EXPECT_EQ(write_recovered_copy(file, second, dir.path()), levels / "level2.json.recovered.1");
+    EXPECT_EQ(write_recovered_copy(file, first, dir.path()).path, levels / "level2.json.recovered");
+    EXPECT_EQ(write_recovered_copy(file, second, dir.path()).path, levels / "level2.json.recovered.1");
 
     // Read-only, for the superuser too.
     LevelData third = *new_default_level();
@@ -363,14 +367,14 @@ TEST(WriteRecoveredCopy, KeepsEveryCopyAndFallsBackWhenTheFolderTakesNone) {
     LevelData fourth = *new_default_level();
     set_level_name(fourth, "Fourth");
     fs::permissions(levels, fs::perms::owner_read | fs::perms::owner_exec);
-    EXPECT_EQ(write_recovered_copy(file, third, dir.path()), dir / "level2.json.recovered");
-    EXPECT_EQ(write_recovered_copy(file, fourth, dir.path()), dir / "level2.json.recovered.1");
+    EXPECT_EQ(write_recovered_copy(file, third, dir.path()).path, dir / "level2.json.recovered");
+    EXPECT_EQ(write_recovered_copy(file, fourth, dir.path()).path, dir / "level2.json.recovered.1");
     EXPECT_EQ(read_bytes(dir / "level2.json.recovered"), to_file_text(third.to_json()));
     // Nowhere to go.
     fs::permissions(dir.path(), fs::perms::owner_read | fs::perms::owner_exec);
     LevelData fifth = *new_default_level();
     set_level_name(fifth, "Fifth");
-    EXPECT_EQ(write_recovered_copy(file, fifth, dir.path()), std::nullopt);
+    EXPECT_EQ(write_recovered_copy(file, fifth, dir.path()), WriteOutcome::Failed);
     fs::permissions(dir.path(), fs::perms::owner_all);
     fs::permissions(levels, fs::perms::owner_all);
     EXPECT_EQ(names_in(levels), (std::set<std::string>{"level2.json", "level2.json.recovered", "level2.json.recovered.1"}));

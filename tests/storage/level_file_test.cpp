@@ -18,7 +18,7 @@ using nlohmann::ordered_json;
 namespace {
 
 TEST(DefaultLevel, HasTheThreeMembersInOrder) {
-    EXPECT_EQ(DEFAULT_LEVEL().to_json().dump(),
+    EXPECT_EQ(default_level().to_json().dump(),
               R"({"name":"Unnamed","objects":[],"settings":{"speed":1,"bg_color":[50,50,80]}})");
 }
 
@@ -50,8 +50,8 @@ TEST(DefaultLevel, CopiesShareNothing) {
         doc->editable_objects().push_back("block", 1, 9);
         apply_level_settings(*doc, LevelSettingsChange{Rgb{0, 50, 80}, std::nullopt, "song.ogg"});
     }
-    EXPECT_EQ(b->to_json().dump(), DEFAULT_LEVEL().to_json().dump());
-    EXPECT_EQ(to_file_text(DEFAULT_LEVEL().to_json()), NEW_LEVEL_TEXT);
+    EXPECT_EQ(b->to_json().dump(), default_level().to_json().dump());
+    EXPECT_EQ(to_file_text(default_level().to_json()), NEW_LEVEL_TEXT);
 }
 
 TEST(LevelDataRef, EveryHolderSeesTheSameDocument) {

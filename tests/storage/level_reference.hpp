@@ -25,7 +25,7 @@ inline LevelReference reference_read(const std::string& text) {
 }
 
 inline void reference_add_missing(nlohmann::ordered_json& doc) {
-    const nlohmann::ordered_json defaults = DEFAULT_LEVEL().to_json();
+    const nlohmann::ordered_json defaults = default_level().to_json();
     for (const auto& [key, value] : defaults.items()) {
         if (!doc.contains(key)) doc[key] = value;
     }

@@ -4,7 +4,7 @@
 // give the same bytes, the same document and the same summary.
 #include <gtest/gtest.h>
 
-#include <cmath>
+#include <iterator>
 #include <cstdlib>
 #include <filesystem>
 #include <optional>
@@ -312,28 +312,49 @@ TEST(LevelText, RandomLevelsAsBefore) {
 
 // ---- Random editing sessions ----
 
-// The edits the editor and the level screens make, as they were made on the
-// general JSON document.
-struct ModelEdits {
-    static void rotate(ordered_json& obj) {
-        const auto it = obj.find("rot");
-        if (it != obj.end() && it->is_number_float() && std::isfinite(it->get<double>())) {
-            double r = std::fmod(it->get<double>() + 90.0, 360.0);
-            if (r < 0) r += 360.0;
-            *it = r;
-            return;
-        }
-        long long base = 0;
-        if (it != obj.end() && it->is_number_unsigned()) {
-            base = static_cast<long long>(it->get<std::uint64_t>() % 360);
-        } else if (it != obj.end() && it->is_number_integer()) {
-            base = it->get<std::int64_t>() % 360;
-        }
-        long long r = (base + 90) % 360;
-        if (r < 0) r += 360;
-        obj["rot"] = r;
-    }
+// A quarter turn of one entry: the "rot" it had, and the "rot" it has after.
+struct QuarterTurn {
+    const char* rot_before;  // JSON text, or nullptr for no "rot"
+    const char* rot_after;
 };
+
+const QuarterTurn QUARTER_TURNS[] = {
+    {nullptr, "90"},
+    {"0", "90"},
+    {"270", "0"},
+    {"450", "180"},
+    {"-90", "0"},
+    {"-100", "350"},
+    {"18446744073709551615", "105"},   // 2^64 - 1 is 15 past a multiple of 360
+    {"-9223372036854775808", "82"},   // -2^63 is 8 short of a multiple of 360
+    {"45.5", "135.5"},
+    {"315.5", "45.5"},
+    {"-45.5", "44.5"},
+    {"1e400", "90"},                   // no finite angle: turns from upright
+    {"\"left\"", "90"},
+    {"null", "90"},
+};
+
+TEST(LevelText, QuarterTurnsOfEveryKindOfAngle) {
+    for (const QuarterTurn& t : QUARTER_TURNS) {
+        for (const char* other : {"", ", \"tag\": 1"}) {
+            std::string entry = std::string(R"({"id": "block", "gx": 1, "gy": 2)") + other;
+            if (t.rot_before) entry += std::string(", \"rot\": ") + t.rot_before;
+            entry += "}";
+            SCOPED_TRACE(entry);
+            std::optional<LevelData> doc = parse_level_text("{\"objects\": [" + entry + "]}");
+            ASSERT_TRUE(doc.has_value());
+            ObjectList& list = doc->editable_objects();
+            list.rotate_quarter(0);
+            const ordered_json turned = list.entry(0);
+            const ordered_json expected = ordered_json::parse(t.rot_after);
+            EXPECT_EQ(turned["rot"], expected);
+            EXPECT_EQ(turned["rot"].is_number_float(), expected.is_number_float());
+            // "rot" stands after the other members: where it was, or appended.
+            EXPECT_EQ(std::prev(turned.end()).key(), "rot");
+        }
+    }
+}
 
 TEST(LevelText, RandomEditingSessionsAsOnTheJsonDocument) {
     TextMaker maker(7);
@@ -389,8 +410,10 @@ TEST(LevelText, RandomEditingSessionsAsOnTheJsonDocument) {
                 break;
             case 4:
                 if (!n || !read_level_object(objects[i])) break;
+                // The angle itself is pinned by QuarterTurnsOfEveryKindOfAngle;
+                // here the turn must leave the rest of the entry as it was.
                 list.rotate_quarter(i);
-                ModelEdits::rotate(objects[i]);
+                objects[i]["rot"] = list.entry(i)["rot"];
                 break;
             case 5: {
                 const std::string name = "Level " + std::to_string(pick(100));

@@ -16,6 +16,7 @@
 #include "human_figures.hpp"
 #include "level_reading.hpp"
 #include "content/catalogue.hpp"
+#include "storage/file_io.hpp"
 #include "storage/json_text.hpp"
 #include "storage/level_document.hpp"
 #include "playtest/solver/solver.hpp"

@@ -12,7 +12,7 @@
 #include <utility>
 
 #include "app/event_script.hpp"
-#include "storage/json_text.hpp"
+#include "storage/file_io.hpp"
 
 CommandOptions::CommandOptions(std::string command, const char* help) : command_(std::move(command)), help_(help) {}
 

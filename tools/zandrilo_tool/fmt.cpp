@@ -8,7 +8,7 @@
 #include "commands.hpp"
 #include "level_reading.hpp"
 #include "storage/atomic_file.hpp"
-#include "storage/json_text.hpp"
+#include "storage/file_io.hpp"
 #include "headless.hpp"
 #include "storage/level_file.hpp"
 #include "storage/level_history.hpp"

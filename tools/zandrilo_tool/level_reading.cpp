@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "storage/file_io.hpp"
 #include "storage/json_text.hpp"
 #include "storage/level_text.hpp"
 #include "storage/read_limits.hpp"

@@ -189,7 +189,7 @@ int cmd_solve(const std::vector<std::string>& args) {
     // As the play-test reads it, except that a level the play-test would
     // replace by the default one is refused.
     const LevelDataRef level = load_level(level_file);
-    if (level->source().state != LevelSource::State::Readable) {
+    if (level->file_state().state != LevelFileState::State::Readable) {
         options.error(level_file + ": cannot be read as a level: " + read_level_file_text(level_file).problem_text());
         return 2;
     }
