@@ -14,6 +14,7 @@
 
 #include "content/catalogue.hpp"
 #include "content/world.hpp"
+#include "playtest/sim/play_control.hpp"
 #include "playtest/sim/play_world.hpp"
 #include "playtest/sim/playtest_sim.hpp"
 #include "playtest/sim/real_math.hpp"
@@ -359,25 +360,24 @@ long long frames_past_end_wall(const PlayWorld& w) {
     return static_cast<long long>(distance / PLAYER_SPEED) + 2;
 }
 
-std::vector<JumpEvent> events_of(const std::vector<PathNode>& nodes, int path) {
+std::vector<ScriptedEvent> events_of(const std::vector<PathNode>& nodes, int path) {
     std::vector<const PathNode*> chain;
     for (int at = path; at >= 0; at = nodes[static_cast<std::size_t>(at)].parent)
         chain.push_back(&nodes[static_cast<std::size_t>(at)]);
-    std::vector<JumpEvent> events;
+    std::vector<ScriptedEvent> events;
     for (auto it = chain.rbegin(); it != chain.rend(); ++it)
-        for (bool press : action_keys((*it)->action)) events.push_back({(*it)->frame, press});
+        for (bool press : action_keys((*it)->action)) events.push_back(jump_event((*it)->frame, press));
     return events;
 }
 
 // Plays the events on a fresh run of the whole level, as the play-test
 // would: true when it reaches the end wall in frame `frame` without dying.
-bool replays_to_completion(const std::shared_ptr<const PlayWorld>& world, const std::vector<JumpEvent>& events,
+bool replays_to_completion(const std::shared_ptr<const PlayWorld>& world, const std::vector<ScriptedEvent>& events,
                            long long frame) {
     PlaytestSim sim(world);
     std::size_t next = 0;
     for (long long f = 1; f <= frame; ++f) {
-        for (; next < events.size() && events[next].frame == f; ++next)
-            events[next].press ? sim.press() : sim.release();
+        hand_over(sim, events, next, f);
         sim.update();
         if (sim.player.dead) return false;
         if (sim.player.completed) return f == frame;
@@ -429,6 +429,27 @@ int thin(std::vector<Run>& runs, std::size_t max_runs, int level) {
 }
 
 }  // namespace
+
+ScriptedEvent jump_event(long long frame, bool press) {
+    ScriptedEvent e{frame, {}};
+    e.step.event = press ? Event::key_down(keys::SPACE) : Event::key_up(keys::SPACE);
+    return e;
+}
+
+bool is_press(const ScriptedEvent& e) {
+    return e.step.kind == ScriptStep::Kind::Event && play_control(e.step.event) == PlayControl::Press;
+}
+
+void hand_over(PlaytestSim& sim, const ScriptedEvent& e) {
+    if (e.step.kind != ScriptStep::Kind::Event) return;
+    const std::optional<PlayControl> control = play_control(e.step.event);
+    if (control == PlayControl::Press) sim.press();
+    if (control == PlayControl::Release) sim.release();
+}
+
+void hand_over(PlaytestSim& sim, const std::vector<ScriptedEvent>& events, std::size_t& next, long long frame) {
+    for (; next < events.size() && events[next].frame == frame; ++next) hand_over(sim, events[next]);
+}
 
 int box_column(const PlaytestSim& sim) { return floor_div(sim.player_rect().right() - 1, CELL); }
 
@@ -493,7 +514,7 @@ SolveResult solve_level(const LevelData& level, const SolveLimits& limits) {
                         killers.clear();
                         // Its input now, before compacting drops the history of a dead run.
                         result.events = events_of(nodes, parent);
-                        for (bool press : action_keys(a)) result.events.push_back({f, press});
+                        for (bool press : action_keys(a)) result.events.push_back(jump_event(f, press));
                     }
                     if (column == death_column)
                         for (Killer& k : killers_of(step.sim, names)) killers.insert(std::move(k));
@@ -515,7 +536,7 @@ SolveResult solve_level(const LevelData& level, const SolveLimits& limits) {
         if (!completed.empty()) {
             std::stable_sort(completed.begin(), completed.end(), cheaper);
             for (const Run& run : completed) {
-                std::vector<JumpEvent> events = events_of(nodes, run.path);
+                std::vector<ScriptedEvent> events = events_of(nodes, run.path);
                 if (!replays_to_completion(world, events, f)) continue;
                 result.outcome = SolveOutcome::Completed;
                 result.events = std::move(events);
@@ -571,8 +592,7 @@ ColumnStart start_at_column(const LevelData& level, int column, const SolveLimit
             break;
         }
         if (f >= solved.frame) break;
-        for (; next < solved.events.size() && solved.events[next].frame == f + 1; ++next)
-            solved.events[next].press ? sim.press() : sim.release();
+        hand_over(sim, solved.events, next, f + 1);
         sim.update();
     }
     return start;
