@@ -19,18 +19,6 @@ struct Press {
     std::optional<std::size_t> release;
 };
 
-// Whether two runs of the same world go on alike from here: everything the
-// steps read. The wave trail and the death burst are drawing only.
-bool same_future(const PlaytestSim& a, const PlaytestSim& b) {
-    const PlayerState& p = a.player;
-    const PlayerState& q = b.player;
-    return p.px == q.px && p.py == q.py && p.vy == q.vy && p.angle == q.angle && p.dead == q.dead &&
-           p.dead_timer == q.dead_timer && p.orb_used == q.orb_used && p.on_ground == q.on_ground &&
-           p.jump_used == q.jump_used && p.gravity_flipped == q.gravity_flipped && p.gamemode == q.gamemode &&
-           p.ship_ceil_y == q.ship_ceil_y && p.portal_used == q.portal_used && p.completed == q.completed &&
-           a.jump_held == b.jump_held && a.jump_pressed == b.jump_pressed && a.ceil_rect() == b.ceil_rect();
-}
-
 // The original run, as the state before each frame's events: before[f] is
 // the run at the start of frame f (from 1), before its events.
 class Baseline {
@@ -69,7 +57,7 @@ bool completes(const Baseline& base, const std::vector<ScriptedEvent>& events, l
     // sight, long before this.
     const long long give_up = 2 * base.last_frame() + 600;
     for (long long f = start; f <= give_up; ++f) {
-        if (f > until && f <= base.last_frame() && same_future(sim, base.before(f))) return base.completed();
+        if (f > until && f <= base.last_frame() && sim.goes_on_like(base.before(f))) return base.completed();
         hand_over(sim, events, next, f);
         sim.update();
         if (sim.player.dead) return false;
