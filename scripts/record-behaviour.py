@@ -35,11 +35,15 @@ PORTALS = ["shipportal", "cubeportal", "ballportal", "waveportal"]
 ENV = dict(os.environ, SDL_VIDEODRIVER="dummy", SDL_AUDIODRIVER="dummy")
 
 
+REPO = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+
+
 def run(args, out_file=None, work=None):
     r = subprocess.run(args, capture_output=True, env=ENV, timeout=600)
     text = r.stdout + b"--- stderr\n" + r.stderr + b"--- exit %d\n" % r.returncode
     if work:
         text = text.replace(work.encode(), b"<work>")
+    text = text.replace(REPO.encode() + b"/", b"<repo>/")
     # Times and rates move from run to run; nothing else may.
     text = re.sub(rb"[0-9.]+ ?(s|ms|states/s)\b", b"<time>", text)
     if out_file:
@@ -150,7 +154,7 @@ def record_folder(folder, work, out_file):
 def main():
     build, out = os.path.abspath(sys.argv[1]), os.path.abspath(sys.argv[2])
     quick = "--quick" in sys.argv
-    repo = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+    repo = REPO
     tool = os.path.join(build, "zandrilo-tool")
     os.makedirs(out, exist_ok=True)
     work = tempfile.mkdtemp(prefix="zandrilo-behaviour-")

@@ -25,6 +25,5 @@ struct Navigation {
     // The list of levels.
     std::function<std::shared_ptr<Scene>(App&)> level_list;
     // A play-test of the document; it hands the window back to `back` when it ends.
-    std::function<std::shared_ptr<Scene>(App&, const std::filesystem::path&, LevelDataRef, std::shared_ptr<Scene> back)>
-        playtest;
+    std::function<std::shared_ptr<Scene>(App&, LevelDataRef, std::shared_ptr<Scene> back)> playtest;
 };

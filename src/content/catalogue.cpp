@@ -1,32 +1,31 @@
 #include "content/catalogue.hpp"
 
-#include <algorithm>
 
 namespace {
 constexpr std::string_view EG = "editorandgame";
 }
 
 const std::vector<PaletteItem> PALETTE = {
-    {"block", "Block", {"sprites", EG, "blocks"}, "block.png", 60, 60},
-    {"spike", "Spike", {"sprites", EG, "hazards"}, "spike.png", 60, 60},
-    {"shortspike", "Short Spike", {"sprites", EG, "hazards"}, "shortspike.png", 60, 60},
-    {"yelloworb", "Yellow Orb", {"sprites", EG, "orbs"}, "yelloworb.png", 60, 60},
-    {"yellowpad", "Yellow Pad", {"sprites", EG, "pads"}, "yellowpad.png", 60, 16},
-    {"pinkorb", "Pink Orb", {"sprites", EG, "orbs"}, "pinkorb.png", 60, 60},
-    {"pinkpad", "Pink Pad", {"sprites", EG, "pads"}, "pinkpad.png", 60, 19},
-    {"gravityorb", "Gravity Orb", {"sprites", EG, "orbs"}, "gravityorb.png", 60, 60},
-    {"gravityorb1", "Grav Jump", {"sprites", EG, "orbs"}, "gravityorb1.png", 60, 60},
-    {"shipportal", "Ship Portal", {"sprites", EG, "gamemodes/portals"}, "shipportal.png", 60, 109},
-    {"cubeportal", "Cube Portal", {"sprites", EG, "gamemodes/portals"}, "cubeportal.png", 60, 109},
-    {"ballportal", "Ball Portal", {"sprites", EG, "gamemodes/portals"}, "ballportal.png", 60, 109},
-    {"waveportal", "Wave Portal", {"sprites", EG, "gamemodes/portals"}, "waveportal.png", 60, 109},
-    {"gridblock1", "Grid 1", {"sprites", EG, "blocks"}, "gridblock (1).png", 60, 60},
-    {"gridblock2", "Grid 2", {"sprites", EG, "blocks"}, "gridblock (2).png", 60, 60},
-    {"gridblock3", "Grid 3", {"sprites", EG, "blocks"}, "gridblock (3).png", 60, 60},
-    {"gridblock4", "Grid 4", {"sprites", EG, "blocks"}, "gridblock (4).png", 60, 60},
-    {"gridblock5", "Grid 5", {"sprites", EG, "blocks"}, "gridblock (5).png", 60, 60},
-    {"gridblock6", "Grid 6", {"sprites", EG, "blocks"}, "gridblock (6).png", 60, 60},
-    {"gridblock7", "Grid 7", {"sprites", EG, "blocks"}, "gridblock (7).png", 60, 60},
+    {"block", "Block", {"sprites", EG, "blocks"}, "block.png", 60, 60, ObjectKind::Block},
+    {"spike", "Spike", {"sprites", EG, "hazards"}, "spike.png", 60, 60, ObjectKind::Spike},
+    {"shortspike", "Short Spike", {"sprites", EG, "hazards"}, "shortspike.png", 60, 60, ObjectKind::ShortSpike},
+    {"yelloworb", "Yellow Orb", {"sprites", EG, "orbs"}, "yelloworb.png", 60, 60, ObjectKind::YellowOrb},
+    {"yellowpad", "Yellow Pad", {"sprites", EG, "pads"}, "yellowpad.png", 60, 16, ObjectKind::YellowPad},
+    {"pinkorb", "Pink Orb", {"sprites", EG, "orbs"}, "pinkorb.png", 60, 60, ObjectKind::PinkOrb},
+    {"pinkpad", "Pink Pad", {"sprites", EG, "pads"}, "pinkpad.png", 60, 19, ObjectKind::PinkPad},
+    {"gravityorb", "Gravity Orb", {"sprites", EG, "orbs"}, "gravityorb.png", 60, 60, ObjectKind::GravityOrb},
+    {"gravityorb1", "Grav Jump", {"sprites", EG, "orbs"}, "gravityorb1.png", 60, 60, ObjectKind::GravityJumpOrb},
+    {"shipportal", "Ship Portal", {"sprites", EG, "gamemodes/portals"}, "shipportal.png", 60, 109, ObjectKind::ShipPortal},
+    {"cubeportal", "Cube Portal", {"sprites", EG, "gamemodes/portals"}, "cubeportal.png", 60, 109, ObjectKind::CubePortal},
+    {"ballportal", "Ball Portal", {"sprites", EG, "gamemodes/portals"}, "ballportal.png", 60, 109, ObjectKind::BallPortal},
+    {"waveportal", "Wave Portal", {"sprites", EG, "gamemodes/portals"}, "waveportal.png", 60, 109, ObjectKind::WavePortal},
+    {"gridblock1", "Grid 1", {"sprites", EG, "blocks"}, "gridblock (1).png", 60, 60, ObjectKind::Block},
+    {"gridblock2", "Grid 2", {"sprites", EG, "blocks"}, "gridblock (2).png", 60, 60, ObjectKind::Block},
+    {"gridblock3", "Grid 3", {"sprites", EG, "blocks"}, "gridblock (3).png", 60, 60, ObjectKind::Block},
+    {"gridblock4", "Grid 4", {"sprites", EG, "blocks"}, "gridblock (4).png", 60, 60, ObjectKind::Block},
+    {"gridblock5", "Grid 5", {"sprites", EG, "blocks"}, "gridblock (5).png", 60, 60, ObjectKind::Block},
+    {"gridblock6", "Grid 6", {"sprites", EG, "blocks"}, "gridblock (6).png", 60, 60, ObjectKind::Block},
+    {"gridblock7", "Grid 7", {"sprites", EG, "blocks"}, "gridblock (7).png", 60, 60, ObjectKind::Block},
 };
 
 const IconTable ICON_CUBES{"cube",
@@ -57,24 +56,23 @@ const IconTable ICON_WAVES{"wave",
                             {"wave10", "wave (10).png"}}};
 
 namespace {
-bool one_of(std::string_view id, std::initializer_list<std::string_view> ids) {
-    return std::find(ids.begin(), ids.end(), id) != ids.end();
+bool has_role(std::string_view id, ObjectRole role) {
+    const PaletteItem* item = find_palette_item(id);
+    return item && kind_info(item->kind).role == role;
 }
 }  // namespace
 
-bool is_solid_id(std::string_view id) {
-    return one_of(id, {"block", "gridblock1", "gridblock2", "gridblock3", "gridblock4", "gridblock5", "gridblock6",
-                       "gridblock7"});
-}
-bool is_hazard_id(std::string_view id) { return one_of(id, {"spike", "shortspike"}); }
-bool is_pad_id(std::string_view id) { return one_of(id, {"yellowpad", "pinkpad"}); }
-bool is_orb_id(std::string_view id) { return one_of(id, {"pinkorb", "yelloworb", "gravityorb", "gravityorb1"}); }
-bool is_portal_id(std::string_view id) {
-    return one_of(id, {"ballportal", "cubeportal", "shipportal", "waveportal"});
-}
+bool is_solid_id(std::string_view id) { return has_role(id, ObjectRole::Solid); }
+bool is_hazard_id(std::string_view id) { return has_role(id, ObjectRole::Hazard); }
 
 const PaletteItem* find_palette_item(std::string_view id) {
     for (const auto& item : PALETTE)
         if (item.id == id) return &item;
     return nullptr;
+}
+
+int object_picture_height(std::string_view id) {
+    // The catalogue's picture size; an id it does not hold is a cell high.
+    const PaletteItem* item = find_palette_item(id);
+    return item ? item->h : CELL;
 }

@@ -2,11 +2,11 @@
 // earlier ones, so that objects, previews and overhanging sprites never show
 // over the bars and panels around the canvas.
 #include <algorithm>
-#include <cmath>
 
 #include "app/widgets.hpp"
 #include "content/catalogue.hpp"
 #include "content/sprites.hpp"
+#include "editor/editor_colors.hpp"
 #include "editor/level_editor.hpp"
 #include "media/draw.hpp"
 #include "media/pictures.hpp"
@@ -18,6 +18,13 @@ using namespace editor_layout;
 namespace {
 
 constexpr int PREVIEW_ALPHA = 120;
+// Objects are drawn whose cell's corner lies within a cell of the area
+// between the top bar and the palette, across the whole window: a sprite
+// can show from a cell whose corner is off that area. Bounds excluded.
+constexpr int DRAWN_LEFT = -CELL;
+constexpr int DRAWN_RIGHT = WIDTH + CELL;
+constexpr int DRAWN_TOP = TOPBAR_H - CELL;
+constexpr int DRAWN_BOTTOM = HEIGHT - PALETTE_H + CELL;
 // The Move, Rotate and Delete buttons: choices with a rim of their own.
 constexpr ButtonLook TOOL_BUTTON{BUTTON_FILL, BUTTON_HOVER_FILL, BUTTON_ACTIVE_FILL, EDITOR_TOOL_OUTLINE,
                                  EDITOR_TOOL_OUTLINE, ACCENT, 2, 10};
@@ -77,28 +84,26 @@ void LevelEditor::draw_grid(Surface& screen) const {
 
 void LevelEditor::draw_objects(Surface& screen) {
     // Only the columns that can show on screen; drawn in list order.
-    const int first_col = floor_div(camera_x_ - LEFT_TAB_W - CELL, CELL);
-    const int last_col = floor_div(camera_x_ + 1340 - LEFT_TAB_W, CELL);
+    const int first_col = floor_div(camera_x_ + DRAWN_LEFT - LEFT_TAB_W, CELL);
+    const int last_col = floor_div(camera_x_ + DRAWN_RIGHT - LEFT_TAB_W, CELL);
     const ObjectList& list = objects();
     lookup_.in_columns(first_col, last_col, visible_);
     for (std::size_t i : visible_) {
         const auto fields = list.fields(i);
         if (!fields || !fields->id) continue;
         const Point s = world_to_screen({fields->gx * CELL, fields->gy * CELL});
-        if (!(-60 < s.x && s.x < 1340 && -24 < s.y && s.y < 680)) continue;
+        if (!(DRAWN_LEFT < s.x && s.x < DRAWN_RIGHT && DRAWN_TOP < s.y && s.y < DRAWN_BOTTOM)) continue;
         const std::string& id = *fields->id;
-        const Surface* sprite = pics_.object_sprite(id);
-        if (!sprite) continue;
-        if (id == "yellowpad") {
-            screen.blit(*sprite, s.x, s.y + 44);
-        } else if (id == "pinkpad") {
-            screen.blit(*sprite, s.x, s.y + 41);
-        } else if (is_portal_id(id)) {
-            screen.blit(*sprite, s.x, s.y - 49);
+        const EditorPictures::ObjectPicture* picture = pics_.object_picture(id);
+        if (!picture) continue;
+        // Only a picture that fills its cell turns with the object.
+        if (picture->top != 0) {
+            screen.blit(picture->sprite, s.x, s.y + picture->top);
         } else if (const double rot = list.turn_degrees(i); rot != 0.0) {
-            blit_anchored(screen, pics_.turned(id, *sprite, rot), s.x + 30, s.y + 30, Anchor::Center);
+            blit_anchored(screen, pics_.turned(id, picture->sprite, rot), s.x + CELL / 2, s.y + CELL / 2,
+                          Anchor::Center);
         } else {
-            screen.blit(*sprite, s.x, s.y);
+            screen.blit(picture->sprite, s.x, s.y);
         }
     }
 }
@@ -126,11 +131,13 @@ void LevelEditor::draw_preview(Surface& screen, Point pointer) {
         return;
     }
     if (const Surface* sprite = find_sprite(app_.res.palette_imgs, selected_id_)) {
-        // The preview never turns, and a portal hangs down from the cell's top.
+        // The preview never turns; a pad lies on the cell's bottom as when
+        // placed, but a portal hangs down from the cell's top.
         // The whole-image alpha belongs to this handle alone, not the sprite.
         Surface ghost = sprite->share();
         ghost.set_alpha(PREVIEW_ALPHA);
-        const int lift = selected_id_ == "yellowpad" ? 44 : selected_id_ == "pinkpad" ? 41 : 0;
+        const EditorPictures::ObjectPicture* placed = pics_.object_picture(selected_id_);
+        const int lift = placed ? std::max(0, placed->top) : 0;
         screen.blit(ghost, h.x, h.y + lift);
     }
     blend_fill(screen, square, EDITOR_PLACE_PREVIEW);

@@ -5,6 +5,7 @@
 
 #include "content/world.hpp"
 #include "media/rect.hpp"
+#include "storage/level_document.hpp"
 
 // The level editor's fixed regions and its three coordinate systems: screen
 // pixels, world pixels and grid cells. Nothing here is stored; every rectangle
@@ -34,7 +35,7 @@ constexpr int MAX_SCROLL_CAMERA = EDITOR_COLS * CELL - WIDTH > 0 ? EDITOR_COLS *
 // The wheel and the middle-button pan have no bound of their own; this one
 // keeps every column the pointer can reach within what a level file can hold
 // (a million cells), far beyond any course a user builds.
-constexpr int MAX_CAMERA_X = 1'000'000 * CELL - WIDTH;
+constexpr int MAX_CAMERA_X = MAX_GRID_COORD * CELL - WIDTH;
 
 // One grid cell.
 struct Cell {

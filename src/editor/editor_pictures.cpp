@@ -57,7 +57,10 @@ EditorPictures::EditorPictures(const App& app) {
     }
     grid_ = grid_.encoded_for_blits();
 
-    for (const auto& [id, sprite] : app.res.palette_imgs) sprites_.emplace(id, sprite.encoded_for_blits());
+    for (const auto& [id, sprite] : app.res.palette_imgs) {
+        const PaletteItem* item = find_palette_item(id);
+        objects_.emplace(id, ObjectPicture{sprite.encoded_for_blits(), item ? picture_top(*item) : 0});
+    }
 
     btn_play_ = HoverImage(load_img(sprites / "menu" / "playlevel.png", Size{28, 28}), 1.1);
     btn_settings_ = HoverImage(load_img(sprites / "menu" / "settings.png", Size{28, 28}), 1.1);
@@ -78,9 +81,9 @@ void EditorPictures::draw_grid(Surface& screen, Rect canvas, int x) const {
     screen.set_clip(std::nullopt);
 }
 
-const Surface* EditorPictures::object_sprite(std::string_view id) const {
-    auto it = sprites_.find(id);
-    return it == sprites_.end() ? nullptr : &it->second;
+const EditorPictures::ObjectPicture* EditorPictures::object_picture(std::string_view id) const {
+    auto it = objects_.find(id);
+    return it == objects_.end() ? nullptr : &it->second;
 }
 
 void EditorPictures::draw_floor(Surface& screen, int y, int camera_x) const {

@@ -1,8 +1,9 @@
 #pragma once
 
 #include <map>
-#include <string_view>
+#include <cstdint>
 #include <string>
+#include <string_view>
 #include <tuple>
 #include <vector>
 
@@ -30,8 +31,15 @@ public:
     // to 10 in the 22 columns from the one whose left edge is at x.
     void draw_grid(Surface& screen, Rect canvas, int x) const;
 
-    // An object's sprite as the canvas draws it; nullptr for an id without one.
-    const Surface* object_sprite(std::string_view id) const;
+    // An object's sprite as the canvas draws it, and how far below its
+    // cell's top it starts (picture_top; 0 for an id no table holds), the
+    // id resolved once when the pictures are made.
+    struct ObjectPicture {
+        Surface sprite;
+        int top = 0;
+    };
+    // nullptr for an id without a sprite.
+    const ObjectPicture* object_picture(std::string_view id) const;
     const HoverImage& play_button() const { return btn_play_; }
     const HoverImage& settings_button() const { return btn_settings_; }
     // Palette item i's sprite at 60 x 60; empty when the id has no sprite.
@@ -48,7 +56,7 @@ private:
     bool floor_opaque_ = false;
     int floor_tw_ = 0;
     Surface grid_;  // 22 columns of cells, the canvas's height
-    std::map<std::string, Surface, std::less<>> sprites_;
+    std::map<std::string, ObjectPicture, std::less<>> objects_;
     HoverImage btn_play_;
     HoverImage btn_settings_;
     std::vector<Surface> palette_icons_;

@@ -99,7 +99,7 @@ void LevelEditor::launch_playtest() {
     // A failed write shows when the editor comes back; the run plays the
     // document in memory all the same.
     save();
-    app_.scene = app_.screens->playtest(app_, path_, data_, shared_from_this());
+    app_.scene = app_.screens->playtest(app_, data_, shared_from_this());
 }
 
 void LevelEditor::open_settings() {
@@ -327,11 +327,10 @@ void LevelEditor::edit_drag(Point p) {
     // Where the grabbed cell's corner would be now, then the cell nearest to
     // it: the object jumps cell by cell rather than following the pointer.
     // Far-off positions are held within the cells a level file can hold.
-    static constexpr long long LIMIT = 1'000'000LL * CELL;
+    static constexpr long long LIMIT = static_cast<long long>(MAX_GRID_COORD) * CELL;
     auto world = [](long long v) { return static_cast<int>(std::clamp(v, -LIMIT, LIMIT)); };
-    const long long wx = static_cast<long long>(p.x) - drag_offset_.x - LEFT_TAB_W + camera_x_ + 30;
-    const long long wy = static_cast<long long>(p.y) - drag_offset_.y - FLOOR_SCREEN_Y + FLOOR_GY * CELL + 30;
-    const Cell target = world_to_grid(world(wx), world(wy));
+    const Point corner = screen_to_world({p.x - drag_offset_.x, p.y - drag_offset_.y});
+    const Cell target = world_to_grid(world(corner.x + CELL / 2LL), world(corner.y + CELL / 2LL));
     if (target == *own || lookup_.has(target)) return;
     lookup_.move(objects(), *drag_obj_, target);
 }

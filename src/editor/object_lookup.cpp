@@ -10,11 +10,18 @@ std::optional<Cell> object_cell(const ObjectList& objects, std::size_t i) {
 
 void ObjectLookup::build(const ObjectList& objects) {
     keys_.clear();
-    columns_.clear();
+    cells_.clear();
     shared_.clear();
-    keys_.reserve(objects.size());
-    // Every usable object by column, row and list order, so that each column
-    // is made at once rather than grown object by object.
+    keys_.resize(objects.size());
+    for (Key& k : keys_) k = next_++;
+    std::vector<std::optional<Cell>> cells(objects.size());
+    for (std::size_t i = 0; i < objects.size(); ++i) cells[i] = object_cell(objects, i);
+    columns_.build_keyed(
+        objects.size(), [&](std::size_t i) { return cells[i] ? std::optional<int>(cells[i]->gx) : std::nullopt; },
+        [&](std::size_t i) { return keys_[i]; });
+
+    // Every usable object by column, row and list order, so that each
+    // column's cells are made at once rather than grown object by object.
     struct Placed {
         Cell cell;
         Key key;
@@ -26,35 +33,24 @@ void ObjectLookup::build(const ObjectList& objects) {
     };
     std::vector<Placed> placed;
     placed.reserve(objects.size());
-    for (std::size_t i = 0; i < objects.size(); ++i) {
-        const Key k = next_++;
-        keys_.push_back(k);
-        if (auto c = object_cell(objects, i)) placed.push_back(Placed{*c, k});
-    }
+    for (std::size_t i = 0; i < objects.size(); ++i)
+        if (cells[i]) placed.push_back(Placed{*cells[i], keys_[i]});
     std::sort(placed.begin(), placed.end());
-    for (std::size_t a = 0; a < placed.size();) {
-        const int gx = placed[a].cell.gx;
-        Column& col = columns_[gx];
-        std::size_t b = a;
-        for (; b < placed.size() && placed[b].cell.gx == gx; ++b) {
-            col.keys.push_back(placed[b].key);
-            // A later object in the same cell wins it.
-            const bool last_in_cell = b + 1 == placed.size() || !(placed[b + 1].cell == placed[b].cell);
-            if (last_in_cell) {
-                col.cells.emplace_back(placed[b].cell.gy, placed[b].key);
-            } else {
-                shared_.insert(placed[b].cell);
-            }
+    for (std::size_t b = 0; b < placed.size(); ++b) {
+        // A later object in the same cell wins it.
+        const bool last_in_cell = b + 1 == placed.size() || !(placed[b + 1].cell == placed[b].cell);
+        if (last_in_cell) {
+            cells_[placed[b].cell.gx].emplace_back(placed[b].cell.gy, placed[b].key);
+        } else {
+            shared_.insert(placed[b].cell);
         }
-        std::sort(col.keys.begin(), col.keys.end());
-        a = b;
     }
 }
 
 const ObjectLookup::Key* ObjectLookup::cell_entry(Cell c) const {
-    auto col = columns_.find(c.gx);
-    if (col == columns_.end()) return nullptr;
-    const auto& cells = col->second.cells;
+    auto col = cells_.find(c.gx);
+    if (col == cells_.end()) return nullptr;
+    const ColumnCells& cells = col->second;
     auto it = std::lower_bound(cells.begin(), cells.end(), c.gy,
                                [](const std::pair<int, Key>& e, int gy) { return e.first < gy; });
     if (it == cells.end() || it->first != c.gy) return nullptr;
@@ -62,7 +58,7 @@ const ObjectLookup::Key* ObjectLookup::cell_entry(Cell c) const {
 }
 
 void ObjectLookup::set_cell(Cell c, Key k) {
-    auto& cells = columns_[c.gx].cells;
+    ColumnCells& cells = cells_[c.gx];
     auto it = std::lower_bound(cells.begin(), cells.end(), c.gy,
                                [](const std::pair<int, Key>& e, int gy) { return e.first < gy; });
     if (it != cells.end() && it->first == c.gy) {
@@ -73,13 +69,13 @@ void ObjectLookup::set_cell(Cell c, Key k) {
 }
 
 void ObjectLookup::erase_cell(Cell c) {
-    auto col = columns_.find(c.gx);
-    if (col == columns_.end()) return;
-    auto& cells = col->second.cells;
+    auto col = cells_.find(c.gx);
+    if (col == cells_.end()) return;
+    ColumnCells& cells = col->second;
     auto it = std::lower_bound(cells.begin(), cells.end(), c.gy,
                                [](const std::pair<int, Key>& e, int gy) { return e.first < gy; });
     if (it != cells.end() && it->first == c.gy) cells.erase(it);
-    if (cells.empty() && col->second.keys.empty()) columns_.erase(col);
+    if (cells.empty()) cells_.erase(col);
 }
 
 std::optional<ObjectLookup::Key> ObjectLookup::at(Cell c) const {
@@ -98,7 +94,7 @@ ObjectLookup::Key ObjectLookup::append(ObjectList& objects, const std::string& i
     objects.push_back(id, c.gx, c.gy);
     const Key k = next_++;
     keys_.push_back(k);
-    add_to_column(c.gx, k);
+    columns_.insert(c.gx, k);
     set_cell(c, k);
     return k;
 }
@@ -113,18 +109,17 @@ std::optional<ObjectLookup::Key> ObjectLookup::remove_at(ObjectList& objects, Ce
     // An equal object stands in the same cell, so the column holds every
     // candidate, in list order.
     std::size_t first = *index;
-    if (auto col = columns_.find(c.gx); col != columns_.end()) {
-        for (Key k : col->second.keys) {
-            if (k >= held_key) break;
-            const auto i = index_of(k);
-            if (i && objects.same_entry(*i, *index)) {
-                first = *i;
-                break;
-            }
+    columns_.in_columns(c.gx, c.gx, scratch_);
+    for (Key k : scratch_) {
+        if (k >= held_key) break;
+        const auto i = index_of(k);
+        if (i && objects.same_entry(*i, *index)) {
+            first = *i;
+            break;
         }
     }
     const Key removed = keys_[first];
-    remove_from_column(c.gx, removed);
+    columns_.erase(c.gx, removed);
     objects.erase(first);
     keys_.erase(keys_.begin() + static_cast<std::ptrdiff_t>(first));
     return removed;
@@ -137,8 +132,8 @@ void ObjectLookup::move(ObjectList& objects, Key k, Cell target) {
     if (!old) return;
     if (const Key* held = cell_entry(*old); held && *held == k) erase_cell(*old);
     objects.set_cell(*index, target.gx, target.gy);
-    remove_from_column(old->gx, k);
-    add_to_column(target.gx, k);
+    columns_.erase(old->gx, k);
+    columns_.insert(target.gx, k);
     set_cell(target, k);
 }
 
@@ -148,14 +143,8 @@ void ObjectLookup::rotate(ObjectList& objects, Key k) {
 
 void ObjectLookup::in_columns(int first_col, int last_col, std::vector<std::size_t>& out) const {
     out.clear();
-    std::vector<Key>& found = scratch_;
-    found.clear();
-    for (long long gx = first_col; gx <= last_col; ++gx) {
-        auto it = columns_.find(static_cast<int>(gx));
-        if (it != columns_.end()) found.insert(found.end(), it->second.keys.begin(), it->second.keys.end());
-    }
-    std::sort(found.begin(), found.end());
-    for (Key k : found) {
+    columns_.in_columns(first_col, last_col, scratch_);
+    for (Key k : scratch_) {
         if (auto i = index_of(k)) out.push_back(*i);
     }
 }
@@ -167,10 +156,7 @@ bool ObjectLookup::consistent(const ObjectList& objects) const {
         const auto c = object_cell(objects, i);
         if (!c) continue;
         ++usable;
-        auto col = columns_.find(c->gx);
-        if (col == columns_.end() ||
-            !std::binary_search(col->second.keys.begin(), col->second.keys.end(), keys_[i]))
-            return false;
+        if (!columns_.contains(c->gx, keys_[i])) return false;
         const auto held = at(*c);
         // Removing one of several objects the file put in one cell frees
         // the cell and leaves the others standing.
@@ -181,29 +167,13 @@ bool ObjectLookup::consistent(const ObjectList& objects) const {
         const auto j = index_of(*held);
         if (!j || object_cell(objects, *j) != c) return false;
     }
-    std::size_t in_cols = 0;
-    for (const auto& [gx, col] : columns_) {
-        if (!std::is_sorted(col.keys.begin(), col.keys.end())) return false;
-        if (!std::is_sorted(col.cells.begin(), col.cells.end())) return false;
-        in_cols += col.keys.size();
-        for (const auto& [gy, k] : col.cells) {
+    if (!columns_.in_order()) return false;
+    for (const auto& [gx, cells] : cells_) {
+        if (!std::is_sorted(cells.begin(), cells.end())) return false;
+        for (const auto& [gy, k] : cells) {
             const auto i = index_of(k);
             if (!i || object_cell(objects, *i) != Cell{gx, gy}) return false;
         }
     }
-    return in_cols == usable;
-}
-
-void ObjectLookup::add_to_column(int gx, Key k) {
-    auto& keys = columns_[gx].keys;
-    keys.insert(std::lower_bound(keys.begin(), keys.end(), k), k);
-}
-
-void ObjectLookup::remove_from_column(int gx, Key k) {
-    auto it = columns_.find(gx);
-    if (it == columns_.end()) return;
-    auto& keys = it->second.keys;
-    auto at = std::lower_bound(keys.begin(), keys.end(), k);
-    if (at != keys.end() && *at == k) keys.erase(at);
-    if (keys.empty() && it->second.cells.empty()) columns_.erase(it);
+    return columns_.size() == usable;
 }

@@ -5,8 +5,10 @@
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
+#include <utility>
 #include <vector>
 
+#include "content/column_index.hpp"
 #include "editor/editor_layout.hpp"
 #include "storage/level_document.hpp"
 
@@ -21,7 +23,7 @@
 // cell, the cell lookup holds the last of them; all are in their column.
 class ObjectLookup {
 public:
-    using Key = long long;
+    using Key = ColumnIndex::Key;
 
     // Indexes the list from scratch.
     void build(const ObjectList& objects);
@@ -59,21 +61,16 @@ public:
     bool consistent(const ObjectList& objects) const;
 
 private:
-    // The objects of one column: all of them, and the cell lookup's entries
-    // for the column's rows.
-    struct Column {
-        std::vector<Key> keys;                   // increasing
-        std::vector<std::pair<int, Key>> cells;  // by row
-    };
+    // The cell lookup's entries of one column, by row.
+    using ColumnCells = std::vector<std::pair<int, Key>>;
 
     const Key* cell_entry(Cell c) const;
     void set_cell(Cell c, Key k);
     void erase_cell(Cell c);
-    void add_to_column(int gx, Key k);
-    void remove_from_column(int gx, Key k);
 
     std::vector<Key> keys_;  // parallel to the list, increasing
-    std::unordered_map<int, Column> columns_;
+    ColumnIndex columns_;    // every usable object, by its gx
+    std::unordered_map<int, ColumnCells> cells_;
     std::unordered_set<Cell, CellHash> shared_;  // cells the file gave several objects
     Key next_ = 0;
     mutable std::vector<Key> scratch_;  // reused by in_columns

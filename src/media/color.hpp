@@ -15,8 +15,8 @@ struct Color {
     friend constexpr bool operator==(const Color&, const Color&) = default;
 };
 
-// Every named colour of the program, by the role it plays; each name has one
-// value. A screen that needs a new shade names it here.
+// The named colours the screens share, by the role they play; each name has
+// one value. A screen's own shades are named in its folder.
 
 // The program's own palette, used everywhere.
 constexpr Color WHITE{255, 255, 255};
@@ -46,45 +46,6 @@ constexpr Color DIVIDER{55, 55, 80};
 // A switch that is on or off.
 constexpr Color SWITCH_ON{100, 200, 100};
 constexpr Color SWITCH_OFF{100, 100, 100};
-
-// The icon editor's cards and preview panel.
-constexpr Color ICON_CARD_FILL{30, 30, 50};
-constexpr Color ICON_CARD_CHOSEN_FILL{70, 70, 120};
-constexpr Color ICON_PREVIEW_FILL{22, 22, 38};
-constexpr Color ICON_PREVIEW_OUTLINE{55, 55, 85};
-
-// The level list's cards.
-constexpr Color LEVEL_CARD_FILL{55, 55, 80};
-constexpr Color LEVEL_CARD_HOVER_FILL{75, 75, 110};
-constexpr Color LEVEL_CARD_OUTLINE{90, 90, 120};
-
-// The level options screen's name box.
-constexpr Color NAME_FIELD_FILL{40, 40, 65};
-constexpr Color NAME_FIELD_EDITING_FILL{60, 60, 100};
-
-// The level editor.
-constexpr Color EDITOR_TOP_BAR{15, 15, 25};
-constexpr Color EDITOR_NAME_BOX{50, 50, 80};
-constexpr Color EDITOR_TAB_COLUMN{18, 18, 30};
-constexpr Color EDITOR_TAB_ACTIVE{55, 55, 90};
-constexpr Color EDITOR_TAB_IDLE{28, 28, 45};
-constexpr Color EDITOR_SCROLL_BAR{20, 20, 32};
-constexpr Color EDITOR_SCROLL_BAR_EDGE{50, 50, 70};
-constexpr Color EDITOR_THUMB{80, 80, 120};
-constexpr Color EDITOR_THUMB_EDGE{100, 100, 150};
-constexpr Color EDITOR_TOOL_OUTLINE{70, 70, 100};
-constexpr Color EDITOR_PALETTE_ITEM_CHOSEN{60, 60, 90};
-constexpr Color EDITOR_ERASER_BOX{180, 40, 40};
-constexpr Color EDITOR_SELECTION{100, 200, 255};
-constexpr Color EDITOR_ERASE_PREVIEW{255, 60, 60, 80};
-constexpr Color EDITOR_PLACE_PREVIEW{255, 200, 50, 70};
-
-// The play-test.
-constexpr Color PLAY_END_WALL{100, 200, 255};
-constexpr Color PLAY_DEATH_FLASH{220, 50, 50};
-constexpr Color PLAY_DEATH_PARTICLE{255, 100, 100};
-constexpr Color PLAY_COMPLETION_FLASH{100, 200, 255};
-constexpr Color PLAY_WAVE_TRAIL{150, 150, 150};
 
 // What stands in for a missing picture: translucent magenta, and a flat
 // floor tile in colour or in grey.

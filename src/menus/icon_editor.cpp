@@ -6,6 +6,7 @@
 #include "media/pictures.hpp"
 #include "menus/icon_editor_layout.hpp"
 #include "menus/main_menu.hpp"
+#include "menus/menu_colors.hpp"
 #include "text/bitmap_font.hpp"
 
 using namespace icon_editor_layout;

@@ -8,6 +8,7 @@
 #include "media/color.hpp"
 #include "media/pictures.hpp"
 #include "menus/main_menu.hpp"
+#include "menus/menu_colors.hpp"
 #include "storage/level_document.hpp"
 #include "storage/level_file.hpp"
 #include "storage/level_history.hpp"

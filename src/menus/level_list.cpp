@@ -7,6 +7,7 @@
 #include "app/navigation.hpp"
 #include "content/world.hpp"
 #include "media/color.hpp"
+#include "menus/menu_colors.hpp"
 #include "media/pictures.hpp"
 #include "menus/editor_menu.hpp"
 #include "menus/level_context_menu.hpp"

@@ -12,7 +12,7 @@ LevelDataRef or_empty(LevelDataRef data) { return data ? data : std::make_shared
 
 }  // namespace
 
-Playtest::Playtest(App& app, const std::filesystem::path&, LevelDataRef data, std::shared_ptr<Scene> return_editor)
+Playtest::Playtest(App& app, LevelDataRef data, std::shared_ptr<Scene> return_editor)
     : app_(app), data_(or_empty(std::move(data))), return_editor_(std::move(return_editor)), sim_(*data_) {
     // sim_ has built the play world, put the player at the start without
     // music, set the camera and the controls and placed the end wall; none of
@@ -48,6 +48,8 @@ void Playtest::update() {
     case FrameOutcome::Continue: break;
     }
 }
+
+void Playtest::draw(Surface& screen) { view_.draw(screen, sim_, wave_trail_enabled_, app_.res.font); }
 
 void Playtest::start_from(const PlaytestSim& at) {
     sim_ = at;

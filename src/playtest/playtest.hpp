@@ -1,6 +1,5 @@
 #pragma once
 
-#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -14,8 +13,7 @@
 // hands control back to the editor it came from.
 class Playtest : public Scene {
 public:
-    // The level path is accepted and not used: the play-test never writes.
-    Playtest(App& app, const std::filesystem::path& level_path, LevelDataRef data, std::shared_ptr<Scene> return_editor);
+    Playtest(App& app, LevelDataRef data, std::shared_ptr<Scene> return_editor);
 
     void handle_event(const Event& e) override;
     void update() override;

@@ -1,9 +1,11 @@
 #include "playtest/playtest_view.hpp"
 
 #include <algorithm>
+#include <cmath>
 
 #include "content/world.hpp"
 #include "media/color.hpp"
+#include "playtest/sim/play_colors.hpp"
 #include "media/pictures.hpp"
 #include "content/catalogue.hpp"
 #include "content/floor_tile.hpp"
@@ -33,18 +35,9 @@ void blit_centred(Surface& screen, const Surface& img, double x, double y) {
     blit_anchored(screen, img, trunc_int(x), trunc_int(y), Anchor::Center);
 }
 
-// The scaled height of an object's sprite.
-int object_height(std::string_view id) { return trunc_int(object_picture_height(id) * ZOOM); }
-
 std::uint32_t packed(Color c) { return (std::uint32_t{c.r} << 16) | (std::uint32_t{c.g} << 8) | c.b; }
 
 }  // namespace
-
-int object_picture_height(std::string_view id) {
-    // The catalogue's picture size; an id it does not hold is a cell high.
-    const PaletteItem* item = find_palette_item(id);
-    return item ? item->h : CELL;
-}
 
 const Surface& PlaytestView::TurnedPicture::turned(double degrees) {
     if (auto it = by_angle.find(degrees); it != by_angle.end()) return it->second;
@@ -118,28 +111,34 @@ void PlaytestView::prepare_floor() {
 void PlaytestView::prepare_objects(const App& app, const LevelData& level) {
     const ObjectList* objects = level.objects();
     if (!objects) return;
-    // By id: the scaled sprite's index, or none for an id without a sprite.
-    std::map<std::string, std::optional<std::size_t>, std::less<>> sprite_of;
+    // By id, resolved once: the scaled sprite's index and height, or none
+    // for an id without a sprite.
+    struct Picture {
+        std::size_t sprite;
+        int height;
+    };
+    std::map<std::string, std::optional<Picture>, std::less<>> picture_of;
     for (std::size_t at = 0; at < objects->size(); ++at) {
         // An object the play-test cannot place takes no part in it, on
         // screen either.
         std::optional<PlayObject> o = read_play_object(*objects, at);
         if (!o) continue;
         const std::string& id = *o->id;
-        auto known = sprite_of.find(id);
-        if (known == sprite_of.end()) {
-            std::optional<std::size_t> sprite_index;
+        auto known = picture_of.find(id);
+        if (known == picture_of.end()) {
+            std::optional<Picture> picture;
             if (const Surface* sprite = find_sprite(app.res.palette_imgs, id)) {
-                sprites_.push_back(scale_smooth(*sprite, CELL_PX, object_height(id)));
-                sprite_index = sprites_.size() - 1;
+                const int height = trunc_int(object_picture_height(id) * ZOOM);
+                sprites_.push_back(scale_smooth(*sprite, CELL_PX, height));
+                picture = Picture{sprites_.size() - 1, height};
             }
-            known = sprite_of.emplace(id, sprite_index).first;
+            known = picture_of.emplace(id, picture).first;
         }
         if (!known->second) continue;  // an id without a sprite is not drawn
-        objects_.push_back(ObjectSprite{at, o->gx * CELL, o->gy * CELL, *known->second, object_height(id)});
+        objects_.push_back(ObjectSprite{o->gx * CELL, o->gy * CELL, known->second->sprite, known->second->height});
     }
-    std::stable_sort(objects_.begin(), objects_.end(),
-                     [](const ObjectSprite& a, const ObjectSprite& b) { return a.wx < b.wx; });
+    object_columns_.build(objects_.size(),
+                          [&](std::size_t i) { return std::optional<int>(ColumnIndex::column_of(objects_[i].wx)); });
 }
 
 void PlaytestView::prepare_haze() {
@@ -204,23 +203,16 @@ void PlaytestView::draw_floor(Surface& screen, const PlaytestSim& sim) const {
 }
 
 void PlaytestView::draw_objects(Surface& screen, const PlaytestSim& sim) {
-    // Only x culls: -78 < sx < 1358. The search finds every object near that
-    // band; the exact test decides.
+    // Only x culls: -78 < sx < 1358. The columns searched hold every object
+    // near that band; the exact test decides.
     const double lo = sim.cam_x - CELL_PX / ZOOM - CELL;
     const double hi = sim.cam_x + (WIDTH + CELL_PX) / ZOOM + CELL;
-    auto first = std::lower_bound(objects_.begin(), objects_.end(), lo,
-                                  [](const ObjectSprite& o, double x) { return o.wx < x; });
-    visible_.clear();
-    for (auto it = first; it != objects_.end() && it->wx <= hi; ++it) {
-        const double sx = wx_to_sx(sim, it->wx);
-        if (-CELL_PX < sx && sx < WIDTH + CELL_PX) visible_.push_back(static_cast<std::size_t>(it - objects_.begin()));
-    }
+    object_columns_.in_columns(trunc_int(std::floor(lo / CELL)), trunc_int(std::floor(hi / CELL)), visible_);
     // Overlapping objects cover each other in the level's list order.
-    std::sort(visible_.begin(), visible_.end(),
-              [&](std::size_t a, std::size_t b) { return objects_[a].index < objects_[b].index; });
     for (std::size_t i : visible_) {
         const ObjectSprite& o = objects_[i];
         const double sx = wx_to_sx(sim, o.wx);
+        if (!(-CELL_PX < sx && sx < WIDTH + CELL_PX)) continue;
         const double sy = wy_to_sy(o.wy);
         const double y = o.height == CELL_PX ? sy : sy + CELL_PX - o.height;
         screen.blit(sprites_[o.sprite], trunc_int(sx), trunc_int(y));

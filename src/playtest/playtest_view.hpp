@@ -1,24 +1,20 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <map>
 #include <optional>
 #include <string>
-#include <string_view>
 #include <tuple>
 #include <vector>
 
 #include "app/app.hpp"
+#include "content/column_index.hpp"
 #include "media/surface.hpp"
 #include "playtest/sim/playtest_sim.hpp"
 #include "storage/level_ref.hpp"
 
 class BitmapFont;
-
-// The height in world pixels of an object's picture as the play-test draws
-// it, a cell wide: it stands on the bottom of its cell when shorter or
-// taller than the cell.
-int object_picture_height(std::string_view id);
 
 // What the play-test shows and how a frame of it is painted. It holds the
 // pictures the scene loads (the four player pictures, the background, the
@@ -40,7 +36,6 @@ private:
     // A level object as it is drawn: where, which scaled sprite, and how far
     // its picture is lifted so that it stands on the bottom of its cell.
     struct ObjectSprite {
-        std::size_t index;  // place in the level's list: the drawing order
         int wx;
         int wy;
         std::size_t sprite;
@@ -89,7 +84,8 @@ private:
     int tile_w_ = 0;
 
     std::vector<Surface> sprites_;
-    std::vector<ObjectSprite> objects_;  // sorted by wx, then by index
+    std::vector<ObjectSprite> objects_;  // in the level's list order: the drawing order
+    ColumnIndex object_columns_;         // objects_ by the column of wx
     std::vector<std::size_t> visible_;   // reused every frame
 
     // The haze layer's columns as runs of one colour: every one of its

@@ -28,7 +28,7 @@ std::shared_ptr<Scene> open_level_file(App& app, const LevelToOpen& level) {
     // it, and only if it changed.
     std::shared_ptr<Scene> editor = app.screens->editor(app, level.path, data, LevelFileWrite::Done);
     if (!level.playtest) return editor;
-    auto playtest = std::make_shared<Playtest>(app, level.path, data, editor);
+    auto playtest = std::make_shared<Playtest>(app, data, editor);
     if (level.start) playtest->start_from(*level.start);
     return playtest;
 }
@@ -37,9 +37,8 @@ const Navigation& program_screens() {
     static const Navigation screens{
         open_level_in_editor,
         [](App& app) -> std::shared_ptr<Scene> { return std::make_shared<LevelList>(app); },
-        [](App& app, const std::filesystem::path& path, LevelDataRef data,
-           std::shared_ptr<Scene> back) -> std::shared_ptr<Scene> {
-            return std::make_shared<Playtest>(app, path, std::move(data), std::move(back));
+        [](App& app, LevelDataRef data, std::shared_ptr<Scene> back) -> std::shared_ptr<Scene> {
+            return std::make_shared<Playtest>(app, std::move(data), std::move(back));
         },
     };
     return screens;

@@ -56,9 +56,15 @@ std::set<Category> categories_of(std::string_view id) {
     std::set<Category> out;
     if (is_solid_id(id)) out.insert(Category::Solid);
     if (is_hazard_id(id)) out.insert(Category::Hazard);
-    if (is_pad_id(id)) out.insert(Category::Pad);
-    if (is_orb_id(id)) out.insert(Category::Orb);
-    if (is_portal_id(id)) out.insert(Category::Portal);
+    if (const PaletteItem* item = find_palette_item(id)) {
+        switch (kind_info(item->kind).role) {
+        case ObjectRole::Pad: out.insert(Category::Pad); break;
+        case ObjectRole::Orb: out.insert(Category::Orb); break;
+        case ObjectRole::Portal: out.insert(Category::Portal); break;
+        case ObjectRole::Solid: out.insert(Category::Solid); break;
+        case ObjectRole::Hazard: out.insert(Category::Hazard); break;
+        }
+    }
     return out;
 }
 

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "content/floor_tile.hpp"
+#include "editor/editor_colors.hpp"
 #include "editor_support.hpp"
 #include "media/draw.hpp"
 #include "media/test_pictures.hpp"

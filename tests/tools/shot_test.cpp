@@ -41,8 +41,7 @@ struct InProcessPlaytest {
           program(tool_run::source_dir(),
                   {.first_scene =
                        [this](App& app) {
-                           return std::make_shared<Playtest>(app, std::filesystem::path(),
-                                                             load_level(dir.path() / "level.json"), editor);
+                           return std::make_shared<Playtest>(app, load_level(dir.path() / "level.json"), editor);
                        },
                    .settings_file = std::filesystem::path(),
                    .pictures = true}) {}

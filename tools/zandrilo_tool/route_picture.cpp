@@ -17,7 +17,7 @@
 #include "media/image.hpp"
 #include "media/pictures.hpp"
 #include "media/system_font.hpp"
-#include "playtest/playtest_view.hpp"
+#include "content/catalogue.hpp"
 #include "playtest/sim/play_world.hpp"
 #include "playtest/sim/playtest_sim.hpp"
 #include "storage/level_document.hpp"

@@ -4,16 +4,12 @@
 #include <algorithm>
 
 #include "content/world.hpp"
+#include "playtest/sim/physics.hpp"
 #include "playtest/sim/playtest_sim.hpp"
 #include "playtest/sim/real_math.hpp"
 
 namespace {
 
-constexpr double FALL_MAX = 20.0;
-constexpr double SHIP_GRAV = 0.6;
-constexpr double SHIP_THRUST = -1.0;
-constexpr double SHIP_MAX = 12.0;
-constexpr double WAVE_SPEED_Y = PLAYER_SPEED * 0.8;
 // The camera keeps the player 30 % of the screen width from its left edge.
 constexpr double CAMERA_LEAD = WIDTH * 0.3;
 
@@ -44,7 +40,7 @@ bool PlaytestSim::advance_and_test_end_wall() {
 bool PlaytestSim::side_crash(bool skip_ceiling) {
     Rect box = player_rect();
     int centre = box.centery();
-    for (std::size_t i : world_->solids_near(box, near_.v)) {
+    for (std::size_t i : world_->solids_near(box, near_.places)) {
         if (i == world_->floor_index()) continue;
         if (skip_ceiling && i == world_->ceil_index()) continue;
         const Rect& s = solid(i);
@@ -60,7 +56,7 @@ bool PlaytestSim::side_crash(bool skip_ceiling) {
 
 bool PlaytestSim::hazard_hit() {
     Rect box = kill_box();
-    for (std::size_t i : world_->near(world_->hazard_columns, box, near_.v)) {
+    for (std::size_t i : world_->near(world_->hazard_columns, box, near_.places)) {
         if (box.colliderect(world_->hazards[i])) {
             die(false);
             return true;
@@ -75,7 +71,7 @@ void PlaytestSim::ground_probe(bool over_head) {
     Rect probe{x, y, 46, 2};
     // The floor and the ceiling count as ground too.
     bool ground = false;
-    for (std::size_t i : world_->solids_near(probe, near_.v)) {
+    for (std::size_t i : world_->solids_near(probe, near_.places)) {
         if (probe.colliderect(solid(i))) {
             ground = true;
             break;
@@ -102,7 +98,7 @@ void PlaytestSim::step_cube() {
         p.py += p.vy;
         Rect box = player_rect();
         // A landing moves the box up or down, never sideways.
-        for (std::size_t i : world_->solids_near(box, near_.v)) {
+        for (std::size_t i : world_->solids_near(box, near_.places)) {
             const Rect& s = solid(i);
             if (!box.colliderect(s)) continue;
             if (i == world_->floor_index()) {
@@ -134,10 +130,10 @@ void PlaytestSim::step_cube() {
     // The launch test uses the position and velocity after the landing pass:
     // a cube that runs onto a pad lying on its own surface is not launched.
     const Rect box = player_rect();
-    for (std::size_t i : world_->near(world_->pad_columns, box, near_.v)) {
+    for (std::size_t i : world_->near(world_->pad_columns, box, near_.places)) {
         const TaggedRect& pad = world_->pads[i];
         if (!box.colliderect(pad.rect)) continue;
-        const double vel = pad.id == "yellowpad" ? PAD_VEL_Y : PAD_VEL_PINK;
+        const double vel = kind_info(pad.kind).launch_vy;
         if (!p.gravity_flipped && p.vy >= 0) {
             if (p.py - p.vy + PLAYER_H <= pad.rect.top() + 8) {
                 p.py = pad.rect.top() - PLAYER_H;
@@ -184,7 +180,7 @@ void PlaytestSim::step_ship() {
     const double prev_py = p.py;
     p.py += p.vy;
     Rect box = player_rect();
-    for (std::size_t i : world_->solids_near(box, near_.v)) {
+    for (std::size_t i : world_->solids_near(box, near_.places)) {
         const Rect& s = solid(i);
         if (!box.colliderect(s)) continue;
         // The floor and the ceiling only stop the ship; a block kills it
@@ -223,7 +219,7 @@ void PlaytestSim::step_ball() {
     const double prev_py = p.py;
     p.py += p.vy;
     Rect box = player_rect();
-    for (std::size_t i : world_->solids_near(box, near_.v)) {
+    for (std::size_t i : world_->solids_near(box, near_.places)) {
         const Rect& s = solid(i);
         if (!box.colliderect(s)) continue;
         if (i == world_->floor_index()) {
@@ -277,7 +273,7 @@ void PlaytestSim::step_wave() {
         p.vy = 0.0;
     }
     const Rect box = player_rect();
-    for (std::size_t i : world_->solids_near(box, near_.v)) {
+    for (std::size_t i : world_->solids_near(box, near_.places)) {
         if (i == world_->floor_index()) continue;
         if (box.colliderect(solid(i))) return die(false);
     }

@@ -1,53 +1,18 @@
 #include "playtest/sim/play_world.hpp"
 
-#include <algorithm>
-
-#include "content/world.hpp"
 #include "content/catalogue.hpp"
-
-namespace {
-
-constexpr int PLAYER_HEIGHT = 54;
-
-}  // namespace
-
-void ColumnIndex::add(const Rect& r, std::size_t index) { entries_.emplace_back(PlayWorld::column_of(r.left()), index); }
-
-void ColumnIndex::finish() { std::sort(entries_.begin(), entries_.end()); }
-
-void ColumnIndex::build(std::span<const Rect> shapes) {
-    count_ = shapes.size();
-    entries_.clear();
-    if (count_ <= WALKED_WHOLE) return;
-    entries_.reserve(count_);
-    for (std::size_t i = 0; i < count_; ++i) add(shapes[i], i);
-    finish();
-}
-
-void ColumnIndex::build(std::span<const TaggedRect> shapes) {
-    count_ = shapes.size();
-    entries_.clear();
-    if (count_ <= WALKED_WHOLE) return;
-    entries_.reserve(count_);
-    for (std::size_t i = 0; i < count_; ++i) add(shapes[i].rect, i);
-    finish();
-}
-
-void ColumnIndex::in_columns(int first, int last, std::vector<std::size_t>& out) const {
-    out.clear();
-    auto it = std::lower_bound(entries_.begin(), entries_.end(), std::pair<int, std::size_t>{first, 0});
-    for (; it != entries_.end() && it->first <= last; ++it) out.push_back(it->second);
-    // Each column's shapes are in list order; several columns are merged.
-    std::sort(out.begin(), out.end());
-}
+#include "content/world.hpp"
+#include "playtest/sim/physics.hpp"
 
 void PlayWorld::index_columns() {
     // The floor and the ceiling span the whole course: solids_near adds them.
-    solid_columns.build(std::span<const Rect>(solids).first(floor_index()));
-    hazard_columns.build(hazards);
-    pad_columns.build(pads);
-    orb_columns.build(orbs);
-    portal_columns.build(portals);
+    const auto rect = [](const Rect& r) { return r; };
+    const auto tagged = [](const TaggedRect& t) { return t.rect; };
+    solid_columns.build(solids, floor_index(), rect);
+    hazard_columns.build(hazards, hazards.size(), rect);
+    pad_columns.build(pads, pads.size(), tagged);
+    orb_columns.build(orbs, orbs.size(), tagged);
+    portal_columns.build(portals, portals.size(), tagged);
 }
 
 NearShapes PlayWorld::solids_near(const Rect& r, std::vector<std::size_t>& scratch) const {
@@ -74,34 +39,25 @@ PlayWorld build_play_world(const LevelData& level) {
         // play at all.
         const auto o = read_play_object(*objects, i);
         if (!o) continue;
-        const int wx = o->gx * CELL;
-        const int wy = o->gy * CELL;
-        const std::string& id = *o->id;
-        // The first category that matches decides; the hazard boxes are
-        // narrow posts inside the cell, the pads strips along its bottom,
-        // and a portal reaches 49 px into the cell above.
-        if (is_solid_id(id)) {
-            w.solids.push_back(Rect{wx, wy, CELL, CELL});
-        } else if (id == "spike") {
-            w.hazards.push_back(Rect{wx + CELL / 2 - 8, wy + CELL / 4, 16, CELL * 3 / 4});
-        } else if (id == "shortspike") {
-            w.hazards.push_back(Rect{wx + CELL / 2 - 8, wy + CELL - 56 + 10, 16, 36});
-        } else if (is_pad_id(id)) {
-            if (id == "yellowpad")
-                w.pads.push_back({Rect{wx, wy + 44, CELL, 16}, id});
-            else
-                w.pads.push_back({Rect{wx, wy + 41, CELL, 19}, id});
-        } else if (is_orb_id(id)) {
-            w.orbs.push_back({Rect{wx, wy, CELL, CELL}, id});
-        } else if (is_portal_id(id)) {
-            w.portals.push_back({Rect{wx, wy - 49, CELL, 109}, id});
+        // Each id is resolved to its kind here, once; an id no table holds
+        // takes no part in play but for the end wall.
+        const PaletteItem* item = find_palette_item(*o->id);
+        if (!item) continue;
+        const KindInfo& kind = kind_info(item->kind);
+        const Rect hit{o->gx * CELL + kind.hit.x, o->gy * CELL + kind.hit.y, kind.hit.w, kind.hit.h};
+        switch (kind.role) {
+        case ObjectRole::Solid: w.solids.push_back(hit); break;
+        case ObjectRole::Hazard: w.hazards.push_back(hit); break;
+        case ObjectRole::Pad: w.pads.push_back({hit, item->kind}); break;
+        case ObjectRole::Orb: w.orbs.push_back({hit, item->kind}); break;
+        case ObjectRole::Portal: w.portals.push_back({hit, item->kind}); break;
         }
     }
     // The floor, then the ceiling: always the last two solids.
     w.solids.push_back(Rect{-100000, FLOOR_GY * CELL, 999999, 1200});
     w.solids.push_back(Rect{-100000, -720, 999999, 600});
     w.start_x = 2 * CELL;
-    w.start_y = FLOOR_GY * CELL - PLAYER_HEIGHT;
+    w.start_y = FLOOR_GY * CELL - PLAYER_H;
 
     // Every object counts for the end wall, whatever its id.
     w.furthest_x = 0;

@@ -3,21 +3,21 @@
 #include <cstddef>
 #include <memory>
 #include <optional>
-#include <span>
 #include <string>
-#include <utility>
 #include <vector>
 
+#include "content/column_index.hpp"
+#include "content/object_kinds.hpp"
 #include "content/world.hpp"
 #include "media/rect.hpp"
 #include "storage/level_document.hpp"
 #include "storage/level_ref.hpp"
 
-// A shape that keeps the id of the object it came from: a pad's strength and
-// an orb's or portal's effect depend on it.
+// A shape that keeps the kind of the object it came from: a pad's strength
+// and an orb's or portal's effect depend on it.
 struct TaggedRect {
     Rect rect;
-    std::string id;
+    ObjectKind kind;
 };
 
 // The places in their list of the shapes a walk visits, in list order:
@@ -54,33 +54,31 @@ private:
     std::size_t count_;
 };
 
-// Which shapes of one list stand in which grid column, by the column of
-// their left edge. No shape is wider than a cell, so the shapes a rectangle
-// can meet are found among the columns it spans and one on either side,
-// however long the level.
-class ColumnIndex {
+// One list's shapes by column. A short list is walked whole: a few
+// rectangles cost less to test than to find by column, so only a longer one
+// is indexed.
+class ShapeColumns {
 public:
-    // Indexes every shape of the list, replacing what was indexed before.
-    void build(std::span<const Rect> shapes);
-    void build(std::span<const TaggedRect> shapes);
-    // The indexes of the shapes in columns first to last, in list order.
-    // A short list is walked whole: a few rectangles cost less to test
-    // than to find by column.
+    // Indexes the first count shapes of the list; rect(shape) is a shape's
+    // rectangle.
+    template <class Shapes, class RectOf>
+    void build(const Shapes& shapes, std::size_t count, RectOf rect) {
+        count_ = count;
+        index_ = ColumnIndex();
+        if (!walked_whole()) index_.build_shapes(shapes, count, rect);
+    }
     bool walked_whole() const { return count_ <= WALKED_WHOLE; }
     std::size_t count() const { return count_; }
-    // The indexes of the shapes in columns first to last, in list order;
-    // for a list that is not walked whole.
-    void in_columns(int first, int last, std::vector<std::size_t>& out) const;
+    // The places of the shapes in columns first to last, in list order; for
+    // a list that is not walked whole.
+    void in_columns(int first, int last, std::vector<std::size_t>& out) const { index_.in_columns(first, last, out); }
 
 private:
     // Lists up to this long are walked whole.
     static constexpr std::size_t WALKED_WHOLE = 48;
 
-    void add(const Rect& r, std::size_t index);
-    void finish();
-
     std::size_t count_ = 0;
-    std::vector<std::pair<int, std::size_t>> entries_;  // by column, then index; empty for a short list
+    ColumnIndex index_;
 };
 
 // The collision shapes of one level, built once when the play-test starts and
@@ -108,11 +106,11 @@ struct PlayWorld {
 
     // The shapes of each list by column. index_columns fills them from the
     // lists; call it once the lists (floor and ceiling included) are complete.
-    ColumnIndex solid_columns;  // the objects' solids, not the floor and ceiling
-    ColumnIndex hazard_columns;
-    ColumnIndex pad_columns;
-    ColumnIndex orb_columns;
-    ColumnIndex portal_columns;
+    ShapeColumns solid_columns;  // the objects' solids, not the floor and ceiling
+    ShapeColumns hazard_columns;
+    ShapeColumns pad_columns;
+    ShapeColumns orb_columns;
+    ShapeColumns portal_columns;
     void index_columns();
 
     // The indexes, in list order, of every shape of a list that can overlap
@@ -122,13 +120,13 @@ struct PlayWorld {
     // scratch holds the places found, when a list is long enough to need
     // its index.
     NearShapes solids_near(const Rect& r, std::vector<std::size_t>& scratch) const;
-    NearShapes near(const ColumnIndex& list, const Rect& r, std::vector<std::size_t>& scratch) const {
+    NearShapes near(const ShapeColumns& list, const Rect& r, std::vector<std::size_t>& scratch) const {
         if (list.walked_whole()) return NearShapes::all(list.count());
         // A column more on either side than r spans: the exact tests decide.
         list.in_columns(column_of(r.left()) - 1, column_of(r.right() - 1) + 1, scratch);
         return NearShapes::of(scratch);
     }
-    static constexpr int column_of(int x) { return floor_div(x, CELL); }
+    static constexpr int column_of(int x) { return ColumnIndex::column_of(x); }
 
     // The stretch [left, right) of the course, in world pixels, as a world
     // of its own: the shapes that reach into it, in list order, with the

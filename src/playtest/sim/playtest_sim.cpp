@@ -5,7 +5,8 @@
 #include <cmath>
 
 #include "content/world.hpp"
-#include "media/color.hpp"
+#include "playtest/sim/play_colors.hpp"
+#include "playtest/sim/physics.hpp"
 #include "playtest/sim/real_math.hpp"
 
 std::string_view mode_id(GameMode m) {
@@ -152,20 +153,19 @@ void PlaytestSim::try_orb() {
     // Works while running and, unchecked, during the completion animation.
     if (p.dead) return;
     Rect reach = player_rect().inflate(10, 10);
-    for (std::size_t i : world_->near(world_->orb_columns, reach, near_.v)) {
+    for (std::size_t i : world_->near(world_->orb_columns, reach, near_.places)) {
         int index = static_cast<int>(i);
         if (p.orb_used.contains(index)) continue;
         const TaggedRect& orb = world_->orbs[i];
         if (!orb.rect.colliderect(reach)) continue;
-        if (orb.id == "gravityorb") {
+        const KindInfo& kind = kind_info(orb.kind);
+        switch (kind.orb) {
+        case OrbAction::FlipGravity: p.gravity_flipped = !p.gravity_flipped; break;
+        case OrbAction::FlipAndJump:
             p.gravity_flipped = !p.gravity_flipped;
-        } else if (orb.id == "gravityorb1") {
-            p.gravity_flipped = !p.gravity_flipped;
-            p.vy = p.gravity_flipped ? -ORB_VEL_Y : ORB_VEL_Y;
-        } else if (orb.id == "yelloworb") {
-            p.vy = p.gravity_flipped ? -ORB_VEL_Y : ORB_VEL_Y;
-        } else {
-            p.vy = p.gravity_flipped ? -ORB_VEL_PINK : ORB_VEL_PINK;
+            p.vy = p.gravity_flipped ? -kind.launch_vy : kind.launch_vy;
+            break;
+        case OrbAction::Jump: p.vy = p.gravity_flipped ? -kind.launch_vy : kind.launch_vy; break;
         }
         p.on_ground = false;
         p.orb_used.insert(index);
@@ -179,25 +179,24 @@ void PlaytestSim::check_portals() {
     // Every unused portal under the box acts, in list order, against the box
     // as it stood before any of them: the last one decides the mode.
     Rect box = player_rect();
-    for (std::size_t i : world_->near(world_->portal_columns, box, near_.v)) {
+    for (std::size_t i : world_->near(world_->portal_columns, box, near_.places)) {
         int index = static_cast<int>(i);
         if (p.portal_used.contains(index)) continue;
         const TaggedRect& portal = world_->portals[i];
         if (!portal.rect.colliderect(box)) continue;
         p.portal_used.insert(index);
-        if (portal.id == "shipportal") {
-            p.gamemode = GameMode::Ship;
-        } else if (portal.id == "cubeportal") {
-            p.gamemode = GameMode::Cube;
-            p.gravity_flipped = false;
-        } else if (portal.id == "ballportal") {
-            p.gamemode = GameMode::Ball;
-            p.gravity_flipped = false;
-        } else if (portal.id == "waveportal") {
-            p.gamemode = GameMode::Wave;
+        p.gamemode = kind_info(portal.kind).mode;
+        // Every mode but the ship starts with gravity upright; the wave
+        // starts four heights above the floor, level.
+        switch (p.gamemode) {
+        case GameMode::Ship: break;
+        case GameMode::Cube:
+        case GameMode::Ball: p.gravity_flipped = false; break;
+        case GameMode::Wave:
             p.gravity_flipped = false;
             p.py = FLOOR_GY * CELL - 4 * PLAYER_H;
             p.vy = 0.0;
+            break;
         }
     }
 }

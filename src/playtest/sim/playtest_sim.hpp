@@ -10,21 +10,11 @@
 #include <utility>
 #include <vector>
 
-#include "media/color.hpp"
 #include "media/rect.hpp"
+#include "playtest/sim/physics.hpp"
+#include "playtest/sim/play_colors.hpp"
 #include "playtest/sim/play_world.hpp"
 #include "storage/level_ref.hpp"
-
-// Player physics, in world pixels and steps (one step per frame).
-constexpr double PLAYER_SPEED = 10.4;
-constexpr double GRAVITY = 1.1;
-constexpr double JUMP_VEL = -15.0;
-constexpr double PAD_VEL_Y = -17.5;
-constexpr double PAD_VEL_PINK = -13.0;
-constexpr double ORB_VEL_Y = -15.0;
-constexpr double ORB_VEL_PINK = -11.5;
-constexpr int PLAYER_W = 54;
-constexpr int PLAYER_H = 54;
 
 // Frames between a death and the restart, and of the completion animation.
 constexpr int DEAD_WAIT = 60;
@@ -33,7 +23,6 @@ constexpr int COMPLETED_WAIT = 90;
 // The most points the wave trail keeps.
 constexpr std::size_t TRAIL_MAX = 20;
 
-enum class GameMode { Cube, Ship, Ball, Wave };
 // "cube", "ship", "ball" or "wave".
 std::string_view mode_id(GameMode m);
 
@@ -224,7 +213,7 @@ private:
     // each walk on a long level. A copy of a run starts with none, so that
     // copying stays cheap.
     struct Scratch {
-        std::vector<std::size_t> v;
+        std::vector<std::size_t> places;
         Scratch() = default;
         Scratch(const Scratch&) {}
         Scratch& operator=(const Scratch&) { return *this; }

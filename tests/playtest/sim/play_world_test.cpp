@@ -63,16 +63,16 @@ TEST(PlayWorld, EachKindBecomesItsShapeInItsList) {
     }
 }
 
-TEST(PlayWorld, PadsOrbsAndPortalsKeepTheirIds) {
+TEST(PlayWorld, PadsOrbsAndPortalsKeepTheirKinds) {
     PlayWorld w = build_play_world(
         level_of({{"pinkpad", 1, 9}, {"yellowpad", 2, 9}, {"gravityorb1", 3, 5}, {"waveportal", 4, 9}}));
     ASSERT_EQ(w.pads.size(), 2u);
-    EXPECT_EQ(w.pads[0].id, "pinkpad");
-    EXPECT_EQ(w.pads[1].id, "yellowpad");
+    EXPECT_EQ(w.pads[0].kind, ObjectKind::PinkPad);
+    EXPECT_EQ(w.pads[1].kind, ObjectKind::YellowPad);
     ASSERT_EQ(w.orbs.size(), 1u);
-    EXPECT_EQ(w.orbs[0].id, "gravityorb1");
+    EXPECT_EQ(w.orbs[0].kind, ObjectKind::GravityJumpOrb);
     ASSERT_EQ(w.portals.size(), 1u);
-    EXPECT_EQ(w.portals[0].id, "waveportal");
+    EXPECT_EQ(w.portals[0].kind, ObjectKind::WavePortal);
 }
 
 TEST(PlayWorld, EmptyLevelHasFloorCeilingStartAndWallAt420) {
