@@ -28,41 +28,41 @@ TEST(WorldSlice, HoldsTheShapesReachingIntoTheStretchInListOrder) {
         const int right = left + 6 * CELL;
         SCOPED_TRACE("from " + std::to_string(left));
         const PlayWorld::Slice slice = whole.slice(left, right);
-        const PlayWorld& part = *slice.world;
+        const PlayWorld& near = *slice.world;
 
         std::vector<Rect> solids;
         for (std::size_t i = 0; i < whole.floor_index(); ++i)
             if (reaches_into(whole.solids[i], left, right)) solids.push_back(whole.solids[i]);
         solids.push_back(whole.floor_rect());
         solids.push_back(whole.ceil_as_built());
-        EXPECT_EQ(part.solids, solids);
+        EXPECT_EQ(near.solids, solids);
 
         std::vector<Rect> hazards;
         for (const Rect& h : whole.hazards)
             if (reaches_into(h, left, right)) hazards.push_back(h);
-        EXPECT_EQ(part.hazards, hazards);
+        EXPECT_EQ(near.hazards, hazards);
 
         std::size_t pads = 0;
         for (const TaggedRect& p : whole.pads) pads += reaches_into(p.rect, left, right) ? 1 : 0;
-        EXPECT_EQ(part.pads.size(), pads);
+        EXPECT_EQ(near.pads.size(), pads);
 
         std::vector<std::size_t> orbs;
         for (std::size_t i = 0; i < whole.orbs.size(); ++i)
             if (reaches_into(whole.orbs[i].rect, left, right)) orbs.push_back(i);
         EXPECT_EQ(slice.orbs, orbs);
-        ASSERT_EQ(part.orbs.size(), orbs.size());
-        for (std::size_t k = 0; k < orbs.size(); ++k) EXPECT_EQ(part.orbs[k].rect, whole.orbs[orbs[k]].rect);
+        ASSERT_EQ(near.orbs.size(), orbs.size());
+        for (std::size_t k = 0; k < orbs.size(); ++k) EXPECT_EQ(near.orbs[k].rect, whole.orbs[orbs[k]].rect);
 
         std::vector<std::size_t> portals;
         for (std::size_t i = 0; i < whole.portals.size(); ++i)
             if (reaches_into(whole.portals[i].rect, left, right)) portals.push_back(i);
         EXPECT_EQ(slice.portals, portals);
 
-        EXPECT_EQ(part.start_x, whole.start_x);
-        EXPECT_EQ(part.start_y, whole.start_y);
-        EXPECT_EQ(part.furthest_x, whole.furthest_x);
-        EXPECT_EQ(part.end_wall_x, whole.end_wall_x);
-        EXPECT_EQ(part.end_wall_rect, whole.end_wall_rect);
+        EXPECT_EQ(near.start_x, whole.start_x);
+        EXPECT_EQ(near.start_y, whole.start_y);
+        EXPECT_EQ(near.furthest_x, whole.furthest_x);
+        EXPECT_EQ(near.end_wall_x, whole.end_wall_x);
+        EXPECT_EQ(near.end_wall_rect, whole.end_wall_rect);
     }
 }
 
