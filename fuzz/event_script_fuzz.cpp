@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "app/event_script.hpp"
+#include "script/event_script.hpp"
 #include "fuzz_check.hpp"
 
 namespace {
@@ -37,7 +37,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::string written;
     ReplayState state;
     for (const auto& [frame, steps] : script->frames) {
-        for (const ScriptStep& step : steps) written += std::to_string(frame) + " " + step_words(step) + "\n";
+        for (const ScriptStep& step : steps) written += script_line({frame, step});
         replay_frame(steps, state);
     }
     std::string again_error;

@@ -4,25 +4,28 @@
 # rejected, as is SDL or fontconfig anywhere but the media layer.
 #
 #   media  <-  text, content, storage  <-  app  <-  playtest, editor, menus  <-  program  <-  tools
+#   media  <-  script  <-  playtest/solver, program, tools
 #
 # The play-test simulation (playtest/sim) and its solver (playtest/solver) are
-# plain C++: no shell, no screens.
+# plain C++: no shell, no screens. So is scripted input (script), which the
+# solver writes its runs in.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 declare -A MAY_INCLUDE=(
   [media]=""
   [storage]="media"
+  [script]="media"
   [text]="media"
   [content]="media storage"
   [playtest/sim]="media content storage"
-  [playtest/solver]="media content storage playtest/sim"
+  [playtest/solver]="media content storage playtest/sim script"
   [app]="media text content storage"
   [playtest]="media text content storage app playtest/sim"
   [editor]="media text content storage app"
   [menus]="media text content storage app"
-  [program]="media text content storage app playtest/sim playtest/solver playtest editor menus"
-  [tools]="media text content storage app playtest/sim playtest/solver playtest editor menus program"
+  [program]="media text content storage app playtest/sim playtest/solver playtest editor menus script"
+  [tools]="media text content storage app playtest/sim playtest/solver playtest editor menus program script"
 )
 
 # The layer a source file or an included path belongs to.

@@ -1,7 +1,18 @@
 #pragma once
 
+#include <string_view>
+#include <vector>
+
 #include "media/event.hpp"
+#include "media/rect.hpp"
 #include "media/surface.hpp"
+
+// A place on a screen worth aiming input at: a control's rectangle, and its
+// share of the aim among the screen's controls.
+struct SceneControl {
+    Rect area;
+    int weight = 1;
+};
 
 // The base of every screen. The frame loop hands it the events, one update per
 // frame and one draw per frame. A scene changes the screen only by storing
@@ -19,4 +30,9 @@ public:
     // What must hold of this screen's state after any input (its own
     // bookkeeping agreeing with itself); checked by the random-input storms.
     virtual bool invariants_hold() const { return true; }
+    // The screen's short name in the tools' reports ("title", "editor", ...).
+    virtual std::string_view name() const { return "other"; }
+    // Where the screen's controls are, from its own rectangles: input aimed
+    // at them follows a control that moves.
+    virtual std::vector<SceneControl> controls() const { return {}; }
 };

@@ -320,3 +320,20 @@ void LevelEditor::edit_drag(Point p) {
     if (target == *own || lookup_.has(target)) return;
     lookup_.move(objects(), *drag_obj_, target);
 }
+
+std::vector<SceneControl> LevelEditor::controls() const {
+    using namespace editor_layout;
+    // The canvas twice: most of the editing happens there.
+    return {{canvas_rect(), 2},
+            {canvas_rect(), 2},
+            {pal_panel_rect(), 2},
+            {build_tab_rect(), 2},
+            {edit_tab_rect(), 2},
+            {tool_button_rect(EditTool::Move), 2},
+            {tool_button_rect(EditTool::Rotate), 2},
+            {tool_button_rect(EditTool::Delete), 2},
+            {name_rect(), 2},
+            {settings_btn_rect(), 2},
+            {play_btn_rect(), 2},
+            {scrollbar_rect(), 2}};
+}

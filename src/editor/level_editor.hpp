@@ -38,6 +38,8 @@ public:
     // The cell lookup agrees with the object list (for checkers and tests).
     bool lookup_consistent() const;
     bool invariants_hold() const override { return lookup_consistent(); }
+    std::string_view name() const override { return "editor"; }
+    std::vector<SceneControl> controls() const override;
 
     // What the tests read.
     int camera_x() const { return camera_x_; }

@@ -223,3 +223,14 @@ bool LevelSettings::on_quit() {
     leave();
     return false;
 }
+
+std::vector<SceneControl> LevelSettings::controls() const {
+    using namespace level_settings_layout;
+    // The ground colour's three sliders, a row each.
+    const Rect first = color_slider_rect(0, false);
+    const int pitch = color_slider_rect(1, false).y - first.y;
+    const Rect ground_sliders{first.x, first.y, first.w, 3 * pitch};
+    return {{tab_colors_rect(), 2},  {tab_music_rect(), 2},  {bg_color_rect(), 2},
+            {ground_color_rect(), 2}, {color_slider_rect(0, true), 2}, {ground_sliders, 2},
+            {music_list_rect(), 2},  {save_btn_rect(), 2},   {panel_rect(), 2}};
+}

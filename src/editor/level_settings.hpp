@@ -22,6 +22,8 @@ public:
     void draw(Surface& screen) override;
     // The editor underneath keeps what it must not lose.
     bool on_quit() override;
+    std::string_view name() const override { return "level-settings"; }
+    std::vector<SceneControl> controls() const override;
 
 private:
     enum class Tab { Colors, Music };

@@ -4,7 +4,7 @@
 #include "storage/level_document.hpp"
 #include "storage/level_file.hpp"
 
-std::shared_ptr<Scene> open_level_in_editor(App& app, const std::filesystem::path& path, LevelDataRef data,
+std::shared_ptr<LevelEditor> open_level_in_editor(App& app, const std::filesystem::path& path, LevelDataRef data,
                                             LevelFileWrite write) {
     const bool saved = write == LevelFileWrite::Now ? save_level(path, *data, app.res.paths.history).ok() : write == LevelFileWrite::Done;
     // The editor works on the document as it stands even when it could not

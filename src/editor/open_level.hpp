@@ -5,6 +5,7 @@
 
 #include "app/app.hpp"
 #include "app/navigation.hpp"
+#include "editor/level_editor.hpp"
 #include "storage/level_ref.hpp"
 
 // The one way into the editor: the level options screen's Edit, a new level,
@@ -12,5 +13,5 @@
 // just made, the document is written back in the program's form first; a
 // failed write shows in the editor, which works on this very document all
 // the same.
-std::shared_ptr<Scene> open_level_in_editor(App& app, const std::filesystem::path& path, LevelDataRef data,
+std::shared_ptr<LevelEditor> open_level_in_editor(App& app, const std::filesystem::path& path, LevelDataRef data,
                                             LevelFileWrite write = LevelFileWrite::Now);

@@ -49,3 +49,5 @@ void EditorMenu::draw(Surface& screen) {
     }
     font.draw_text(screen, "ESC \u2014 back", 18, DIM, WIDTH / 2, HEIGHT - 40);
 }
+
+std::vector<SceneControl> EditorMenu::controls() const { return {{create_rect(), 3}, {mappacks_rect(), 3}}; }

@@ -12,6 +12,8 @@ public:
 
     void handle_event(const Event& e) override;
     void draw(Surface& screen) override;
+    std::string_view name() const override { return "editor-menu"; }
+    std::vector<SceneControl> controls() const override;
 
     static Rect create_rect();
     static Rect mappacks_rect();

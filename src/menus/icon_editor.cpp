@@ -145,3 +145,12 @@ void IconEditor::draw_preview(Surface& screen) {
                       panel.y + 220 + 18 * i, Anchor::MidLeft);
     }
 }
+
+std::vector<SceneControl> IconEditor::controls() const {
+    using namespace icon_editor_layout;
+    // The columns of cards, down the whole area they scroll in.
+    const Rect first = card_rect(0, 0);
+    const Rect area = card_area();
+    const Rect cards{first.x, area.y, card_rect(COLS - 1, 0).right() - first.x, area.h};
+    return {{tab_rect(0), 3}, {tab_rect(1), 3}, {tab_rect(2), 3}, {tab_rect(3), 3}, {cards, 3}};
+}

@@ -17,6 +17,8 @@ public:
 
     void handle_event(const Event& e) override;
     void draw(Surface& screen) override;
+    std::string_view name() const override { return "icons"; }
+    std::vector<SceneControl> controls() const override;
 
 private:
     // The icon table of the current tab.

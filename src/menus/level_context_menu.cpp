@@ -155,3 +155,7 @@ void LevelContextMenu::draw(Surface& screen) {
 
     font.draw_text(screen, "Click outside to cancel", 14, DIM, panel.centerx(), panel.bottom() + 20);
 }
+
+std::vector<SceneControl> LevelContextMenu::controls() const {
+    return {{name_box_rect(), 3}, {editor_btn_rect(), 3}, {delete_btn_rect(), 3}, {panel_rect(), 3}};
+}

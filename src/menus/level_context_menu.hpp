@@ -17,6 +17,8 @@ public:
     void handle_event(const Event& e) override;
     void update() override;
     void draw(Surface& screen) override;
+    std::string_view name() const override { return "level-options"; }
+    std::vector<SceneControl> controls() const override;
 
     static Rect panel_rect();
     static Rect name_box_rect();
@@ -24,7 +26,7 @@ public:
     static Rect delete_btn_rect();
 
     // The name as typed so far, and whether keys go to it.
-    const TextField& name() const { return name_; }
+    const TextField& name_box() const { return name_; }
     bool confirm_delete() const { return confirm_delete_; }
     // Whether the last write at the end of a name edit failed.
     bool save_failed() const { return save_failed_; }

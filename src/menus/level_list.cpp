@@ -176,3 +176,7 @@ void LevelList::draw(Surface& screen) {
     btn_new_.draw(screen, nr, nr.collidepoint(app_.res.platform.pointer()));
     blit_anchored(screen, back_, WIDTH / 2, 690, Anchor::Center);
 }
+
+std::vector<SceneControl> LevelList::controls() const {
+    return {{card_rect(0, 0), 3}, {card_rect(1, 0), 3}, {card_rect(2, 0), 3}, {card_rect(3, 0), 3}, {new_rect(), 3}};
+}

@@ -56,6 +56,8 @@ public:
     void handle_event(const Event& e) override;
     void update() override;
     void draw(Surface& screen) override;
+    std::string_view name() const override { return "level-list"; }
+    std::vector<SceneControl> controls() const override;
 
     // Every name in levels_dir that ends in ".json", sorted by character
     // code, each with what its card shows; empty when the folder is missing.

@@ -68,3 +68,7 @@ void MainMenu::draw(Surface& screen) {
     if (!notice_.empty())
         draw_text_sys(app_.res.system_font, screen, notice_, 14, RED, WIDTH / 2, HEIGHT - 64);
 }
+
+std::vector<SceneControl> MainMenu::controls() const {
+    return {{make_rect(), 3}, {icon_rect(), 3}, {settings_rect(), 3}};
+}

@@ -20,6 +20,8 @@ public:
     void handle_event(const Event& e) override;
     void update() override;
     void draw(Surface& screen) override;
+    std::string_view name() const override { return "title"; }
+    std::vector<SceneControl> controls() const override;
 
     // The buttons' rectangles: where they take clicks and, unscaled, where they are drawn.
     static Rect make_rect();

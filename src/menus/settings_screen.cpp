@@ -178,3 +178,7 @@ void Settings::draw(Surface& screen) {
                       panel.centerx(), panel.bottom() + 48);
     }
 }
+
+std::vector<SceneControl> Settings::controls() const {
+    return {{toggle_rect(), 3}, {volume_slider_rect(), 3}, {back_btn_rect(), 3}, {panel_rect(), 3}};
+}

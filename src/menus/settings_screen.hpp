@@ -15,6 +15,8 @@ public:
     void update() override;
     void draw(Surface& screen) override;
     bool on_quit() override;
+    std::string_view name() const override { return "settings"; }
+    std::vector<SceneControl> controls() const override;
 
     // Where the panel and its controls are.
     static Rect panel_rect();

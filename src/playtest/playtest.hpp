@@ -20,6 +20,7 @@ public:
     void draw(Surface& screen) override;
     // The editor it returns to keeps its unsaved work.
     bool on_quit() override;
+    std::string_view name() const override { return "playtest"; }
 
     // Plays on from the moment of a run of this level, with the jump control
     // up, and restarts there after every death.

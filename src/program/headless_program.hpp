@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "app/app.hpp"
-#include "app/event_script.hpp"
+#include "script/event_script.hpp"
 #include "media/scripted_platform.hpp"
 #include "media/system_font.hpp"
 #include "program/first_scene.hpp"

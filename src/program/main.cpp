@@ -6,10 +6,10 @@
 #include <vector>
 
 #include "app/app.hpp"
-#include "app/command_line.hpp"
-#include "app/event_script.hpp"
+#include "program/command_line.hpp"
+#include "script/event_script.hpp"
 #include "program/first_scene.hpp"
-#include "app/version.hpp"
+#include "program/version.hpp"
 #include "content/sprites.hpp"
 #include "content/world.hpp"
 #include "media/system_font.hpp"

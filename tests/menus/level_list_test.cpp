@@ -127,7 +127,7 @@ TEST_F(List, ACardOpensTheOptionsOfItsOwnEntryEvenAboveTheHeader) {
     open_list();
     click_at(500, 300);
     ASSERT_NE(scene_as<LevelContextMenu>(), nullptr);
-    EXPECT_EQ(scene_as<LevelContextMenu>()->name().text(), "B");
+    EXPECT_EQ(scene_as<LevelContextMenu>()->name_box().text(), "B");
 
     LevelList& again = open_list();
     turn_wheel(-4);
@@ -136,7 +136,7 @@ TEST_F(List, ACardOpensTheOptionsOfItsOwnEntryEvenAboveTheHeader) {
     EXPECT_EQ(scene_as<LevelList>(), &again);
     click_at(989, 129);
     ASSERT_NE(scene_as<LevelContextMenu>(), nullptr);
-    EXPECT_EQ(scene_as<LevelContextMenu>()->name().text(), "A");
+    EXPECT_EQ(scene_as<LevelContextMenu>()->name_box().text(), "A");
 }
 
 TEST_F(List, TheNewLevelButtonWritesTheNextNumberedFileAndOpensTheEditor) {

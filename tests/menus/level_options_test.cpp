@@ -63,9 +63,9 @@ protected:
 TEST_F(Options, ReturnStoresAndSavesTheTypedNameAndTheScreenStays) {
     write_level("level1.json", R"({"name": "Old", "extra": [1]})");
     LevelContextMenu& menu = open_options("level1.json");
-    EXPECT_EQ(menu.name().text(), "Old");
+    EXPECT_EQ(menu.name_box().text(), "Old");
     click_name_box();
-    EXPECT_TRUE(menu.name().editing());
+    EXPECT_TRUE(menu.name_box().editing());
     backspaces(3);
     type_text("Caf\xc3\xa9 \xe2\x98\x83");
     type_text("\t");
@@ -73,7 +73,7 @@ TEST_F(Options, ReturnStoresAndSavesTheTypedNameAndTheScreenStays) {
     EXPECT_EQ(stored_name("level1.json"), "Old");
     press_key(keys::RETURN);
     EXPECT_EQ(scene_as<LevelContextMenu>(), &menu);
-    EXPECT_FALSE(menu.name().editing());
+    EXPECT_FALSE(menu.name_box().editing());
     EXPECT_FALSE(menu.save_failed());
     const std::string text = read_bytes(levels / "level1.json");
     EXPECT_NE(text.find("\"name\": \"Caf\\u00e9 \\u2603\""), std::string::npos) << text;
@@ -104,7 +104,7 @@ TEST_F(Options, ANameTakesThirtyTwoCharactersAndALongerOneFromTheFileStaysWhole)
     for (int i = 0; i < 20; ++i) type_text("z");
     std::string twenty_e;
     for (int i = 0; i < 20; ++i) twenty_e += "\xc3\xa9";
-    EXPECT_EQ(menu.name().text(), twenty_e + std::string(12, 'z'));
+    EXPECT_EQ(menu.name_box().text(), twenty_e + std::string(12, 'z'));
     backspaces(1);
     type_text("q");
     press_key(keys::RETURN);
@@ -114,11 +114,11 @@ TEST_F(Options, ANameTakesThirtyTwoCharactersAndALongerOneFromTheFileStaysWhole)
     LevelContextMenu& other = open_options("b.json");
     click_name_box();
     type_text("y");
-    EXPECT_EQ(other.name().text(), std::string(40, 'x'));
+    EXPECT_EQ(other.name_box().text(), std::string(40, 'x'));
     backspaces(9);
     type_text("y");
     type_text("y");
-    EXPECT_EQ(other.name().text(), std::string(31, 'x') + "y");
+    EXPECT_EQ(other.name_box().text(), std::string(31, 'x') + "y");
 }
 
 TEST_F(Options, TypedTextReachesTheFileOnlyAtASavePoint) {
@@ -136,8 +136,8 @@ TEST_F(Options, TypedTextReachesTheFileOnlyAtASavePoint) {
     click_name_box();
     type_text("2");
     click_panel();
-    EXPECT_FALSE(menu.name().editing());
-    EXPECT_EQ(menu.name().text(), "A2");
+    EXPECT_FALSE(menu.name_box().editing());
+    EXPECT_EQ(menu.name_box().text(), "A2");
     EXPECT_EQ(level_name_text(*entry->data()), "A");
     press_key(keys::ESCAPE);
     ASSERT_NE(scene_as<LevelList>(), nullptr);
@@ -169,7 +169,7 @@ TEST_F(Options, EditRewritesTheFileInTheProgramsFormEvenWhenNothingChanged) {
 TEST_F(Options, ANameThatIsNoTextIsShownAsItsJsonTextAndBecomesTextWhenStored) {
     write_level("a.json", R"({"name": [1, "x"], "objects": 7})");
     LevelContextMenu& menu = open_options("a.json");
-    EXPECT_EQ(menu.name().text(), "[1,\"x\"]");
+    EXPECT_EQ(menu.name_box().text(), "[1,\"x\"]");
     click_edit();
     EXPECT_EQ(*load_level(levels / "a.json")->member("name"), "[1,\"x\"]");
 }
@@ -179,7 +179,7 @@ TEST_F(Options, AnEmptiedNameIsSavedEmpty) {
     LevelContextMenu& menu = open_options("a.json");
     click_name_box();
     backspaces(3);
-    EXPECT_EQ(menu.name().text(), "");
+    EXPECT_EQ(menu.name_box().text(), "");
     press_key(keys::RETURN);
     EXPECT_EQ(*load_level(levels / "a.json")->member("name"), "");
 }
@@ -202,9 +202,9 @@ TEST_F(Options, DeleteNeedsASecondClickAndTheNameBoxOrPanelDisarmsIt) {
     // Armed while editing: typing still goes to the name.
     click_delete();
     EXPECT_TRUE(menu.confirm_delete());
-    EXPECT_TRUE(menu.name().editing());
+    EXPECT_TRUE(menu.name_box().editing());
     type_text("k");
-    EXPECT_EQ(menu.name().text(), "Unnamedk");
+    EXPECT_EQ(menu.name_box().text(), "Unnamedk");
     click_panel();
     EXPECT_FALSE(menu.confirm_delete());
     click_delete();
@@ -221,13 +221,13 @@ TEST_F(Options, AFolderNamedLikeALevelStaysAndItsFailedWritesAreShown) {
     std::filesystem::create_directory(levels / "x.json");
     std::ofstream(levels / "x.json" / "inside.txt") << "kept";
     LevelContextMenu& menu = open_options("x.json");
-    EXPECT_EQ(menu.name().text(), "Unnamed");
+    EXPECT_EQ(menu.name_box().text(), "Unnamed");
 
     click_name_box();
     type_text("!");
     press_key(keys::RETURN);
     EXPECT_TRUE(menu.save_failed());
-    EXPECT_EQ(menu.name().text(), "Unnamed!");
+    EXPECT_EQ(menu.name_box().text(), "Unnamed!");
     EXPECT_GT(count_near(UNDER_NAME_BOX, RED, 20), 30);
     EXPECT_TRUE(std::filesystem::is_directory(levels / "x.json"));
 

@@ -17,11 +17,11 @@ LevelData level_of(const std::string& objects) {
 }
 
 // Whether the run completes the level, played from the start to its end.
-bool completes_from_scratch(const LevelData& level, const std::vector<JumpEvent>& events) {
+bool completes_from_scratch(const LevelData& level, const std::vector<ScriptedEvent>& events) {
     PlaytestSim sim(level);
     std::size_t next = 0;
     for (long long f = 1; f < 100000; ++f) {
-        for (; next < events.size() && events[next].frame == f; ++next) events[next].press ? sim.press() : sim.release();
+        hand_over(sim, events, next, f);
         sim.update();
         if (sim.player.dead) return false;
         if (sim.player.completed) return true;
@@ -31,12 +31,12 @@ bool completes_from_scratch(const LevelData& level, const std::vector<JumpEvent>
 
 // The window of press k found by moving it one frame at a time and
 // replaying everything.
-std::pair<long long, long long> window_by_replay(const LevelData& level, std::vector<JumpEvent> events,
+std::pair<long long, long long> window_by_replay(const LevelData& level, std::vector<ScriptedEvent> events,
                                                  std::size_t press, std::size_t release) {
     const long long at = events[press].frame;
     long long earliest = at, latest = at;
     auto moved_ok = [&](long long d) {
-        std::vector<JumpEvent> e = events;
+        std::vector<ScriptedEvent> e = events;
         e[press].frame += d;
         e[release].frame += d;
         return e[press].frame >= 1 && completes_from_scratch(level, e);
@@ -88,7 +88,7 @@ TEST(PressWindows, EveryPressOfASampleRunAgreesWithReplaysAndNeighboursCutThem) 
         SCOPED_TRACE("press " + std::to_string(k + 1));
         EXPECT_EQ(one_thread[k].earliest, two_threads[k].earliest);
         EXPECT_EQ(one_thread[k].latest, two_threads[k].latest);
-        while (!solved.events[press].press) ++press;
+        while (!is_press(solved.events[press])) ++press;
         const PressWindow& w = one_thread[k];
         // Where no neighbour cuts it, a frame beyond either end fails.
         if (!w.cut_before && !w.cut_after) {

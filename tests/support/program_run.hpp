@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "app/event_script.hpp"
+#include "script/event_script.hpp"
 #include "media/color.hpp"
 #include "media/rect.hpp"
 #include "program/headless_program.hpp"

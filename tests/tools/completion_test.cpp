@@ -11,7 +11,7 @@
 
 #include <gtest/gtest.h>
 
-#include "app/command_line.hpp"
+#include "program/command_line.hpp"
 #include "support/file_helpers.hpp"
 #include "support/tool_run.hpp"
 

@@ -67,12 +67,11 @@ int cmd_bench_play(const std::vector<std::string>& args) {
     // reading the figures.
     int deaths = 0;
     bool was_dead = false;
-    static const std::vector<Event> NO_EVENTS;
     Progress progress("bench-play");
+    std::size_t next = 0;
     for (long long f = 1; f <= frames; ++f) {
         if (progress.due()) progress.show("frame " + std::to_string(f) + " of " + std::to_string(frames));
-        auto events = script.find(f);
-        const std::vector<Event>& batch = events == script.end() ? NO_EVENTS : events->second;
+        const std::vector<Event> batch = frame_events(script, next, f);
         bench.time_frame(run.program.screen, [&] {
             run.program.step(batch);
             run.program.paint();

@@ -15,6 +15,7 @@
 #include "command_options.hpp"
 #include "commands.hpp"
 #include "editor/level_editor.hpp"
+#include "editor/open_level.hpp"
 #include "headless.hpp"
 #include "progress.hpp"
 #include "menus/level_context_menu.hpp"
@@ -100,7 +101,17 @@ int cmd_bench_save(const std::vector<std::string>& args) {
         options.error(level_file + ": cannot be copied: " + ec.message());
         return 2;
     }
+    // The program's screens, but that the editor the list opens is kept here
+    // too, to read its status line. Both outlive the program.
+    std::shared_ptr<LevelEditor> editor;
+    Navigation screens = program_screens();
+    screens.editor = [&editor](App& app, const std::filesystem::path& path, LevelDataRef data,
+                               LevelFileWrite write) -> std::shared_ptr<Scene> {
+        editor = open_level_in_editor(app, path, std::move(data), write);
+        return editor;
+    };
     HeadlessProgram program(tool_folders().paths);
+    program.app.screens = &screens;
     program.res.paths.levels_dir = scratch.path / "levels";
     const double start_rss = peak_rss_mb();
 
@@ -118,8 +129,7 @@ int cmd_bench_save(const std::vector<std::string>& args) {
         program.frame(click_at(LevelList::card_rect(0, 0)));
         program.frame(click_at(LevelContextMenu::editor_btn_rect()));
     });
-    auto* editor = dynamic_cast<LevelEditor*>(program.app.scene.get());
-    if (!editor) {
+    if (!editor || program.app.scene != editor) {
         options.error("the editor did not open");
         return 2;
     }

@@ -11,7 +11,7 @@
 #include <system_error>
 #include <utility>
 
-#include "app/event_script.hpp"
+#include "script/event_script.hpp"
 #include "storage/file_io.hpp"
 
 CommandOptions::CommandOptions(std::string command, const char* help) : command_(std::move(command)), help_(help) {}

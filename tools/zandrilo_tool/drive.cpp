@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "app/event_script.hpp"
+#include "script/event_script.hpp"
 #include "program/headless_program.hpp"
 #include "command_options.hpp"
 #include "commands.hpp"

@@ -17,8 +17,12 @@ Script play_events(const EventScript& script) {
     Script events;
     ReplayState state;
     for (const auto& [frame, steps] : script.frames) {
-        for (Event& e : replay_frame(steps, state))
-            if (play_control(e)) events[frame].push_back(std::move(e));
+        for (Event& e : replay_frame(steps, state)) {
+            if (!play_control(e)) continue;
+            ScriptedEvent scripted{frame, {}};
+            scripted.step.event = std::move(e);
+            events.push_back(std::move(scripted));
+        }
     }
     return events;
 }
@@ -48,9 +52,10 @@ HeadlessPlaytest::HeadlessPlaytest(const LevelDataRef& level, bool with_pictures
                                    const std::filesystem::path& settings_file)
     : program(tool_folders().paths,
               {.first_scene =
-                   [&level](App& app) {
-                       return app.screens->playtest(app, level, std::make_shared<ReturnTarget>());
+                   [this, &level](App& app) {
+                       playtest = std::make_shared<Playtest>(app, level,
+                                                             std::make_shared<ReturnTarget>());
+                       return playtest;
                    },
                .settings_file = settings_file,
-               .pictures = with_pictures}),
-      playtest(std::dynamic_pointer_cast<Playtest>(program.app.scene)) {}
+               .pictures = with_pictures}) {}

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "app/event_script.hpp"
+#include "script/event_script.hpp"
 #include "playtest/playtest.hpp"
 #include "program/headless_program.hpp"
 #include "storage/level_ref.hpp"
@@ -20,9 +20,9 @@
 // a build, the installed assets and the user's data folder once installed.
 ProgramFolders tool_folders();
 
-// The events of a script that a play-test acts on, by the frame before whose
-// update they arrive.
-using Script = std::map<long long, std::vector<Event>>;
+// The events of a script that a play-test acts on, as they are handed over
+// (replayed already), sorted by frame.
+using Script = std::vector<ScriptedEvent>;
 
 // The script's events as `drive` would hand them over, keeping only the jump
 // control and Escape: the rest means nothing to a play-test.
@@ -48,6 +48,7 @@ struct HeadlessPlaytest {
 
     bool returned() const { return program.app.scene != playtest; }
 
-    HeadlessProgram program;
+    // Before the program, which makes it as its first screen.
     std::shared_ptr<Playtest> playtest;
+    HeadlessProgram program;
 };

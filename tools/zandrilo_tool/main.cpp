@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "app/version.hpp"
+#include "program/version.hpp"
 #include "commands.hpp"
 
 namespace {

@@ -22,12 +22,11 @@ bool write_playthrough_video(const std::string& command, const LevelDataRef& lev
     }
     HeadlessPlaytest run(level, true, settings_file);
     if (start) run.playtest->start_from(*start);
-    static const std::vector<Event> NO_EVENTS;
     Progress progress(command);
     const auto started = std::chrono::steady_clock::now();
+    std::size_t next = 0;
     for (long long f = 1; f <= frames; ++f) {
-        const auto it = events.find(f);
-        run.program.step(it == events.end() ? NO_EVENTS : it->second);
+        run.program.step(frame_events(events, next, f));
         // The frame in which the play-test hands back shows no play-test.
         if (run.returned()) break;
         run.program.paint();

@@ -152,7 +152,7 @@ void draw_legend(Surface& img, SystemFont& font, const RouteDrawing& route) {
 
 }  // namespace
 
-RouteDrawing route_of(const LevelData& level, const std::vector<JumpEvent>& events) {
+RouteDrawing route_of(const LevelData& level, const std::vector<ScriptedEvent>& events) {
     RouteDrawing route;
     PlaytestSim sim(level);
     const auto centre = [&sim] {
@@ -164,8 +164,8 @@ RouteDrawing route_of(const LevelData& level, const std::vector<JumpEvent>& even
     const long long last = events.empty() ? 0 : events.back().frame;
     for (long long f = 1; f < 10'000'000; ++f) {
         for (; next < events.size() && events[next].frame == f; ++next) {
-            if (events[next].press) route.presses.push_back({centre(), std::nullopt});
-            events[next].press ? sim.press() : sim.release();
+            if (is_press(events[next])) route.presses.push_back({centre(), std::nullopt});
+            hand_over(sim, events[next]);
         }
         sim.update();
         if (sim.player.dead || sim.player.completed) break;

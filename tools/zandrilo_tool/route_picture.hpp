@@ -32,7 +32,7 @@ struct RouteDrawing {
 constexpr int ROUTE_STRIP_COLUMNS = 100;
 
 // The path and presses of a run of the level, replayed from its events.
-RouteDrawing route_of(const LevelData& level, const std::vector<JumpEvent>& events);
+RouteDrawing route_of(const LevelData& level, const std::vector<ScriptedEvent>& events);
 
 // Draws the picture and writes it as a PNG at file, whole or not at all;
 // empty when it worked, else why not.

@@ -221,11 +221,10 @@ int cmd_sim(const std::vector<std::string>& args) {
     }
     int status = 0;
     RunSummary summary;
-    static const std::vector<Event> NO_EVENTS;
     long long last = 0;
+    std::size_t next = 0;
     for (long long f = 1; f <= opt.frames; ++f) {
-        auto events = script.find(f);
-        run.program.step(events == script.end() ? NO_EVENTS : events->second);
+        run.program.step(frame_events(script, next, f));
         last = f;
         const bool returned = run.returned();
         summary.observe(f, *run.playtest);

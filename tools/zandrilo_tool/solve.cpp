@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "app/event_script.hpp"
+#include "script/event_script.hpp"
 #include "command_options.hpp"
 #include "commands.hpp"
 #include "headless.hpp"
@@ -85,10 +85,9 @@ bool sim_replays(const LevelDataRef& level, const std::string& script_text, long
     if (!script) return false;
     const Script events = play_events(*script);
     HeadlessPlaytest run(level, false, settings_file);
-    static const std::vector<Event> NO_EVENTS;
+    std::size_t next = 0;
     for (long long f = 1; f <= frame; ++f) {
-        const auto it = events.find(f);
-        run.program.step(it == events.end() ? NO_EVENTS : it->second);
+        run.program.step(frame_events(events, next, f));
         const PlayerState& p = run.playtest->sim().player;
         if (p.dead) return false;
         if (p.completed) return f == frame;
@@ -141,13 +140,10 @@ Shown show_the_run(const LevelDataRef& level, const SolveResult& result, bool wi
             std::fprintf(stderr, "zandrilo-tool solve: no video: no run completes the level\n");
             return shown;
         }
-        Script events;
-        for (const JumpEvent& e : result.events)
-            events[e.frame].push_back(e.press ? Event::key_down(keys::SPACE) : Event::key_up(keys::SPACE));
         const auto start = std::chrono::steady_clock::now();
         // Through the completion animation, until the play-test hands back.
         const long long frames = result.frame + COMPLETED_WAIT + 1;
-        if (!write_playthrough_video("solve", level, events, frames, *video_file, settings_file)) shown.failed = true;
+        if (!write_playthrough_video("solve", level, result.events, frames, *video_file, settings_file)) shown.failed = true;
         shown.video_seconds = seconds_since(start);
         shown.video_frames = result.frame + COMPLETED_WAIT;
     }

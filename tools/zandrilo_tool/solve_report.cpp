@@ -30,8 +30,7 @@ std::string solve_outcome_text(const SolveResult& result) {
 
 std::string solve_script_text(const SolveResult& result, const std::string& level_name) {
     std::string s = "# " + level_name + ": " + solve_outcome_text(result) + ". Found by zandrilo-tool solve.\n";
-    for (const JumpEvent& e : result.events)
-        s += std::to_string(e.frame) + (e.press ? " key Space\n" : " keyup Space\n");
+    for (const ScriptedEvent& e : result.events) s += script_line(e);
     return s;
 }
 

@@ -70,3 +70,39 @@ PlayWorld build_play_world(const LevelData& level) {
     w.index_columns();
     return w;
 }
+
+PlayWorld::Slice PlayWorld::slice(int left, int right) const {
+    auto reaches = [&](const Rect& r) { return r.x < right && r.right() > left; };
+    // The column indexes find every shape of the stretch among others; the
+    // exact test decides, in list order.
+    const Rect stretch{left, 0, right - left, 1};
+    std::vector<std::size_t> scratch;
+    PlayWorld n;
+    Slice out;
+    for (std::size_t i : near(solid_columns, stretch, scratch))
+        if (i < floor_index() && reaches(solids[i])) n.solids.push_back(solids[i]);
+    n.solids.push_back(floor_rect());
+    n.solids.push_back(ceil_as_built());
+    for (std::size_t i : near(hazard_columns, stretch, scratch))
+        if (reaches(hazards[i])) n.hazards.push_back(hazards[i]);
+    for (std::size_t i : near(pad_columns, stretch, scratch))
+        if (reaches(pads[i].rect)) n.pads.push_back(pads[i]);
+    for (std::size_t i : near(orb_columns, stretch, scratch)) {
+        if (!reaches(orbs[i].rect)) continue;
+        n.orbs.push_back(orbs[i]);
+        out.orbs.push_back(i);
+    }
+    for (std::size_t i : near(portal_columns, stretch, scratch)) {
+        if (!reaches(portals[i].rect)) continue;
+        n.portals.push_back(portals[i]);
+        out.portals.push_back(i);
+    }
+    n.start_x = start_x;
+    n.start_y = start_y;
+    n.furthest_x = furthest_x;
+    n.end_wall_x = end_wall_x;
+    n.end_wall_rect = end_wall_rect;
+    n.index_columns();
+    out.world = std::make_shared<const PlayWorld>(std::move(n));
+    return out;
+}

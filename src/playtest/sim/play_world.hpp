@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -126,6 +127,21 @@ struct PlayWorld {
         return NearShapes::of(scratch);
     }
     static constexpr int column_of(int x) { return ColumnIndex::column_of(x); }
+
+    // The stretch [left, right) of the course, in world pixels, as a world
+    // of its own: the shapes that reach into it, in list order, with the
+    // floor, the ceiling, the start and the end wall. Where every box a
+    // frame tests lies within the stretch, it plays exactly as this world.
+    struct Slice;
+    Slice slice(int left, int right) const;
+};
+
+// A stretch of a world, and for its orbs and portals their places in the
+// whole world's lists: a run's used orbs and portals keep those.
+struct PlayWorld::Slice {
+    std::shared_ptr<const PlayWorld> world;
+    std::vector<std::size_t> orbs;
+    std::vector<std::size_t> portals;
 };
 
 // The parts of a level object the play-test reads. An entry without usable

@@ -1,5 +1,7 @@
 #include "playtest/sim/playtest_sim.hpp"
 
+#include <algorithm>
+#include <bit>
 #include <cmath>
 
 #include "content/world.hpp"
@@ -248,4 +250,78 @@ void PlaytestSim::create_death_particles() {
         d.color = PLAY_DEATH_PARTICLE;
         p.death_particles.push_back(d);
     }
+}
+
+namespace {
+
+// A real on a grid of the given step, or its exact bits for step 0.
+std::uint64_t on_grid(double v, double step) {
+    if (step == 0.0) return std::bit_cast<std::uint64_t>(v + 0.0);
+    return static_cast<std::uint64_t>(static_cast<std::int64_t>(std::floor(v / step)));
+}
+
+// Renumbers used orbs or portals from one stretch's lists to another's.
+void renumber(std::set<int>& used, const std::vector<std::size_t>& from, const std::vector<std::size_t>& to) {
+    std::set<int> now;
+    for (int i : used) {
+        const std::size_t whole = from[static_cast<std::size_t>(i)];
+        const auto it = std::lower_bound(to.begin(), to.end(), whole);
+        if (it != to.end() && *it == whole) now.insert(static_cast<int>(it - to.begin()));
+    }
+    used = std::move(now);
+}
+
+// Orbs and portals the player has left behind for good play no part in what
+// comes: the reach of a press starts 5 px behind the box and the box only
+// moves on, so two cells behind it they are out of every reach.
+constexpr int BEHIND = 2 * CELL;
+
+}  // namespace
+
+void PlaytestSim::move_to_slice(const PlayWorld::Slice& from, const PlayWorld::Slice& to) {
+    renumber(player.orb_used, from.orbs, to.orbs);
+    renumber(player.portal_used, from.portals, to.portals);
+    move_to_world(to.world);
+}
+
+// Angles, the camera, the trail and the ceiling's place before the frame
+// play no part: every frame places the ceiling before the step reads it.
+// The runs of a frame stand at the same place, which is left out.
+StateKey PlaytestSim::state_key(const StateGrid& grid) const {
+    const PlayerState& p = player;
+    const auto mode = static_cast<std::size_t>(p.gamemode);
+    StateKey k;
+    k.py = on_grid(p.py, grid.py_step[mode]);
+    k.vy = on_grid(p.vy, grid.vy_step[mode]);
+    k.ceil = p.ship_ceil_y ? std::bit_cast<std::uint64_t>(*p.ship_ceil_y + 0.0) : 0;
+    std::uint64_t used = 0;
+    auto mix = [&used](std::uint64_t v) { used = (used ^ v) * 0x100000001b3ull + 0x9e37ull; };
+    for (int i : p.orb_used) mix(static_cast<std::uint64_t>(i) + 1);
+    mix(0);
+    for (int i : p.portal_used) mix(static_cast<std::uint64_t>(i) + 1);
+    k.used = used;
+    k.flags = static_cast<std::uint32_t>(p.gamemode) | (p.gravity_flipped ? 4u : 0u) | (p.on_ground ? 8u : 0u) |
+              (p.jump_used ? 16u : 0u) | (jump_held ? 32u : 0u) | (p.ship_ceil_y ? 64u : 0u);
+    return k;
+}
+
+// The wave trail and the death burst are drawing only.
+bool PlaytestSim::goes_on_like(const PlaytestSim& other) const {
+    const PlayerState& p = player;
+    const PlayerState& q = other.player;
+    return p.px == q.px && p.py == q.py && p.vy == q.vy && p.angle == q.angle && p.dead == q.dead &&
+           p.dead_timer == q.dead_timer && p.orb_used == q.orb_used && p.on_ground == q.on_ground &&
+           p.jump_used == q.jump_used && p.gravity_flipped == q.gravity_flipped && p.gamemode == q.gamemode &&
+           p.ship_ceil_y == q.ship_ceil_y && p.portal_used == q.portal_used && p.completed == q.completed &&
+           jump_held == other.jump_held && jump_pressed == other.jump_pressed && ceil_rect() == other.ceil_rect();
+}
+
+void PlaytestSim::drop_history() {
+    PlayerState& p = player;
+    const PlayWorld& w = *world_;
+    const int behind = trunc_int(p.px) - BEHIND;
+    std::erase_if(p.orb_used, [&](int i) { return w.orbs[static_cast<std::size_t>(i)].rect.right() <= behind; });
+    std::erase_if(p.portal_used, [&](int i) { return w.portals[static_cast<std::size_t>(i)].rect.right() <= behind; });
+    p.trail.clear();
+    p.death_particles.clear();
 }

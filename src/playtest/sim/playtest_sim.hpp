@@ -1,5 +1,8 @@
 #pragma once
 
+#include <array>
+#include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <set>
@@ -61,6 +64,37 @@ struct PlayerState {
     std::vector<DeathParticle> death_particles;
 };
 
+// How finely a state key tells reals apart, by mode (GameMode's order): the
+// step of the grid a height or a vertical speed is put on, 0 to keep its
+// exact bits.
+struct StateGrid {
+    std::array<double, 4> py_step{};
+    std::array<double, 4> vy_step{};
+};
+
+// What decides how a run goes on, a grid cell of it: two runs of one world
+// in the same frame (so at the same place along the course) whose keys are
+// equal go on alike, exactly so on a grid of exact bits.
+struct StateKey {
+    std::uint64_t py = 0;
+    std::uint64_t vy = 0;
+    std::uint64_t ceil = 0;
+    std::uint64_t used = 0;
+    std::uint32_t flags = 0;
+    bool operator==(const StateKey&) const = default;
+};
+
+struct StateKeyHash {
+    std::size_t operator()(const StateKey& k) const {
+        std::uint64_t h = 0x9e3779b97f4a7c15ull;
+        for (std::uint64_t v : {k.py, k.vy, k.ceil, k.used, std::uint64_t{k.flags}}) {
+            h ^= v + 0x9e3779b97f4a7c15ull + (h << 6) + (h >> 2);
+            h *= 0xff51afd7ed558ccdull;
+        }
+        return static_cast<std::size_t>(h ^ (h >> 33));
+    }
+};
+
 // What a frame asks of the scene around the simulation.
 enum class FrameOutcome {
     Continue,
@@ -108,6 +142,22 @@ public:
     void move_to_world(std::shared_ptr<const PlayWorld> world) { world_ = std::move(world); }
     // The ceiling where it stands now: each running frame places it for the mode.
     const Rect& ceil_rect() const { return ceil_; }
+
+    // Plays on in another stretch of the same whole world, from the stretch
+    // `from` it plays in now: the used orbs and portals take their places in
+    // the new one's lists, and those not in it are left behind for good.
+    void move_to_slice(const PlayWorld::Slice& from, const PlayWorld::Slice& to);
+
+    // This run's state as a key, on the grid.
+    StateKey state_key(const StateGrid& grid) const;
+    // Whether this run and another of the same world go on alike from here:
+    // everything the steps read is equal.
+    bool goes_on_like(const PlaytestSim& other) const;
+    // Drops what can no longer change the run, so that runs alike compare
+    // equal and copy without allocating: the orbs and portals left behind
+    // for good from the used sets, and the trail and the death burst, which
+    // are only drawn. For searches, which replay the run they report afresh.
+    void drop_history();
 
     // Readable by drawing and tests; tests may also set up a situation here.
     PlayerState player;

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "playtest/sim/playtest_sim.hpp"
+#include "script/event_script.hpp"
 #include "storage/level_ref.hpp"
 
 // How far a search may go.
@@ -19,13 +20,15 @@ struct SolveLimits {
     std::size_t max_frontier = 1000;
 };
 
-// A change of the jump control, handed over before the update of `frame`
-// (from 1): a press, or a release.
-struct JumpEvent {
-    long long frame = 0;
-    bool press = false;
-    bool operator==(const JumpEvent&) const = default;
-};
+// A run's input is a list of scripted events, presses and releases of the
+// jump control by Space (key Space, keyup Space), as a script says them.
+ScriptedEvent jump_event(long long frame, bool press);
+// Whether a run's event presses the jump control, as the play-test maps it.
+bool is_press(const ScriptedEvent& e);
+// Hands sim one event as the play-test maps it to its controls.
+void hand_over(PlaytestSim& sim, const ScriptedEvent& e);
+// Hands sim the run's events of `frame`, from `next` on; `next` moves past them.
+void hand_over(PlaytestSim& sim, const std::vector<ScriptedEvent>& events, std::size_t& next, long long frame);
 
 // What ended a run: an object by its id and cell, or "floor" or "ceiling"
 // (with no cell).
@@ -61,7 +64,7 @@ struct SolveResult {
     // reported, and how many presses it takes. NoWayThrough: the run that
     // died furthest on, up to the frame it died in; OutOfFrames: a run still
     // going.
-    std::vector<JumpEvent> events;
+    std::vector<ScriptedEvent> events;
     int presses = 0;
     // NoWayThrough: the furthest column the player's box reached and what
     // ended the runs there. OutOfFrames: the column of the runs still going.

@@ -19,28 +19,11 @@ struct Press {
     std::optional<std::size_t> release;
 };
 
-// Whether two runs of the same world go on alike from here: everything the
-// steps read. The wave trail and the death burst are drawing only.
-bool same_future(const PlaytestSim& a, const PlaytestSim& b) {
-    const PlayerState& p = a.player;
-    const PlayerState& q = b.player;
-    return p.px == q.px && p.py == q.py && p.vy == q.vy && p.angle == q.angle && p.dead == q.dead &&
-           p.dead_timer == q.dead_timer && p.orb_used == q.orb_used && p.on_ground == q.on_ground &&
-           p.jump_used == q.jump_used && p.gravity_flipped == q.gravity_flipped && p.gamemode == q.gamemode &&
-           p.ship_ceil_y == q.ship_ceil_y && p.portal_used == q.portal_used && p.completed == q.completed &&
-           a.jump_held == b.jump_held && a.jump_pressed == b.jump_pressed && a.ceil_rect() == b.ceil_rect();
-}
-
-void hand_over(PlaytestSim& sim, const std::vector<JumpEvent>& events, std::size_t& next, long long frame) {
-    for (; next < events.size() && events[next].frame == frame; ++next)
-        events[next].press ? sim.press() : sim.release();
-}
-
 // The original run, as the state before each frame's events: before[f] is
 // the run at the start of frame f (from 1), before its events.
 class Baseline {
 public:
-    Baseline(std::shared_ptr<const PlayWorld> world, const std::vector<JumpEvent>& events) {
+    Baseline(std::shared_ptr<const PlayWorld> world, const std::vector<ScriptedEvent>& events) {
         PlaytestSim sim(std::move(world));
         before_.push_back(sim);  // frame 0 is never played
         std::size_t next = 0;
@@ -64,17 +47,17 @@ private:
 // Whether the run with these events still completes the level. They differ
 // from the original's from frame `from` on and agree again after frame
 // `until`; past that, meeting the original's state means meeting its end.
-bool completes(const Baseline& base, const std::vector<JumpEvent>& events, long long from, long long until) {
+bool completes(const Baseline& base, const std::vector<ScriptedEvent>& events, long long from, long long until) {
     const long long start = std::clamp<long long>(from, 1, base.last_frame());
     PlaytestSim sim = base.before(start);
     std::size_t next = static_cast<std::size_t>(
-        std::find_if(events.begin(), events.end(), [start](const JumpEvent& e) { return e.frame >= start; }) -
+        std::find_if(events.begin(), events.end(), [start](const ScriptedEvent& e) { return e.frame >= start; }) -
         events.begin());
     // A run that neither dies nor completes has passed the end wall, out of
     // sight, long before this.
     const long long give_up = 2 * base.last_frame() + 600;
     for (long long f = start; f <= give_up; ++f) {
-        if (f > until && f <= base.last_frame() && same_future(sim, base.before(f))) return base.completed();
+        if (f > until && f <= base.last_frame() && sim.goes_on_like(base.before(f))) return base.completed();
         hand_over(sim, events, next, f);
         sim.update();
         if (sim.player.dead) return false;
@@ -83,30 +66,30 @@ bool completes(const Baseline& base, const std::vector<JumpEvent>& events, long 
     return false;
 }
 
-std::vector<Press> presses_of(const std::vector<JumpEvent>& events) {
+std::vector<Press> presses_of(const std::vector<ScriptedEvent>& events) {
     std::vector<Press> presses;
     for (std::size_t i = 0; i < events.size(); ++i) {
-        if (!events[i].press) continue;
+        if (!is_press(events[i])) continue;
         // A run's events alternate: a press's release, if any, comes next.
         Press p{i, std::nullopt};
-        if (i + 1 < events.size() && !events[i + 1].press) p.release = i + 1;
+        if (i + 1 < events.size() && !is_press(events[i + 1])) p.release = i + 1;
         presses.push_back(p);
     }
     return presses;
 }
 
 // The events with press k and its release moved by `by` frames.
-std::vector<JumpEvent> moved(const std::vector<JumpEvent>& events, const Press& k, long long by) {
-    std::vector<JumpEvent> out = events;
+std::vector<ScriptedEvent> moved(const std::vector<ScriptedEvent>& events, const Press& k, long long by) {
+    std::vector<ScriptedEvent> out = events;
     out[k.press].frame += by;
     if (k.release) out[*k.release].frame += by;
     // The other events keep their order among themselves and before or after
     // the moved ones: a frame's events go in list order.
-    std::stable_sort(out.begin(), out.end(), [](const JumpEvent& a, const JumpEvent& b) { return a.frame < b.frame; });
+    std::stable_sort(out.begin(), out.end(), [](const ScriptedEvent& a, const ScriptedEvent& b) { return a.frame < b.frame; });
     return out;
 }
 
-PressWindow window_of(const Baseline& base, const std::vector<JumpEvent>& events, const std::vector<Press>& presses,
+PressWindow window_of(const Baseline& base, const std::vector<ScriptedEvent>& events, const std::vector<Press>& presses,
                       std::size_t k) {
     const Press& p = presses[k];
     const long long at = events[p.press].frame;
@@ -143,7 +126,7 @@ PressWindow window_of(const Baseline& base, const std::vector<JumpEvent>& events
 
 }  // namespace
 
-std::vector<PressWindow> press_windows(const LevelData& level, const std::vector<JumpEvent>& events,
+std::vector<PressWindow> press_windows(const LevelData& level, const std::vector<ScriptedEvent>& events,
                                        unsigned threads) {
     const Baseline base(std::make_shared<const PlayWorld>(build_play_world(level)), events);
     const std::vector<Press> presses = presses_of(events);

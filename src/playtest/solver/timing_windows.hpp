@@ -23,5 +23,5 @@ struct PressWindow {
 
 // The windows of the presses of `events`, a run of the level that completes
 // it (solve_level's). Uses `threads` threads, at least one.
-std::vector<PressWindow> press_windows(const LevelData& level, const std::vector<JumpEvent>& events,
+std::vector<PressWindow> press_windows(const LevelData& level, const std::vector<ScriptedEvent>& events,
                                        unsigned threads = 2);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdio>
 #include <map>
 #include <optional>
@@ -39,6 +40,22 @@ struct ScriptStep {
     bool down = false;
 };
 
+// One scripted event: a step handed over before the update of frame `frame`
+// (from 1). Recordings, the solver's runs and the tool's storms and scripts
+// are lists of these, and all are written by script_line.
+struct ScriptedEvent {
+    long long frame = 0;
+    ScriptStep step;
+};
+
+// The one writer of the script form: "FRAME WORDS\n".
+std::string script_line(const ScriptedEvent& e);
+
+// The events of frame `frame` in a list sorted by frame, of Event steps as
+// they are handed over (replayed already). `next` keeps the place between
+// calls, so that the frames asked for must not go back.
+std::vector<Event> frame_events(const std::vector<ScriptedEvent>& events, std::size_t& next, long long frame);
+
 // Parses one line (without its frame number); nullopt with a reason when it
 // is not a step.
 std::optional<ScriptStep> parse_script_step(const std::string& words, std::string& why);
@@ -77,7 +94,7 @@ public:
     void record(long long frame, const std::vector<Event>& batch, Modifiers mods);
 
 private:
-    void line(long long frame, const std::string& words);
+    void line(long long frame, const ScriptStep& step);
     std::FILE* out_;
     Point pointer_{};
     Modifiers mods_{};

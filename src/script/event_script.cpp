@@ -1,4 +1,4 @@
-#include "app/event_script.hpp"
+#include "script/event_script.hpp"
 
 #include <charconv>
 #include <sstream>
@@ -304,14 +304,31 @@ std::string step_words(const ScriptStep& s) {
     return "";
 }
 
-void EventRecorder::line(long long frame, const std::string& words) {
-    std::fprintf(out_, "%lld %s\n", frame, words.c_str());
+std::string script_line(const ScriptedEvent& e) { return std::to_string(e.frame) + " " + step_words(e.step) + "\n"; }
+
+std::vector<Event> frame_events(const std::vector<ScriptedEvent>& events, std::size_t& next, long long frame) {
+    std::vector<Event> batch;
+    for (; next < events.size() && events[next].frame <= frame; ++next)
+        if (events[next].frame == frame && events[next].step.kind == ScriptStep::Kind::Event)
+            batch.push_back(events[next].step.event);
+    return batch;
+}
+
+void EventRecorder::line(long long frame, const ScriptStep& step) {
+    std::fputs(script_line({frame, step}).c_str(), out_);
 }
 
 void EventRecorder::record(long long frame, const std::vector<Event>& batch, Modifiers mods) {
     if (batch.empty()) return;
-    if (mods.ctrl != mods_.ctrl) line(frame, std::string(mods.ctrl ? "hold" : "release") + " ctrl");
-    if (mods.shift != mods_.shift) line(frame, std::string(mods.shift ? "hold" : "release") + " shift");
+    const auto modifier = [&](bool ctrl, bool down) {
+        ScriptStep step;
+        step.kind = ScriptStep::Kind::Modifier;
+        step.ctrl = ctrl;
+        step.down = down;
+        line(frame, step);
+    };
+    if (mods.ctrl != mods_.ctrl) modifier(true, mods.ctrl);
+    if (mods.shift != mods_.shift) modifier(false, mods.shift);
     mods_ = mods;
     for (const Event& e : batch) {
         ScriptStep step;
@@ -320,25 +337,32 @@ void EventRecorder::record(long long frame, const std::vector<Event>& batch, Mod
         case EventType::KeyDown:
             // Text that came without a press of its own is replayed on a
             // press of the unknown key, "#0", so it never joins another press.
-            line(frame, step_words(step));
-            if (!e.text.empty()) line(frame, "text " + escape_script_text(e.text));
+            line(frame, step);
+            if (!e.text.empty()) {
+                ScriptStep typed;
+                typed.kind = ScriptStep::Kind::Text;
+                typed.text = e.text;
+                line(frame, typed);
+            }
             break;
         case EventType::MouseDown:
         case EventType::MouseUp:
             if (button_name(e.button).empty()) break;
             // Buttons act at the pointer when replayed.
             if (Point{e.x, e.y} != pointer_) {
-                line(frame, "move " + std::to_string(e.x) + " " + std::to_string(e.y));
+                ScriptStep move;
+                move.event = Event::motion(e.x, e.y);
+                line(frame, move);
                 pointer_ = {e.x, e.y};
             }
-            line(frame, step_words(step));
+            line(frame, step);
             break;
         case EventType::MouseMotion:
             pointer_ = {e.x, e.y};
-            line(frame, step_words(step));
+            line(frame, step);
             break;
         default:
-            line(frame, step_words(step));
+            line(frame, step);
             break;
         }
     }

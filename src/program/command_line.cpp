@@ -1,6 +1,6 @@
-#include "app/command_line.hpp"
+#include "program/command_line.hpp"
 
-#include "app/event_script.hpp"
+#include "script/event_script.hpp"
 #include "storage/level_document.hpp"
 
 const char* const PROGRAM_HELP =

@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "app/event_script.hpp"
+#include "script/event_script.hpp"
 #include "support/file_helpers.hpp"
 #include "support/temp_dir.hpp"
 
