@@ -216,8 +216,8 @@ void LevelEditor::draw_top_bar(Surface& screen, Point pointer) {
 }
 
 void LevelEditor::draw_status(Surface& screen) {
-    if (status_t_ <= 0) return;
+    if (status_left_ <= 0) return;
     Surface message = pics_.font_text(app_.res.font, status_msg_, 22, ACCENT).share();
-    message.set_alpha(std::min(255, 8 * status_t_));
+    message.set_alpha(std::min(255, 8 * status_left_));
     blit_anchored(screen, message, WIDTH / 2, 570, Anchor::Center);
 }

@@ -47,7 +47,7 @@ bool LevelEditor::lookup_consistent() const {
 
 void LevelEditor::show_status(const std::string& message) {
     status_msg_ = message;
-    status_t_ = STATUS_FRAMES;
+    status_left_ = STATUS_FRAMES;
     leave_unsaved_ = false;
     quit_unsaved_ = false;
 }
@@ -79,7 +79,7 @@ bool LevelEditor::on_quit() {
     std::fprintf(stderr, "zandrilo: %s could not be saved, and no copy of it could be written\n", path_.c_str());
     // With no copy anywhere the edit would be gone with the window: it stays
     // open and says so, unless the user closes it again while it does.
-    if (quit_unsaved_ && status_t_ > 0) return true;
+    if (quit_unsaved_ && status_left_ > 0) return true;
     // The editor's font has letters and digits only: two spaces part the clauses.
     show_status("Not saved  no copy kept  close again to quit");
     quit_unsaved_ = true;
@@ -101,8 +101,8 @@ void LevelEditor::open_settings() {
 }
 
 void LevelEditor::update() {
-    if (status_t_ > 0) --status_t_;
-    if (status_t_ == 0) leave_unsaved_ = quit_unsaved_ = false;
+    if (status_left_ > 0) --status_left_;
+    if (status_left_ == 0) leave_unsaved_ = quit_unsaved_ = false;
     name_.tick();
 }
 
@@ -139,7 +139,7 @@ void LevelEditor::handle_name_event(const Event& e) {
 
 void LevelEditor::key_down(const Event& e) {
     if (e.key == keys::ESCAPE) {
-        if (leave_unsaved_ && status_t_ > 0) {
+        if (leave_unsaved_ && status_left_ > 0) {
             leave_to_level_list();
             return;
         }

@@ -47,7 +47,7 @@ public:
     bool eraser() const { return eraser_; }
     EditorTab editor_tab() const { return editor_tab_; }
     const std::string& status_message() const { return status_msg_; }
-    int status_frames() const { return status_t_; }
+    int status_frames() const { return status_left_; }
     const TextField& name_field() const { return name_; }
 
 private:
@@ -122,7 +122,7 @@ private:
     bool eraser_ = false;
 
     std::string status_msg_;
-    int status_t_ = 0;
+    int status_left_ = 0;
     // An Escape whose save failed keeps the editor open; another Escape while
     // that message shows leaves without writing.
     bool leave_unsaved_ = false;

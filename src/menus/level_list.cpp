@@ -10,7 +10,7 @@
 #include "menus/menu_colors.hpp"
 #include "media/pictures.hpp"
 #include "menus/editor_menu.hpp"
-#include "menus/level_context_menu.hpp"
+#include "menus/level_options.hpp"
 #include "storage/level_document.hpp"
 #include "storage/level_file.hpp"
 #include "text/bitmap_font.hpp"
@@ -129,7 +129,7 @@ void LevelList::handle_event(const Event& e) {
             return;
         }
         const int i = card_at(Point{e.x, e.y}, scroll_, static_cast<int>(levels_.size()));
-        if (i >= 0) app_.scene = std::make_shared<LevelContextMenu>(app_, levels_[static_cast<std::size_t>(i)]);
+        if (i >= 0) app_.scene = std::make_shared<LevelOptions>(app_, levels_[static_cast<std::size_t>(i)]);
     }
 }
 

@@ -41,7 +41,7 @@ void MainMenu::handle_event(const Event& e) {
     if (e.type != EventType::MouseDown || e.button != 1) return;
     if (make_rect().collidepoint(e.x, e.y)) app_.scene = std::make_shared<EditorMenu>(app_);
     if (icon_rect().collidepoint(e.x, e.y)) app_.scene = std::make_shared<IconEditor>(app_);
-    if (settings_rect().collidepoint(e.x, e.y)) app_.scene = std::make_shared<Settings>(app_);
+    if (settings_rect().collidepoint(e.x, e.y)) app_.scene = std::make_shared<SettingsScreen>(app_);
 }
 
 void MainMenu::update() { ++t_; }

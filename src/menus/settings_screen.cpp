@@ -16,23 +16,23 @@ namespace {
 
 }  // namespace
 
-Settings::Settings(App& app)
+SettingsScreen::SettingsScreen(App& app)
     : app_(app),
       backdrop_(menu_background(app_.res), 120),
       settings_(read_settings(app_.res.paths.settings_file())) {}
 
-Rect Settings::panel_rect() { return Rect{WIDTH / 2 - 220, HEIGHT / 2 - 140, 440, 280}; }
+Rect SettingsScreen::panel_rect() { return Rect{WIDTH / 2 - 220, HEIGHT / 2 - 140, 440, 280}; }
 
-Rect Settings::toggle_rect() { return Rect{panel_rect().x + 30, panel_rect().y + 80, 380, 50}; }
+Rect SettingsScreen::toggle_rect() { return Rect{panel_rect().x + 30, panel_rect().y + 80, 380, 50}; }
 
-Rect Settings::volume_slider_rect() { return Rect{panel_rect().x + 30, panel_rect().y + 150, 380, 40}; }
+Rect SettingsScreen::volume_slider_rect() { return Rect{panel_rect().x + 30, panel_rect().y + 150, 380, 40}; }
 
-Rect Settings::back_btn_rect() {
+Rect SettingsScreen::back_btn_rect() {
     Rect p = panel_rect();
     return Rect{p.centerx() - 60, p.bottom() - 55, 120, 40};
 }
 
-void Settings::handle_event(const Event& e) {
+void SettingsScreen::handle_event(const Event& e) {
     switch (e.type) {
     case EventType::KeyDown:
         if (e.key == keys::ESCAPE) leave();
@@ -57,7 +57,7 @@ void Settings::handle_event(const Event& e) {
     }
 }
 
-void Settings::left_press(Point p) {
+void SettingsScreen::left_press(Point p) {
     if (!panel_rect().collidepoint(p)) {
         leave();
     } else if (toggle_rect().collidepoint(p)) {
@@ -72,7 +72,7 @@ void Settings::left_press(Point p) {
     }
 }
 
-void Settings::update_volume_from_mouse(int x) {
+void SettingsScreen::update_volume_from_mouse(int x) {
     Rect s = volume_slider_rect();
     double ratio = static_cast<double>(x - s.x) / s.w;
     // At and past the ends the file gets the whole numbers 0 and 1.
@@ -87,13 +87,13 @@ void Settings::update_volume_from_mouse(int x) {
     request_save();
 }
 
-void Settings::request_save() {
+void SettingsScreen::request_save() {
     // A drag brings many motion events a frame: the file gets the last of
     // them, once, before the frame ends.
     save_pending_ = true;
 }
 
-void Settings::write_pending() {
+void SettingsScreen::write_pending() {
     if (!save_pending_) return;
     save_pending_ = false;
     // A disk sync costs about a frame on these machines, so while the volume
@@ -122,16 +122,16 @@ void Settings::write_pending() {
     write_failed_ = outcome == WriteOutcome::Failed;
 }
 
-void Settings::update() { write_pending(); }
+void SettingsScreen::update() { write_pending(); }
 
-bool Settings::on_quit() {
+bool SettingsScreen::on_quit() {
     dragging_volume_ = false;
     if (needs_sync_) save_pending_ = true;
     write_pending();
     return true;
 }
 
-void Settings::leave() {
+void SettingsScreen::leave() {
     // This screen gets no update once it is replaced.
     dragging_volume_ = false;
     if (needs_sync_) save_pending_ = true;
@@ -139,7 +139,7 @@ void Settings::leave() {
     app_.scene = std::make_shared<MainMenu>(app_);
 }
 
-void Settings::draw(Surface& screen) {
+void SettingsScreen::draw(Surface& screen) {
     BitmapFont& font = app_.res.font;
     backdrop_.draw(screen);
 
@@ -179,6 +179,6 @@ void Settings::draw(Surface& screen) {
     }
 }
 
-std::vector<SceneControl> Settings::controls() const {
+std::vector<SceneControl> SettingsScreen::controls() const {
     return {{toggle_rect(), 3}, {volume_slider_rect(), 3}, {back_btn_rect(), 3}, {panel_rect(), 3}};
 }

@@ -6,9 +6,9 @@
 
 // The user settings: the wave trail and the music volume. Every change goes
 // to settings.json and a volume change to the music player at once.
-class Settings : public Scene {
+class SettingsScreen : public Scene {
 public:
-    Settings(App& app);
+    SettingsScreen(App& app);
 
     void handle_event(const Event& e) override;
     // Writes the changes of the frame's events, once.

@@ -187,15 +187,19 @@ bool rename_without_replacing(const std::filesystem::path& from, const std::file
 
 }  // namespace
 
-bool sync_file(const std::filesystem::path& path) {
-    const auto target = save_target(path);
-    if (!target || !target->old) return false;
-    const int fd = ::open(target->file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) return false;
-    const bool ok = ::fsync(fd) == 0;
-    ::close(fd);
-    sync_folder(folder_of(target->file));
-    return ok;
+bool sync_file(const std::filesystem::path& path) noexcept {
+    return guarded(
+        [&]() -> bool {
+            const auto target = save_target(path);
+            if (!target || !target->old) return false;
+            const int fd = ::open(target->file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+            if (fd < 0) return false;
+            const bool ok = ::fsync(fd) == 0;
+            ::close(fd);
+            sync_folder(folder_of(target->file));
+            return ok;
+        },
+        false);
 }
 
 WriteResult write_file_atomically(const std::filesystem::path& path, const std::string& text,

@@ -36,7 +36,7 @@ WriteResult write_file_atomically(const std::filesystem::path& path, const std::
 
 // Flushes a file written Unsynced, and its folder, to disk; false when it
 // is no regular file or could not be opened or flushed.
-bool sync_file(const std::filesystem::path& path);
+bool sync_file(const std::filesystem::path& path) noexcept;
 
 // Writes text as a new file at path, durably and all at once, as
 // write_file_atomically does, but only while the name is free: when

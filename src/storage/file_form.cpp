@@ -6,9 +6,9 @@
 
 #include <nlohmann/json.hpp>
 
-#include "storage/json_text.hpp"
 #include "storage/level_document.hpp"
 #include "storage/read_limits.hpp"
+#include "storage/real_text.hpp"
 
 namespace {
 

@@ -47,19 +47,23 @@ std::optional<std::string> read_text_file(const std::filesystem::path& path) noe
     return guarded([&] { return read_whole_file(path); }, std::nullopt);
 }
 
-std::string why_unreadable(const std::filesystem::path& path) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) return std::strerror(errno);
-    struct stat st {};
-    const bool stated = ::fstat(fd, &st) == 0;
-    const int stat_error = errno;
-    ::close(fd);
-    if (!stated) return std::strerror(stat_error);
-    if (S_ISDIR(st.st_mode)) return "is a folder";
-    if (!S_ISREG(st.st_mode)) return "is not a regular file";
-    if (static_cast<std::uintmax_t>(st.st_size) > MAX_FILE_BYTES)
-        return "is larger than " + std::to_string(MAX_FILE_MIB) + " MiB";
-    return "reading it failed";
+std::string why_unreadable(const std::filesystem::path& path) noexcept {
+    return guarded(
+        [&]() -> std::string {
+            const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+            if (fd < 0) return std::strerror(errno);
+            struct stat st {};
+            const bool stated = ::fstat(fd, &st) == 0;
+            const int stat_error = errno;
+            ::close(fd);
+            if (!stated) return std::strerror(stat_error);
+            if (S_ISDIR(st.st_mode)) return "is a folder";
+            if (!S_ISREG(st.st_mode)) return "is not a regular file";
+            if (static_cast<std::uintmax_t>(st.st_size) > MAX_FILE_BYTES)
+                return "is larger than " + std::to_string(MAX_FILE_MIB) + " MiB";
+            return "reading it failed";
+        },
+        [](const std::exception& e) { return std::string(e.what()); });
 }
 
 bool too_large_to_read(const std::filesystem::path& path) noexcept {

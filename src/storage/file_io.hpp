@@ -14,7 +14,7 @@ std::optional<std::string> read_text_file(const std::filesystem::path& path) noe
 // Why read_text_file gives nothing for path, in words for a message: the
 // system's reason ("No such file or directory"), "is a folder", "is not a
 // regular file" or "is larger than 128 MiB".
-std::string why_unreadable(const std::filesystem::path& path);
+std::string why_unreadable(const std::filesystem::path& path) noexcept;
 
 // Whether path is a regular file (links followed) too large to be read:
 // such a file is refused for its size alone, and nothing may take it for

@@ -21,7 +21,7 @@ bool is_continuation_byte(char c) { return (static_cast<unsigned char>(c) & 0xC0
 
 }  // namespace
 
-std::string shortened_file_name(std::string_view name, std::size_t room) {
+std::string shortened_file_name(std::string_view name, std::size_t room) noexcept {
     if (name.size() <= room) return std::string(name);
     std::size_t keep = room > HASH_DIGITS + 1 ? room - HASH_DIGITS - 1 : 0;
     // A character is kept whole or left out.

@@ -13,4 +13,4 @@ constexpr std::size_t MAX_FILE_NAME_BYTES = 255;
 // temporary and recovered copies) are made with it, so that they fit
 // whatever the length of that name and two long names still give two
 // different results. room must be at least 17.
-std::string shortened_file_name(std::string_view name, std::size_t room);
+std::string shortened_file_name(std::string_view name, std::size_t room) noexcept;

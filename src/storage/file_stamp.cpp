@@ -2,7 +2,7 @@
 
 #include <sys/stat.h>
 
-std::optional<FileStamp> file_stamp(const std::filesystem::path& path) {
+std::optional<FileStamp> file_stamp(const std::filesystem::path& path) noexcept {
     struct stat st {};
     if (::stat(path.c_str(), &st) != 0) return std::nullopt;
     // The status change time as well as the modification time: a tool that

@@ -19,4 +19,4 @@ struct FileStamp {
 
 // The stamp of the file path names, links followed; nullopt when nothing is
 // there.
-std::optional<FileStamp> file_stamp(const std::filesystem::path& path);
+std::optional<FileStamp> file_stamp(const std::filesystem::path& path) noexcept;

@@ -80,7 +80,7 @@ bool is_too_large(std::string_view t) {
 
 }  // namespace
 
-Prescan prescan(const std::string& text) {
+Prescan prescan(const std::string& text) noexcept {
     Prescan result;
     std::size_t separators = 0;
     std::size_t copied = 0;
@@ -137,7 +137,7 @@ Prescan prescan(const std::string& text) {
     return result;
 }
 
-bool starts_as_object(const std::string& text) {
+bool starts_as_object(const std::string& text) noexcept {
     const bool bom = text.compare(0, 3, "\xEF\xBB\xBF") == 0;
     const auto first = text.find_first_not_of(" \t\r\n", bom ? 3 : 0);
     return first != std::string::npos && text[first] == '{';

@@ -106,11 +106,11 @@ struct Prescan {
     // case, which copies nothing).
     std::optional<std::string> marked;
 };
-Prescan prescan(const std::string& text);
+Prescan prescan(const std::string& text) noexcept;
 
 // Whether the first thing in text, after a byte order mark and white
 // space, opens an object.
-bool starts_as_object(const std::string& text);
+bool starts_as_object(const std::string& text) noexcept;
 
 // Hands the events of text to handler, after the checks every reader makes:
 // no NUL byte, not too many values and keys, numbers beyond a double read as

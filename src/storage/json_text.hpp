@@ -9,15 +9,12 @@
 #include <nlohmann/json_fwd.hpp>
 
 #include "storage/read_limits.hpp"
-
-// A real in the shortest form that reads back as the same double, laid out
-// as the level files write it: 0.5, 1.0, 1e-05, 1e+16, 1000000000000000.0.
-std::string format_real(double v);
+#include "storage/real_text.hpp"
 
 // The program's text form of a JSON value: two-space indentation, one member
 // or element per line, ASCII only, no line break at the end. An infinity is
 // written 1e400 or -1e400, which reads back as the same; NaN as null.
-std::string to_file_text(const nlohmann::ordered_json& value);
+std::string to_file_text(const nlohmann::ordered_json& value) noexcept;
 
 // The file text of value, or nullopt when reading that text back would fail
 // the limits of parse_json_text and read_json_file (read_limits.hpp): a
@@ -45,4 +42,4 @@ std::optional<nlohmann::ordered_json> read_json_object_file(const std::filesyste
 // A number that stands for the file text of value: the same for equal
 // values, and different, but for a chance of one in 2^64, for two values
 // written differently. Much cheaper than writing the text.
-std::uint64_t file_text_fingerprint(const nlohmann::ordered_json& value);
+std::uint64_t file_text_fingerprint(const nlohmann::ordered_json& value) noexcept;

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "storage/file_names.hpp"
+#include "storage/guarded.hpp"
 
 namespace {
 
@@ -60,15 +61,19 @@ std::filesystem::path numbered_copy(const std::filesystem::path& file, const std
     return dir / (shortened_file_name(file.filename().string(), MAX_FILE_NAME_BYTES - tail.size()) + tail);
 }
 
-bool keep_unreadable_copy(const std::filesystem::path& path) {
-    struct stat st {};
-    if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return true;
-    for (int n = 0; n < MAX_UNREADABLE_COPIES; ++n) {
-        const std::filesystem::path copy = numbered_copy(path, path.parent_path(), UNREADABLE_SUFFIX, n);
-        std::error_code ec;
-        const auto status = std::filesystem::symlink_status(copy, ec);
-        if (status.type() == std::filesystem::file_type::not_found) return copy_durably(path, copy);
-        if (same_content(path, copy)) return true;
-    }
-    return false;
+bool keep_unreadable_copy(const std::filesystem::path& path) noexcept {
+    return guarded(
+        [&]() -> bool {
+            struct stat st {};
+            if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return true;
+            for (int n = 0; n < MAX_UNREADABLE_COPIES; ++n) {
+                const std::filesystem::path copy = numbered_copy(path, path.parent_path(), UNREADABLE_SUFFIX, n);
+                std::error_code ec;
+                const auto status = std::filesystem::symlink_status(copy, ec);
+                if (status.type() == std::filesystem::file_type::not_found) return copy_durably(path, copy);
+                if (same_content(path, copy)) return true;
+            }
+            return false;
+        },
+        false);
 }

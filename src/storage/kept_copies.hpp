@@ -16,4 +16,4 @@ std::filesystem::path numbered_copy(const std::filesystem::path& file, const std
 // an earlier copy holds something else), before a save replaces it. Such
 // names never end in ".json". True when there is nothing to keep or a copy
 // holds the bytes; false when a copy was needed and could not be made.
-bool keep_unreadable_copy(const std::filesystem::path& path);
+bool keep_unreadable_copy(const std::filesystem::path& path) noexcept;

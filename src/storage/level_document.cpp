@@ -144,14 +144,14 @@ std::string level_name_text(const nlohmann::ordered_json* name) noexcept {
         [] { return std::string("Unnamed"); });
 }
 
-std::string level_name_text(const LevelData& level) { return level_name_text(level.member("name")); }
+std::string level_name_text(const LevelData& level) noexcept { return level_name_text(level.member("name")); }
 
 void set_level_name(LevelData& level, const std::string& name) noexcept {
     // Out of memory, the document keeps its old name.
     guarded([&] { level.set_member("name", name); }, [] {});
 }
 
-StoredColour stored_level_colour(const LevelData& level, LevelColour which) {
+StoredColour stored_level_colour(const LevelData& level, LevelColour which) noexcept {
     const Json* v = settings_member(level, which == LevelColour::Background ? "bg_color" : "ground_color");
     StoredColour stored;
     if (!v) return stored;
@@ -167,7 +167,7 @@ StoredColour stored_level_colour(const LevelData& level, LevelColour which) {
     return stored;
 }
 
-StoredMusic stored_level_music(const LevelData& level) {
+StoredMusic stored_level_music(const LevelData& level) noexcept {
     const Json* v = settings_member(level, "music");
     StoredMusic stored;
     if (!v) return stored;
@@ -176,9 +176,9 @@ StoredMusic stored_level_music(const LevelData& level) {
     return stored;
 }
 
-std::string level_music_file(const LevelData& level) { return stored_level_music(level).name.value_or(""); }
+std::string level_music_file(const LevelData& level) noexcept { return stored_level_music(level).name.value_or(""); }
 
-void apply_level_settings(LevelData& level, const LevelSettingsChange& change) {
+void apply_level_settings(LevelData& level, const LevelSettingsChange& change) noexcept {
     Json settings = Json::object();
     if (const Json* old = level.member("settings"); old && old->is_object()) settings = *old;
     if (change.bg_color) settings["bg_color"] = *change.bg_color;

@@ -95,7 +95,7 @@ private:
 
 // The level's name as text: a string as it stands; a missing name "Unnamed";
 // any other JSON value as its compact JSON text.
-std::string level_name_text(const LevelData& level);
+std::string level_name_text(const LevelData& level) noexcept;
 std::string level_name_text(const nlohmann::ordered_json* name) noexcept;
 
 // Stores name as the document's "name" (in place, or appended).
@@ -108,7 +108,7 @@ struct StoredColour {
     bool present = false;      // "settings" is an object that holds the member
     std::optional<Rgb> rgb;    // three whole numbers from 0 to 255
 };
-StoredColour stored_level_colour(const LevelData& level, LevelColour which);
+StoredColour stored_level_colour(const LevelData& level, LevelColour which) noexcept;
 
 // The level's music as "settings" holds it: present and text, present and
 // something else (a hand-edited file), or absent.
@@ -116,11 +116,11 @@ struct StoredMusic {
     bool present = false;
     std::optional<std::string> name;
 };
-StoredMusic stored_level_music(const LevelData& level);
+StoredMusic stored_level_music(const LevelData& level) noexcept;
 
 // The music file name to play: empty when the level names none, or when
 // "settings" or "music" has another type than a hand-edited file should.
-std::string level_music_file(const LevelData& level);
+std::string level_music_file(const LevelData& level) noexcept;
 
 // What the level settings screen writes: each member given is set inside
 // "settings" (in place, or appended), "settings" made an object first when
@@ -130,4 +130,4 @@ struct LevelSettingsChange {
     std::optional<Rgb> ground_color;
     std::optional<std::string> music;
 };
-void apply_level_settings(LevelData& level, const LevelSettingsChange& change);
+void apply_level_settings(LevelData& level, const LevelSettingsChange& change) noexcept;

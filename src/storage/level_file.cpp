@@ -153,17 +153,17 @@ LevelData make_default_level() {
 
 }  // namespace
 
-const LevelData& default_level() {
+const LevelData& default_level() noexcept {
     static const LevelData level = make_default_level();
     return level;
 }
 
-LevelDataRef new_default_level() {
+LevelDataRef new_default_level() noexcept {
     // A document owns its members, so this copy shares nothing with the defaults.
     return std::make_shared<LevelData>(default_level());
 }
 
-void add_missing_level_members(LevelData& level) {
+void add_missing_level_members(LevelData& level) noexcept {
     const LevelData& defaults = default_level();
     for (const auto& [key, value] : defaults.members().items()) {
         if (level.has_member(key)) continue;
@@ -291,22 +291,30 @@ WriteResult write_recovered_copy(const std::filesystem::path& path, const LevelD
         WriteResult{});
 }
 
-std::filesystem::path next_level_path(const std::filesystem::path& levels_dir) {
-    std::optional<BigInt> largest;
-    std::error_code ec;
-    std::filesystem::directory_iterator it(levels_dir, ec), end;
-    for (; !ec && it != end; it.increment(ec)) {
-        const std::string name = it->path().filename().string();
-        if (!name.starts_with("level") || !name.ends_with(".json")) continue;
-        const auto number = parse_whole_number(remove_all(remove_all(name, "level"), ".json"));
-        if (number && (!largest || *largest < *number)) largest = number;
-    }
-    const std::string next = largest ? largest->plus_one().text() : "1";
-    return levels_dir / ("level" + next + ".json");
+std::filesystem::path next_level_path(const std::filesystem::path& levels_dir) noexcept {
+    return guarded(
+        [&]() -> std::filesystem::path {
+            std::optional<BigInt> largest;
+            std::error_code ec;
+            std::filesystem::directory_iterator it(levels_dir, ec), end;
+            for (; !ec && it != end; it.increment(ec)) {
+                const std::string name = it->path().filename().string();
+                if (!name.starts_with("level") || !name.ends_with(".json")) continue;
+                const auto number = parse_whole_number(remove_all(remove_all(name, "level"), ".json"));
+                if (number && (!largest || *largest < *number)) largest = number;
+            }
+            const std::string next = largest ? largest->plus_one().text() : "1";
+            return levels_dir / ("level" + next + ".json");
+        },
+        [&] { return levels_dir / "level1.json"; });
 }
 
-bool ensure_levels_dir(const std::filesystem::path& levels_dir) {
-    std::error_code ec;
-    std::filesystem::create_directories(levels_dir, ec);
-    return std::filesystem::is_directory(levels_dir, ec);
+bool ensure_levels_dir(const std::filesystem::path& levels_dir) noexcept {
+    return guarded(
+        [&]() -> bool {
+            std::error_code ec;
+            std::filesystem::create_directories(levels_dir, ec);
+            return std::filesystem::is_directory(levels_dir, ec);
+        },
+        false);
 }

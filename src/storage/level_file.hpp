@@ -8,13 +8,13 @@
 #include "storage/write_result.hpp"
 
 // The default document: "name", "objects", "settings" {"speed", "bg_color"}.
-const LevelData& default_level();
+const LevelData& default_level() noexcept;
 // A fresh, independent copy of the defaults.
-LevelDataRef new_default_level();
+LevelDataRef new_default_level() noexcept;
 
 // Appends, in the defaults' order, fresh copies of the top-level members the
 // document lacks; members present keep their values whatever their type.
-void add_missing_level_members(LevelData& level);
+void add_missing_level_members(LevelData& level) noexcept;
 
 // Never fails: an unreadable file or one that is not a JSON object gives a
 // fresh default document; an object gets the missing top-level members. The
@@ -65,8 +65,8 @@ WriteResult write_recovered_copy(const std::filesystem::path& path, const LevelD
 // The file for a new level: one more than the largest number among the
 // "level<N>.json" names in levels_dir; level1.json when there is none or the
 // folder is missing. Creates nothing.
-std::filesystem::path next_level_path(const std::filesystem::path& levels_dir);
+std::filesystem::path next_level_path(const std::filesystem::path& levels_dir) noexcept;
 
 // Creates the levels folder when it is missing, so that making a new level
 // always works; call it before saving a new level. True when the folder exists.
-bool ensure_levels_dir(const std::filesystem::path& levels_dir);
+bool ensure_levels_dir(const std::filesystem::path& levels_dir) noexcept;

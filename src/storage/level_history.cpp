@@ -135,7 +135,7 @@ void report(const fs::path& level, const std::string& why) {
 
 }  // namespace
 
-std::vector<std::size_t> versions_past_keeping(const std::vector<std::string>& stamps, std::time_t now) {
+std::vector<std::size_t> versions_past_keeping(const std::vector<std::string>& stamps, std::time_t now) noexcept {
     std::vector<std::size_t> drop;
     if (stamps.size() <= MAX_RECENT_VERSIONS) return drop;
     const std::string oldest_day = stamp_of(now - static_cast<std::time_t>(DAILY_VERSION_DAYS - 1) * 86400).substr(0, 8);
@@ -169,26 +169,34 @@ void keep_version_before_delete(const fs::path& history, const fs::path& level) 
         [&](const std::exception& e) { report(level, e.what()); });
 }
 
-std::vector<LevelVersion> level_versions(const fs::path& history, const fs::path& level) {
-    std::vector<LevelVersion> out;
-    for (const StoredVersion& v : stored_versions(level_folder(history, level))) out.push_back(shown(v));
-    return out;
+std::vector<LevelVersion> level_versions(const fs::path& history, const fs::path& level) noexcept {
+    return guarded(
+        [&]() -> std::vector<LevelVersion> {
+            std::vector<LevelVersion> out;
+            for (const StoredVersion& v : stored_versions(level_folder(history, level))) out.push_back(shown(v));
+            return out;
+        },
+        std::vector<LevelVersion>{});
 }
 
-std::vector<DeletedLevel> deleted_levels(const fs::path& history) {
-    std::vector<DeletedLevel> out;
-    std::error_code ec;
-    for (const fs::directory_entry& e : fs::directory_iterator(history, ec)) {
-        const auto note = read_text_file(e.path() / LEVEL_NOTE);
-        if (!note || note->empty() || note->back() != '\n') continue;
-        const fs::path level = note->substr(0, note->size() - 1);
-        std::error_code gone;
-        if (fs::symlink_status(level, gone).type() != fs::file_type::not_found) continue;
-        const std::vector<StoredVersion> versions = stored_versions(e.path());
-        if (!versions.empty()) out.push_back({level, shown(versions.back())});
-    }
-    std::sort(out.begin(), out.end(), [](const DeletedLevel& a, const DeletedLevel& b) { return a.level < b.level; });
-    return out;
+std::vector<DeletedLevel> deleted_levels(const fs::path& history) noexcept {
+    return guarded(
+        [&]() -> std::vector<DeletedLevel> {
+            std::vector<DeletedLevel> out;
+            std::error_code ec;
+            for (const fs::directory_entry& e : fs::directory_iterator(history, ec)) {
+                const auto note = read_text_file(e.path() / LEVEL_NOTE);
+                if (!note || note->empty() || note->back() != '\n') continue;
+                const fs::path level = note->substr(0, note->size() - 1);
+                std::error_code gone;
+                if (fs::symlink_status(level, gone).type() != fs::file_type::not_found) continue;
+                const std::vector<StoredVersion> versions = stored_versions(e.path());
+                if (!versions.empty()) out.push_back({level, shown(versions.back())});
+            }
+            std::sort(out.begin(), out.end(), [](const DeletedLevel& a, const DeletedLevel& b) { return a.level < b.level; });
+            return out;
+        },
+        std::vector<DeletedLevel>{});
 }
 
 std::string restore_version(const fs::path& history, const fs::path& level, int number) noexcept {

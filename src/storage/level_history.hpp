@@ -34,7 +34,7 @@ struct DeletedLevel {
 
 // Of versions kept at the times stamps ("YYYYMMDDTHHMMSSZ", oldest first),
 // the places of those the keeping rule lets go at time now.
-std::vector<std::size_t> versions_past_keeping(const std::vector<std::string>& stamps, std::time_t now);
+std::vector<std::size_t> versions_past_keeping(const std::vector<std::string>& stamps, std::time_t now) noexcept;
 
 // Keeps what the file at level holds now as its newest version, unless it
 // holds next already or is no regular file. A version that cannot be kept
@@ -46,10 +46,10 @@ void keep_version_before_write(const std::filesystem::path& history, const std::
 void keep_version_before_delete(const std::filesystem::path& history, const std::filesystem::path& level) noexcept;
 
 // The versions of the level, oldest first.
-std::vector<LevelVersion> level_versions(const std::filesystem::path& history, const std::filesystem::path& level);
+std::vector<LevelVersion> level_versions(const std::filesystem::path& history, const std::filesystem::path& level) noexcept;
 
 // The levels with versions whose file is gone.
-std::vector<DeletedLevel> deleted_levels(const std::filesystem::path& history);
+std::vector<DeletedLevel> deleted_levels(const std::filesystem::path& history) noexcept;
 
 // Puts version number back as the level's file with a safe write, keeping
 // what the file holds now as the newest version, so that a restore can be

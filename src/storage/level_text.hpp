@@ -25,12 +25,12 @@ std::optional<std::string> level_file_text(const LevelData& level) noexcept;
 
 // The text level_file_text gives, however large or deep the document: for a
 // copy the user may take what they need from, not for a level file.
-std::string unlimited_level_text(const LevelData& level);
+std::string unlimited_level_text(const LevelData& level) noexcept;
 
 // A number that stands for the file text of level: the same for documents
 // written alike, and different, but for a chance of one in 2^64, for two
 // written differently. Much cheaper than writing the text.
-std::uint64_t file_text_fingerprint(const LevelData& level);
+std::uint64_t file_text_fingerprint(const LevelData& level) noexcept;
 
 // What the level list shows of a level file: its name as level_name_text
 // gives it, and how many entries its object list holds (0 when "objects"

@@ -19,13 +19,13 @@ std::optional<std::string> level_file_text(const LevelData& level) noexcept {
         std::nullopt);
 }
 
-std::string unlimited_level_text(const LevelData& level) {
+std::string unlimited_level_text(const LevelData& level) noexcept {
     TextSink text(text_estimate(level));
     walk_level(level, text);
     return text.take();
 }
 
-std::uint64_t file_text_fingerprint(const LevelData& level) {
+std::uint64_t file_text_fingerprint(const LevelData& level) noexcept {
     FingerprintSink fingerprint(FingerprintSink::Of::Level);
     walk_level(level, fingerprint);
     return fingerprint.result();

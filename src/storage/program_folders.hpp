@@ -43,15 +43,15 @@ struct ProgramFolders {
 // $XDG_DATA_HOME/zandrilo, or ~/.local/share/zandrilo when that is unset or
 // not absolute, and the levels' history in $XDG_STATE_HOME/zandrilo/history
 // (~/.local/state likewise). Reads the file system but writes nothing.
-ProgramFolders locate_program_folders(const std::filesystem::path& exe_dir, const UserEnvironment& env);
+ProgramFolders locate_program_folders(const std::filesystem::path& exe_dir, const UserEnvironment& env) noexcept;
 
 // The folder DIR treated as the program's own: assets/, levels/ and
 // settings.json inside it, as given on a command line.
-ProgramFolders folders_in(const std::filesystem::path& dir);
+ProgramFolders folders_in(const std::filesystem::path& dir) noexcept;
 
 // For an installed program: makes the user's data folder, and a levels/
 // holding copies of the sample levels when there is no levels/ yet, so that
 // levels a user deleted stay deleted. Clears what a start killed while it
 // copied left behind. Starts at once take their turns. Does nothing for any
 // other layout. Returns what went wrong, empty when nothing did.
-std::string prepare_user_folder(const ProgramFolders& folders);
+std::string prepare_user_folder(const ProgramFolders& folders) noexcept;

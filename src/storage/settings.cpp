@@ -41,7 +41,7 @@ const nlohmann::ordered_json& UserSettings::document() const { return stored_->d
 const nlohmann::ordered_json& UserSettings::stored_trail() const { return stored_->trail; }
 const nlohmann::ordered_json& UserSettings::stored_music_volume() const { return stored_->music_volume; }
 
-bool json_truthy(const nlohmann::ordered_json& v) {
+bool json_truthy(const nlohmann::ordered_json& v) noexcept {
     using value_t = nlohmann::ordered_json::value_t;
     switch (v.type()) {
         case value_t::null:
@@ -67,7 +67,7 @@ bool json_truthy(const nlohmann::ordered_json& v) {
     return true;
 }
 
-double music_volume_setting(const nlohmann::ordered_json& stored) {
+double music_volume_setting(const nlohmann::ordered_json& stored) noexcept {
     if (!stored.is_number()) return 0.5;
     const double v = stored.get<double>();
     if (std::isnan(v)) return 0.5;

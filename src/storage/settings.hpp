@@ -52,11 +52,11 @@ private:
 };
 
 // JSON truthiness: false, null, 0, 0.0, "", [] and {} are false.
-bool json_truthy(const nlohmann::ordered_json& v);
+bool json_truthy(const nlohmann::ordered_json& v) noexcept;
 
 // The stored "music_volume" as the player takes it: a number clamped to 0..1;
 // anything else (a string, a boolean, null, NaN) gives the default 0.5.
-double music_volume_setting(const nlohmann::ordered_json& stored);
+double music_volume_setting(const nlohmann::ordered_json& stored) noexcept;
 
 // Never fails: a missing or broken file gives the defaults.
 UserSettings read_settings(const std::filesystem::path& settings_file) noexcept;

@@ -10,6 +10,7 @@
 #include <system_error>
 
 #include "storage/file_names.hpp"
+#include "storage/guarded.hpp"
 
 namespace {
 
@@ -42,20 +43,24 @@ std::string random_temp_suffix() {
 
 }  // namespace
 
-std::string temp_file_name(const std::string& file_name) { return temp_stem(file_name) + random_temp_suffix(); }
+std::string temp_file_name(const std::string& file_name) noexcept { return temp_stem(file_name) + random_temp_suffix(); }
 
-void remove_stale_temp_files(const std::filesystem::path& dir, const std::string& file_name) {
-    namespace fs = std::filesystem;
-    const std::string stem = temp_stem(file_name);
-    const auto now = fs::file_time_type::clock::now();
-    std::error_code ec;
-    fs::directory_iterator it(dir, ec), end;
-    for (; !ec && it != end; it.increment(ec)) {
-        if (!is_temp_name_of(it->path().filename().native(), stem)) continue;
-        struct stat st {};
-        if (::lstat(it->path().c_str(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_uid != ::geteuid()) continue;
-        std::error_code entry_ec;
-        const auto written = fs::last_write_time(it->path(), entry_ec);
-        if (!entry_ec && now - written > STALE_TEMP_AGE) fs::remove(it->path(), entry_ec);
-    }
+void remove_stale_temp_files(const std::filesystem::path& dir, const std::string& file_name) noexcept {
+    guarded(
+        [&] {
+            namespace fs = std::filesystem;
+            const std::string stem = temp_stem(file_name);
+            const auto now = fs::file_time_type::clock::now();
+            std::error_code ec;
+            fs::directory_iterator it(dir, ec), end;
+            for (; !ec && it != end; it.increment(ec)) {
+                if (!is_temp_name_of(it->path().filename().native(), stem)) continue;
+                struct stat st {};
+                if (::lstat(it->path().c_str(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_uid != ::geteuid()) continue;
+                std::error_code entry_ec;
+                const auto written = fs::last_write_time(it->path(), entry_ec);
+                if (!entry_ec && now - written > STALE_TEMP_AGE) fs::remove(it->path(), entry_ec);
+            }
+        },
+        [] {});
 }

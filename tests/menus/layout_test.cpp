@@ -5,7 +5,7 @@
 
 #include "media/rect.hpp"
 #include "menus/editor_menu.hpp"
-#include "menus/level_context_menu.hpp"
+#include "menus/level_options.hpp"
 #include "menus/level_list.hpp"
 #include "menus/main_menu.hpp"
 
@@ -25,10 +25,10 @@ TEST(MenuLayout, ButtonsAndPanelsLieWhereTheScreensPutThem) {
         {"create button", EditorMenu::create_rect(), {486, 296, 128, 128}},
         {"map packs button", EditorMenu::mappacks_rect(), {666, 296, 128, 128}},
         {"new-level button", LevelList::new_rect(), {1194, 30, 56, 56}},
-        {"options panel", LevelContextMenu::panel_rect(), {340, 160, 600, 400}},
-        {"name box", LevelContextMenu::name_box_rect(), {370, 240, 540, 52}},
-        {"edit button", LevelContextMenu::editor_btn_rect(), {486, 376, 128, 128}},
-        {"delete button", LevelContextMenu::delete_btn_rect(), {666, 376, 128, 128}},
+        {"options panel", LevelOptions::panel_rect(), {340, 160, 600, 400}},
+        {"name box", LevelOptions::name_box_rect(), {370, 240, 540, 52}},
+        {"edit button", LevelOptions::editor_btn_rect(), {486, 376, 128, 128}},
+        {"delete button", LevelOptions::delete_btn_rect(), {666, 376, 128, 128}},
     };
     for (const RectCase& c : cases) EXPECT_EQ(c.actual, c.expected) << c.what;
 }

@@ -12,7 +12,7 @@
 #include "editor/level_editor.hpp"
 #include "support/program_run.hpp"
 #include "menus/editor_menu.hpp"
-#include "menus/level_context_menu.hpp"
+#include "menus/level_options.hpp"
 #include "menus/level_list.hpp"
 #include "storage/level_document.hpp"
 #include "storage/level_file.hpp"
@@ -126,8 +126,8 @@ TEST_F(List, ACardOpensTheOptionsOfItsOwnEntryEvenAboveTheHeader) {
     write_level("b.json", R"({"name": "B"})");
     open_list();
     click_at(500, 300);
-    ASSERT_NE(scene_as<LevelContextMenu>(), nullptr);
-    EXPECT_EQ(scene_as<LevelContextMenu>()->name_box().text(), "B");
+    ASSERT_NE(scene_as<LevelOptions>(), nullptr);
+    EXPECT_EQ(scene_as<LevelOptions>()->name_box().text(), "B");
 
     LevelList& again = open_list();
     turn_wheel(-4);
@@ -135,8 +135,8 @@ TEST_F(List, ACardOpensTheOptionsOfItsOwnEntryEvenAboveTheHeader) {
     click_at(289, 60);
     EXPECT_EQ(scene_as<LevelList>(), &again);
     click_at(989, 129);
-    ASSERT_NE(scene_as<LevelContextMenu>(), nullptr);
-    EXPECT_EQ(scene_as<LevelContextMenu>()->name_box().text(), "A");
+    ASSERT_NE(scene_as<LevelOptions>(), nullptr);
+    EXPECT_EQ(scene_as<LevelOptions>()->name_box().text(), "A");
 }
 
 TEST_F(List, TheNewLevelButtonWritesTheNextNumberedFileAndOpensTheEditor) {

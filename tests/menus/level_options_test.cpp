@@ -10,7 +10,7 @@
 #include "app/text_field.hpp"
 #include "editor/level_editor.hpp"
 #include "support/program_run.hpp"
-#include "menus/level_context_menu.hpp"
+#include "menus/level_options.hpp"
 #include "menus/level_list.hpp"
 #include "storage/level_document.hpp"
 #include "storage/level_file.hpp"
@@ -25,7 +25,7 @@ constexpr Rect UNDER_NAME_BOX{370, 300, 300, 22};
 class Options : public ProgramRun {
 protected:
     // The list is shown and the card of `name` clicked; entry is that card's entry.
-    LevelContextMenu& open_options(const std::string& name) {
+    LevelOptions& open_options(const std::string& name) {
         app().scene = std::make_shared<LevelList>(app());
         frame();
         // The click replaces the list, so its entries are held here.
@@ -37,7 +37,7 @@ protected:
                 click_at(r.centerx(), r.centery());
                 break;
             }
-        LevelContextMenu* menu = scene_as<LevelContextMenu>();
+        LevelOptions* menu = scene_as<LevelOptions>();
         EXPECT_NE(menu, nullptr) << name;
         return *menu;
     }
@@ -62,7 +62,7 @@ protected:
 
 TEST_F(Options, ReturnStoresAndSavesTheTypedNameAndTheScreenStays) {
     write_level("level1.json", R"({"name": "Old", "extra": [1]})");
-    LevelContextMenu& menu = open_options("level1.json");
+    LevelOptions& menu = open_options("level1.json");
     EXPECT_EQ(menu.name_box().text(), "Old");
     click_name_box();
     EXPECT_TRUE(menu.name_box().editing());
@@ -72,7 +72,7 @@ TEST_F(Options, ReturnStoresAndSavesTheTypedNameAndTheScreenStays) {
     press_key(keys::KP_ENTER);
     EXPECT_EQ(stored_name("level1.json"), "Old");
     press_key(keys::RETURN);
-    EXPECT_EQ(scene_as<LevelContextMenu>(), &menu);
+    EXPECT_EQ(scene_as<LevelOptions>(), &menu);
     EXPECT_FALSE(menu.name_box().editing());
     EXPECT_FALSE(menu.save_failed());
     const std::string text = read_bytes(levels / "level1.json");
@@ -85,11 +85,11 @@ TEST_F(Options, ReturnStoresAndSavesTheTypedNameAndTheScreenStays) {
 
 TEST_F(Options, EscapeWhileEditingSavesAndOnlyASecondEscapeLeaves) {
     write_level("a.json", R"({"name": "A"})");
-    LevelContextMenu& menu = open_options("a.json");
+    LevelOptions& menu = open_options("a.json");
     click_name_box();
     type_text("b");
     press_key(keys::ESCAPE);
-    EXPECT_EQ(scene_as<LevelContextMenu>(), &menu);
+    EXPECT_EQ(scene_as<LevelOptions>(), &menu);
     EXPECT_EQ(stored_name("a.json"), "Ab");
     press_key(keys::ESCAPE);
     EXPECT_NE(scene_as<LevelList>(), nullptr);
@@ -98,7 +98,7 @@ TEST_F(Options, EscapeWhileEditingSavesAndOnlyASecondEscapeLeaves) {
 TEST_F(Options, ANameTakesThirtyTwoCharactersAndALongerOneFromTheFileStaysWhole) {
     write_level("a.json", R"({"name": ""})");
     write_level("b.json", R"({"name": ")" + std::string(40, 'x') + R"("})");
-    LevelContextMenu& menu = open_options("a.json");
+    LevelOptions& menu = open_options("a.json");
     click_name_box();
     for (int i = 0; i < 20; ++i) type_text("\xc3\xa9");
     for (int i = 0; i < 20; ++i) type_text("z");
@@ -111,7 +111,7 @@ TEST_F(Options, ANameTakesThirtyTwoCharactersAndALongerOneFromTheFileStaysWhole)
     EXPECT_EQ(code_point_count(stored_name("a.json")), 32u);
     EXPECT_TRUE(stored_name("a.json").ends_with("zq"));
 
-    LevelContextMenu& other = open_options("b.json");
+    LevelOptions& other = open_options("b.json");
     click_name_box();
     type_text("y");
     EXPECT_EQ(other.name_box().text(), std::string(40, 'x'));
@@ -132,7 +132,7 @@ TEST_F(Options, TypedTextReachesTheFileOnlyAtASavePoint) {
     EXPECT_EQ(listed_name("a.json"), "A");
 
     // A click elsewhere in the panel ends editing without storing; Escape then leaves.
-    LevelContextMenu& menu = open_options("a.json");
+    LevelOptions& menu = open_options("a.json");
     click_name_box();
     type_text("2");
     click_panel();
@@ -168,7 +168,7 @@ TEST_F(Options, EditRewritesTheFileInTheProgramsFormEvenWhenNothingChanged) {
 
 TEST_F(Options, ANameThatIsNoTextIsShownAsItsJsonTextAndBecomesTextWhenStored) {
     write_level("a.json", R"({"name": [1, "x"], "objects": 7})");
-    LevelContextMenu& menu = open_options("a.json");
+    LevelOptions& menu = open_options("a.json");
     EXPECT_EQ(menu.name_box().text(), "[1,\"x\"]");
     click_edit();
     EXPECT_EQ(*load_level(levels / "a.json")->member("name"), "[1,\"x\"]");
@@ -176,7 +176,7 @@ TEST_F(Options, ANameThatIsNoTextIsShownAsItsJsonTextAndBecomesTextWhenStored) {
 
 TEST_F(Options, AnEmptiedNameIsSavedEmpty) {
     write_level("a.json", R"({"name": "Ab"})");
-    LevelContextMenu& menu = open_options("a.json");
+    LevelOptions& menu = open_options("a.json");
     click_name_box();
     backspaces(3);
     EXPECT_EQ(menu.name_box().text(), "");
@@ -188,7 +188,7 @@ TEST_F(Options, DeleteNeedsASecondClickAndTheNameBoxOrPanelDisarmsIt) {
     use_shipped_font();
     write_level("a.json", "{}");
     write_level("b.json", "{}");
-    LevelContextMenu& menu = open_options("a.json");
+    LevelOptions& menu = open_options("a.json");
     EXPECT_EQ(count_near(DELETE_LABEL, RED, 20), 0);
     click_delete();
     EXPECT_TRUE(menu.confirm_delete());
@@ -220,7 +220,7 @@ TEST_F(Options, AFolderNamedLikeALevelStaysAndItsFailedWritesAreShown) {
     use_shipped_font();
     std::filesystem::create_directory(levels / "x.json");
     std::ofstream(levels / "x.json" / "inside.txt") << "kept";
-    LevelContextMenu& menu = open_options("x.json");
+    LevelOptions& menu = open_options("x.json");
     EXPECT_EQ(menu.name_box().text(), "Unnamed");
 
     click_name_box();
@@ -246,7 +246,7 @@ TEST_F(Options, AFolderNamedLikeALevelStaysAndItsFailedWritesAreShown) {
 TEST_F(Options, ASuccessfulWriteShowsNoFailure) {
     use_shipped_font();
     write_level("a.json", "{}");
-    LevelContextMenu& menu = open_options("a.json");
+    LevelOptions& menu = open_options("a.json");
     click_name_box();
     press_key(keys::RETURN);
     EXPECT_FALSE(menu.save_failed());
@@ -265,7 +265,7 @@ TEST_F(Options, AWriteTakesTheFileAsAnotherProgramLeftItMeanwhile) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         write_level("a.json", R"({"name": "A"})");
-        LevelContextMenu& menu = open_options("a.json");
+        LevelOptions& menu = open_options("a.json");
         if (c.typed) {
             click_name_box();
             backspaces(1);
@@ -284,10 +284,10 @@ TEST_F(Options, AWriteTakesTheFileAsAnotherProgramLeftItMeanwhile) {
 TEST_F(Options, ALevelDeletedMeanwhileIsSaidToBeGoneAndNotWrittenBack) {
     use_shipped_font();
     write_level("a.json", R"({"name": "A"})");
-    LevelContextMenu& menu = open_options("a.json");
+    LevelOptions& menu = open_options("a.json");
     std::filesystem::remove(levels / "a.json");
     click_edit();
-    EXPECT_EQ(scene_as<LevelContextMenu>(), &menu);
+    EXPECT_EQ(scene_as<LevelOptions>(), &menu);
     EXPECT_TRUE(menu.level_gone());
     EXPECT_FALSE(std::filesystem::exists(levels / "a.json"));
     EXPECT_GT(count_near(UNDER_NAME_BOX, RED, 20), 30);

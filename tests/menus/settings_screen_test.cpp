@@ -53,11 +53,11 @@ protected:
 
     void open() {
         start();
-        program().app.scene = std::make_shared<Settings>(program().app);
+        program().app.scene = std::make_shared<::SettingsScreen>(program().app);
         frame({});
     }
     void frame(const Steps& steps) { ASSERT_TRUE(ProgramRun::frame(steps)); }
-    bool on_screen() { return dynamic_cast<Settings*>(program().app.scene.get()) != nullptr; }
+    bool on_screen() { return dynamic_cast<::SettingsScreen*>(program().app.scene.get()) != nullptr; }
     bool on_title_screen() { return dynamic_cast<MainMenu*>(program().app.scene.get()) != nullptr; }
     Color pixel(int x, int y) { return program().screen.get_at(x, y); }
 

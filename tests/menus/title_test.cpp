@@ -84,7 +84,7 @@ TEST_F(Title, EachButtonOpensItsScreenAndNothingElseDoes) {
         click_at(c.x, c.y);
         const std::string opened = scene_as<EditorMenu>()   ? "editor menu"
                                    : scene_as<IconEditor>() ? "icon editor"
-                                   : scene_as<Settings>()   ? "settings"
+                                   : scene_as<::SettingsScreen>() ? "settings"
                                    : scene_as<MainMenu>()   ? ""
                                                             : "something else";
         EXPECT_EQ(opened, c.opens) << c.x << "," << c.y;

@@ -18,7 +18,7 @@
 #include "editor/open_level.hpp"
 #include "headless.hpp"
 #include "progress.hpp"
-#include "menus/level_context_menu.hpp"
+#include "menus/level_options.hpp"
 #include "menus/level_list.hpp"
 
 namespace {
@@ -127,7 +127,7 @@ int cmd_bench_save(const std::vector<std::string>& args) {
     });
     const Step open = step("opening the level in the editor", [&] {
         program.frame(click_at(LevelList::card_rect(0, 0)));
-        program.frame(click_at(LevelContextMenu::editor_btn_rect()));
+        program.frame(click_at(LevelOptions::editor_btn_rect()));
     });
     if (!editor || program.app.scene != editor) {
         options.error("the editor did not open");

@@ -1,4 +1,4 @@
-#include "menus/level_context_menu.hpp"
+#include "menus/level_options.hpp"
 
 #include <system_error>
 #include <utility>
@@ -14,46 +14,46 @@
 #include "storage/level_history.hpp"
 #include "text/bitmap_font.hpp"
 
-LevelContextMenu::LevelContextMenu(App& app, std::shared_ptr<LevelEntry> entry)
-    : app_(app), lv_(std::move(entry)), name_(lv_->name()), file_name_(name_.text()) {
+LevelOptions::LevelOptions(App& app, std::shared_ptr<LevelEntry> entry)
+    : app_(app), entry_(std::move(entry)), name_(entry_->name()), file_name_(name_.text()) {
     const auto menu = app.res.paths.sprites / "menu";
     bg_ = MenuBackdrop(menu_background(app.res), 160);
     btn_editor_ = HoverImage(load_img(menu / "make.png", Size{BTN_SIZE, BTN_SIZE}), 1.06);
     btn_delete_ = HoverImage(load_img(menu / "delete.png", Size{BTN_SIZE, BTN_SIZE}), 1.06);
 }
 
-Rect LevelContextMenu::panel_rect() { return Rect{0, 0, 600, 400}.placed(Anchor::Center, WIDTH / 2, HEIGHT / 2); }
+Rect LevelOptions::panel_rect() { return Rect{0, 0, 600, 400}.placed(Anchor::Center, WIDTH / 2, HEIGHT / 2); }
 
-Rect LevelContextMenu::name_box_rect() {
+Rect LevelOptions::name_box_rect() {
     const Rect p = panel_rect();
     return Rect{p.x + 30, p.y + 80, p.w - 60, 52};
 }
 
-Rect LevelContextMenu::editor_btn_rect() {
+Rect LevelOptions::editor_btn_rect() {
     const Rect p = panel_rect();
     return Rect{0, 0, BTN_SIZE, BTN_SIZE}.placed(Anchor::Center, p.centerx() - 90, p.y + 280);
 }
 
-Rect LevelContextMenu::delete_btn_rect() {
+Rect LevelOptions::delete_btn_rect() {
     const Rect p = panel_rect();
     return Rect{0, 0, BTN_SIZE, BTN_SIZE}.placed(Anchor::Center, p.centerx() + 90, p.y + 280);
 }
 
-void LevelContextMenu::handle_event(const Event& e) {
+void LevelOptions::handle_event(const Event& e) {
     if (e.type == EventType::KeyDown)
         key_down(e);
     else if (e.type == EventType::MouseDown && e.button == 1)
         click(Point{e.x, e.y});
 }
 
-void LevelContextMenu::key_down(const Event& e) {
+void LevelOptions::key_down(const Event& e) {
     if (name_.editing()) {
         if (name_.key_down(e) == TextField::KeyResult::Ended) {
             if (!up_to_date_with_file()) return;
             store_name();
             // A failed write keeps the typed name in the box and the
             // document, and says so under the box.
-            save_failed_ = !save_level(lv_->path, *lv_->data(), app_.res.paths.history);
+            save_failed_ = !save_level(entry_->path, *entry_->data(), app_.res.paths.history);
             if (!save_failed_) file_name_ = name_.text();
         }
         return;
@@ -61,7 +61,7 @@ void LevelContextMenu::key_down(const Event& e) {
     if (e.key == keys::ESCAPE) app_.scene = std::make_shared<LevelList>(app_);
 }
 
-void LevelContextMenu::click(Point p) {
+void LevelOptions::click(Point p) {
     if (!panel_rect().collidepoint(p)) {
         app_.scene = std::make_shared<LevelList>(app_);
     } else if (name_box_rect().collidepoint(p)) {
@@ -81,46 +81,46 @@ void LevelContextMenu::click(Point p) {
     }
 }
 
-bool LevelContextMenu::up_to_date_with_file() {
+bool LevelOptions::up_to_date_with_file() {
     // The document is the one the list read, maybe long ago; writing it over
     // a file changed since would undo that change, and over a file deleted
     // since would bring the level back as it was.
-    if (!file_stamp(lv_->path)) {
+    if (!file_stamp(entry_->path)) {
         level_gone_ = true;
         return false;
     }
-    if (!lv_->changed_outside()) return true;
-    lv_->reload();
+    if (!entry_->changed_outside()) return true;
+    entry_->reload();
     // A name typed here is still the user's wish; an untouched box takes the
     // name the file holds now.
-    if (name_.text() == file_name_) name_.set_text(lv_->name());
-    file_name_ = lv_->name();
+    if (name_.text() == file_name_) name_.set_text(entry_->name());
+    file_name_ = entry_->name();
     return true;
 }
 
-void LevelContextMenu::store_name() { set_level_name(*lv_->data(), name_.text()); }
+void LevelOptions::store_name() { set_level_name(*entry_->data(), name_.text()); }
 
-void LevelContextMenu::go_editor() {
+void LevelOptions::go_editor() {
     if (!up_to_date_with_file()) return;
     store_name();
-    app_.scene = app_.screens->editor(app_, lv_->path, lv_->data(), LevelFileWrite::Now);
+    app_.scene = app_.screens->editor(app_, entry_->path, entry_->data(), LevelFileWrite::Now);
 }
 
-void LevelContextMenu::delete_level() {
+void LevelOptions::delete_level() {
     // Only a file goes: a folder that happens to be named like a level stays,
     // as does anything that cannot be removed; the new list shows it again.
     std::error_code ec;
-    if (!std::filesystem::is_directory(std::filesystem::symlink_status(lv_->path, ec))) {
+    if (!std::filesystem::is_directory(std::filesystem::symlink_status(entry_->path, ec))) {
         // Its last state stays in the history, to be restored from there.
-        keep_version_before_delete(app_.res.paths.history, lv_->path);
-        std::filesystem::remove(lv_->path, ec);
+        keep_version_before_delete(app_.res.paths.history, entry_->path);
+        std::filesystem::remove(entry_->path, ec);
     }
     app_.scene = std::make_shared<LevelList>(app_);
 }
 
-void LevelContextMenu::update() { name_.tick(); }
+void LevelOptions::update() { name_.tick(); }
 
-void LevelContextMenu::draw(Surface& screen) {
+void LevelOptions::draw(Surface& screen) {
     BitmapFont& font = app_.res.font;
     const Point mouse = app_.res.platform.pointer();
     bg_.draw(screen);
@@ -156,6 +156,6 @@ void LevelContextMenu::draw(Surface& screen) {
     font.draw_text(screen, "Click outside to cancel", 14, DIM, panel.centerx(), panel.bottom() + 20);
 }
 
-std::vector<SceneControl> LevelContextMenu::controls() const {
+std::vector<SceneControl> LevelOptions::controls() const {
     return {{name_box_rect(), 3}, {editor_btn_rect(), 3}, {delete_btn_rect(), 3}, {panel_rect(), 3}};
 }

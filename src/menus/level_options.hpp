@@ -10,9 +10,9 @@
 #include "menus/level_list.hpp"
 
 // What to do with one level: rename it, edit it or delete it.
-class LevelContextMenu : public Scene {
+class LevelOptions : public Scene {
 public:
-    LevelContextMenu(App& app, std::shared_ptr<LevelEntry> entry);
+    LevelOptions(App& app, std::shared_ptr<LevelEntry> entry);
 
     void handle_event(const Event& e) override;
     void update() override;
@@ -42,7 +42,7 @@ private:
     void delete_level();
 
     App& app_;
-    std::shared_ptr<LevelEntry> lv_;
+    std::shared_ptr<LevelEntry> entry_;
     MenuBackdrop bg_;
     HoverImage btn_editor_;
     HoverImage btn_delete_;
