@@ -34,6 +34,12 @@ enum class OrbAction {
     FlipAndJump,  // turns gravity over, then jumps the new way
 };
 
+// The heights of the pictures shorter or taller than a cell. Each stands on
+// its cell's bottom, and a pad's or a portal's hit box is its picture.
+constexpr int YELLOW_PAD_H = 16;
+constexpr int PINK_PAD_H = 19;
+constexpr int PORTAL_H = 109;
+
 // The vertical velocities pads and orbs give, for upright gravity (a flipped
 // player gets the opposite).
 constexpr double PAD_VEL_Y = -17.5;
