@@ -46,8 +46,8 @@ _zandrilo_tool()
     fi
     local command=${COMP_WORDS[1]} options operand='*.json'
     case $command in
-        fmt) options='--check' ;;
-        history) options='--restore --base --deleted' ;;
+        fmt) options='--check --base' ;;
+        history) options='--restore --force --to --base --deleted' ;;
         check) options='--solve --all' ;;
         sim) options='--input --frames --summary --shot --settings --from --video' ;;
         solve) options='--out --max-frames --settings --stats --windows --picture --video' ;;
@@ -72,7 +72,7 @@ _zandrilo_tool()
             ;;
         --base) _zandrilo_paths "$cur"; return ;;
         --open | --settings) _zandrilo_paths "$cur" '*.json'; return ;;
-        --input | --out) _zandrilo_paths "$cur" '*'; return ;;
+        --input | --out | --to) _zandrilo_paths "$cur" '*'; return ;;
         --picture) _zandrilo_paths "$cur" '*.png'; return ;;
         --video) _zandrilo_paths "$cur" '*.mp4'; return ;;
     esac

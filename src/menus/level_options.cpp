@@ -1,5 +1,6 @@
 #include "menus/level_options.hpp"
 
+#include <cstdio>
 #include <system_error>
 #include <utility>
 
@@ -107,13 +108,18 @@ void LevelOptions::go_editor() {
 }
 
 void LevelOptions::delete_level() {
+    confirm_delete_ = false;
     // Only a file goes: a folder that happens to be named like a level stays,
     // as does anything that cannot be removed; the new list shows it again.
     std::error_code ec;
     if (!std::filesystem::is_directory(std::filesystem::symlink_status(entry_->path, ec))) {
-        // Its last state stays in the history, to be restored from there.
-        keep_version_before_delete(app_.res.paths.history, entry_->path);
-        std::filesystem::remove(entry_->path, ec);
+        // A level goes only once its last state is in the history, to be
+        // restored from there; else it stays, and the screen says why.
+        delete_problem_ = delete_level_keeping_history(app_.res.paths.history, entry_->path);
+        if (!delete_problem_.empty()) {
+            std::fprintf(stderr, "zandrilo: %s was not deleted: %s\n", entry_->path.c_str(), delete_problem_.c_str());
+            return;
+        }
     }
     app_.scene = std::make_shared<LevelList>(app_);
 }
@@ -152,6 +158,11 @@ void LevelOptions::draw(Surface& screen) {
         font.draw_text(screen, "Click again to confirm!", 14, RED, del.centerx(), del.bottom() + 14);
     else
         font.draw_text(screen, "Delete", 16, DIM, del.centerx(), del.bottom() + 14);
+    if (!delete_problem_.empty()) {
+        draw_text_sys(app_.res.system_font, screen, "Not deleted: its last version could not be kept", 13, RED,
+                      panel.centerx(), panel.bottom() - 44);
+        draw_text_sys(app_.res.system_font, screen, delete_problem_, 11, RED, panel.centerx(), panel.bottom() - 24);
+    }
 
     font.draw_text(screen, "Click outside to cancel", 14, DIM, panel.centerx(), panel.bottom() + 20);
 }

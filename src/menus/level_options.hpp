@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <string>
 
 #include "app/app.hpp"
 #include "app/menu_backdrop.hpp"
@@ -32,6 +33,8 @@ public:
     bool save_failed() const { return save_failed_; }
     // Whether a write found the level's file gone.
     bool level_gone() const { return level_gone_; }
+    // Why the last Delete left the level in place; empty when none did.
+    const std::string& delete_problem() const { return delete_problem_; }
 
 private:
     void key_down(const Event& e);
@@ -53,4 +56,5 @@ private:
     bool confirm_delete_ = false;
     bool level_gone_ = false;
     bool save_failed_ = false;
+    std::string delete_problem_;
 };

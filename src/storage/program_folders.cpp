@@ -1,5 +1,6 @@
 #include "storage/program_folders.hpp"
 
+#include "storage/folder_lock.hpp"
 #include "storage/guarded.hpp"
 
 #include <fcntl.h>
@@ -32,30 +33,6 @@ fs::path user_folder(const std::string& xdg_value, const UserEnvironment& env, c
 
 // Staging folders are named STAGING_PREFIX and a random number.
 constexpr std::string_view STAGING_PREFIX = ".levels-";
-
-// Holds an exclusive lock on a folder while it lives, so that two starts
-// fill levels/ one after the other and neither mistakes the other's staging
-// folder for a stale one. The lock goes with the process, so a start that
-// was killed holds nobody up. Where the file system has no locks, nothing
-// is held.
-class FolderLock {
-public:
-    explicit FolderLock(const fs::path& folder) : fd_(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)) {
-        if (fd_ >= 0 && ::flock(fd_, LOCK_EX) != 0) {
-            ::close(fd_);
-            fd_ = -1;
-        }
-    }
-    ~FolderLock() {
-        if (fd_ >= 0) ::close(fd_);
-    }
-    FolderLock(const FolderLock&) = delete;
-    FolderLock& operator=(const FolderLock&) = delete;
-    bool held() const { return fd_ >= 0; }
-
-private:
-    int fd_;
-};
 
 // Removes the staging folders that starts killed while they copied left in
 // `base`. Only under the folder's lock, when no other start can be copying.
@@ -90,11 +67,19 @@ ProgramFolders locate_program_folders(const fs::path& exe_dir, const UserEnviron
     return guarded(
         [&]() -> ProgramFolders {
             std::error_code ec;
-            if (fs::is_directory(exe_dir / "assets", ec)) return folders_in(exe_dir);
+            // The history is the user's, for a build as for an install: deleting
+            // a build folder must not take it along.
+            const fs::path state = user_folder(env.xdg_state_home, env, "state");
+            const auto beside_executable = [&] {
+                ProgramFolders f = folders_in(exe_dir);
+                if (!state.empty()) f.paths.history = state / "history";
+                return f;
+            };
+            if (fs::is_directory(exe_dir / "assets", ec)) return beside_executable();
             const fs::path data = (exe_dir / INSTALLED_DATA_FROM_BIN).lexically_normal();
             // Neither beside the executable nor installed: the program still starts,
             // with placeholders, and keeps its files beside itself as a build does.
-            if (!fs::is_directory(data, ec)) return folders_in(exe_dir);
+            if (!fs::is_directory(data, ec)) return beside_executable();
 
             ProgramFolders f;
             f.in_user_folder = true;
@@ -106,7 +91,6 @@ ProgramFolders locate_program_folders(const fs::path& exe_dir, const UserEnviron
                 f.paths = Paths::from_base(user);
                 // With no state folder named, the history stays beside the levels
                 // folder, never in it.
-                const fs::path state = user_folder(env.xdg_state_home, env, "state");
                 f.paths.history = (state.empty() ? user : state) / "history";
             }
             f.paths.assets = data / "assets";

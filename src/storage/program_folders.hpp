@@ -38,15 +38,17 @@ struct ProgramFolders {
 
 // Decides where a program whose executable lies in `exe_dir` keeps its files.
 // With assets/ beside the executable (a build folder, an unpacked copy)
-// everything stays beside it. Otherwise, when the installed data folder
-// exists, the assets are read from there and the levels and settings live in
-// $XDG_DATA_HOME/zandrilo, or ~/.local/share/zandrilo when that is unset or
-// not absolute, and the levels' history in $XDG_STATE_HOME/zandrilo/history
-// (~/.local/state likewise). Reads the file system but writes nothing.
+// everything but the history stays beside it. Otherwise, when the installed
+// data folder exists, the assets are read from there and the levels and
+// settings live in $XDG_DATA_HOME/zandrilo, or ~/.local/share/zandrilo when
+// that is unset or not absolute. Either way the levels' history is in
+// $XDG_STATE_HOME/zandrilo/history (~/.local/state likewise); only when the
+// environment names neither, in the program's own folder. Reads the file
+// system but writes nothing.
 ProgramFolders locate_program_folders(const std::filesystem::path& exe_dir, const UserEnvironment& env) noexcept;
 
-// The folder DIR treated as the program's own: assets/, levels/ and
-// settings.json inside it, as given on a command line.
+// The folder DIR treated as the program's own: assets/, levels/,
+// settings.json and history/ inside it, as given on a command line.
 ProgramFolders folders_in(const std::filesystem::path& dir) noexcept;
 
 // For an installed program: makes the user's data folder, and a levels/

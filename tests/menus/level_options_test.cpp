@@ -314,7 +314,7 @@ TEST_F(Options, ADeletedLevelKeepsItsLastStateInTheHistory) {
     ASSERT_EQ(gone.size(), 1u);
     EXPECT_EQ(gone[0].level, std::filesystem::weakly_canonical(levels) / "a.json");
     EXPECT_EQ(read_bytes(gone[0].newest.file), text);
-    EXPECT_EQ(restore_version(app().res.paths.history, levels / "a.json", gone[0].newest.number), "");
+    EXPECT_EQ(restore_version(app().res.paths.history, levels / "a.json", gone[0].newest.number, false).problem, "");
     EXPECT_EQ(read_bytes(levels / "a.json"), text);
     EXPECT_TRUE(deleted_levels(app().res.paths.history).empty());
 }

@@ -41,7 +41,7 @@ TEST_F(HistoryTool, SavesAndACloseKeepEachEarlierStateAndARestoreCanBeUndone) {
 
     std::vector<std::string> lines = versions();
     ASSERT_EQ(lines.size(), 4u) << r.out;
-    const std::vector<std::string> objects = {"0 objects", "0 objects", "1 objects", "2 objects"};
+    const std::vector<std::string> objects = {"0 objects", "0 objects", "1 object ", "2 objects"};
     for (std::size_t i = 0; i < lines.size(); ++i) {
         EXPECT_EQ(lines[i].rfind("   " + std::to_string(i + 1) + "  ", 0), 0u) << lines[i];
         EXPECT_NE(lines[i].find(objects[i]), std::string::npos) << lines[i];

@@ -1,5 +1,7 @@
 // zandrilo-tool fmt: rewrites level files in the form the program writes.
 #include <cstdio>
+#include <filesystem>
+#include <optional>
 #include <string>
 
 #include <nlohmann/json.hpp>
@@ -19,7 +21,7 @@ namespace {
 using Json = nlohmann::ordered_json;
 
 const char* FMT_HELP =
-    "usage: zandrilo-tool fmt FILE... [--check]\n"
+    "usage: zandrilo-tool fmt FILE... [--check] [--base DIR]\n"
     "\n"
     "Reads each level file as the program does and writes it back in the\n"
     "program's own form: two-space indentation, one member per line, ASCII\n"
@@ -31,7 +33,9 @@ const char* FMT_HELP =
     "never replaced by the default level. So is a file whose formatted text\n"
     "would be too large (over 128 MiB) or too deep for the program to load,\n"
     "and a read-only file. A file is replaced only once its new text is\n"
-    "safely on disk.\n"
+    "safely on disk, and what it held before is kept as its newest version in\n"
+    "the program's history (see 'zandrilo-tool history'): the history of the\n"
+    "program's folder DIR with --base DIR.\n"
     "\n"
     "Prints one line per file: rewritten, unchanged, or why it was skipped. A\n"
     "file that cannot be read or written is said so on standard error, with\n"
@@ -52,7 +56,8 @@ enum class Outcome { Rewritten, Unchanged, NotInForm, Skipped };
 
 // Rewrites the file in the program's own form, or with check only says
 // whether it is in it.
-Outcome format_file(const CommandOptions& options, const std::string& name, bool check) {
+Outcome format_file(const CommandOptions& options, const std::string& name, bool check,
+                    const std::filesystem::path& history) {
     LevelFileText file = read_level_file_text(name);
     if (file.problem == LevelFileText::Problem::NotAFile) {
         options.error(name + ": cannot be read: " + why_unreadable(name));
@@ -81,7 +86,7 @@ Outcome format_file(const CommandOptions& options, const std::string& name, bool
         std::printf("%s: not in the program's own form\n", name.c_str());
         return Outcome::NotInForm;
     }
-    keep_version_before_write(tool_folders().paths.history, name, formatted);
+    keep_version_before_write(history, name, formatted);
     if (!write_file_atomically(name, formatted)) {
         options.cannot_write(name);
         return Outcome::Skipped;
@@ -95,12 +100,15 @@ Outcome format_file(const CommandOptions& options, const std::string& name, bool
 int cmd_fmt(const std::vector<std::string>& args) {
     std::vector<std::string> files;
     bool check = false;
+    std::optional<std::string> base;
     CommandOptions options("fmt", FMT_HELP);
-    options.operands("FILE", files).flag("--check", check);
+    options.operands("FILE", files).flag("--check", check).text("--base", base);
     if (auto status = options.parse(args)) return *status;
+    if (base && !options.is_base(*base)) return 2;
+    const std::filesystem::path history = base ? folders_in(*base).paths.history : tool_folders().paths.history;
     int status = 0;
     for (const auto& file : files) {
-        const Outcome outcome = format_file(options, file, check);
+        const Outcome outcome = format_file(options, file, check, history);
         if (outcome == Outcome::NotInForm || outcome == Outcome::Skipped) status = 1;
     }
     return status;
