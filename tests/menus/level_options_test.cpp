@@ -1,4 +1,5 @@
 #include <filesystem>
+#include <vector>
 #include <fstream>
 #include <memory>
 #include <string>
@@ -10,10 +11,12 @@
 #include "app/text_field.hpp"
 #include "editor/level_editor.hpp"
 #include "support/program_run.hpp"
+#include "support/tool_run.hpp"
 #include "menus/level_options.hpp"
 #include "menus/level_list.hpp"
 #include "storage/level_document.hpp"
 #include "storage/level_file.hpp"
+#include "storage/history_folder.hpp"
 #include "storage/level_history.hpp"
 
 namespace {
@@ -21,6 +24,8 @@ namespace {
 // Probe areas: the Delete label under its button and the line under the name box.
 constexpr Rect DELETE_LABEL{600, 506, 260, 26};
 constexpr Rect UNDER_NAME_BOX{370, 300, 300, 22};
+// The lines under the buttons that say why a delete was refused.
+constexpr Rect DELETE_PROBLEM{340, 520, 600, 34};
 
 class Options : public ProgramRun {
 protected:
@@ -317,6 +322,78 @@ TEST_F(Options, ADeletedLevelKeepsItsLastStateInTheHistory) {
     EXPECT_EQ(restore_version(app().res.paths.history, levels / "a.json", gone[0].newest.number, false).problem, "");
     EXPECT_EQ(read_bytes(levels / "a.json"), text);
     EXPECT_TRUE(deleted_levels(app().res.paths.history).empty());
+}
+
+// A level goes only once its last state is kept: when the history cannot
+// take it, the file stays and the screen says why.
+TEST_F(Options, ADeleteThatCannotKeepTheLevelLeavesItAndSaysWhy) {
+    const std::string text = R"({"name": "Stays", "objects": []})";
+    const std::filesystem::path history = dir / "history";
+    struct Case {
+        const char* what;
+        std::filesystem::path file;  // a file where a folder of the history goes
+    };
+    const std::vector<Case> cases = {
+        {"the history folder", history},
+        {"the level's own folder", history_folder::live_folder(history, levels / "a.json")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove_all(history);
+        std::filesystem::create_directories(c.file.parent_path());
+        write_bytes(c.file, "not a folder");
+        write_level("a.json", text);
+        LevelOptions& menu = open_options("a.json");
+        click_delete();
+        click_delete();
+        ASSERT_EQ(scene_as<LevelOptions>(), &menu);
+        EXPECT_NE(menu.delete_problem().find("Not a directory"), std::string::npos) << menu.delete_problem();
+        EXPECT_EQ(read_bytes(levels / "a.json"), text);
+        EXPECT_GT(count_near(DELETE_PROBLEM, RED, 20), 30);
+    }
+}
+
+// Deleting the newest level and making a new one gives the new level the
+// same file name; the deleted level's versions stay its own all the same.
+TEST_F(Options, ADeletedLevelsVersionsStayApartFromANewLevelOfItsName) {
+    write_level("level1.json", R"({"name": "One", "objects": []})");
+    write_level("level2.json", R"({"name": "Two", "objects": []})");
+    open_options("level2.json");
+    click_name_box();
+    type_text("x");
+    press_key(keys::RETURN);
+    const std::string last = read_bytes(levels / "level2.json");
+    click_delete();
+    click_delete();
+    ASSERT_NE(scene_as<LevelList>(), nullptr);
+    click_at(1194, 30);
+    ASSERT_NE(scene_as<LevelEditor>(), nullptr);
+    ASSERT_TRUE(std::filesystem::exists(levels / "level2.json"));
+    // 22 renames of the new level, each a write that keeps a version.
+    LevelOptions& renaming = open_options("level2.json");
+    for (int i = 0; i < 22; ++i) {
+        click_name_box();
+        type_text(std::string(1, static_cast<char>('a' + i)));
+        press_key(keys::RETURN);
+        ASSERT_FALSE(renaming.save_failed());
+    }
+
+    const std::vector<DeletedLevel> gone = deleted_levels(app().res.paths.history);
+    ASSERT_EQ(gone.size(), 1u);
+    EXPECT_TRUE(gone[0].name_taken);
+    EXPECT_EQ(gone[0].level, std::filesystem::weakly_canonical(levels) / "level2.json");
+    const std::vector<LevelVersion> versions = deleted_level_versions(app().res.paths.history, gone[0].id);
+    ASSERT_EQ(versions.size(), 2u);
+    EXPECT_EQ(read_bytes(versions[1].file), last);
+
+    // Put back through the tool, beside the new level that has its name.
+    const tool_run::Result r =
+        tool_run::run_tool("", "history",
+                           {gone[0].id, "--restore", "2", "--to", (levels / "restored.json").string(), "--base",
+                            dir.path().string()},
+                           dir / "stderr.txt");
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(read_bytes(levels / "restored.json"), last);
 }
 
 }  // namespace

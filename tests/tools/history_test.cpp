@@ -1,5 +1,6 @@
 // Earlier versions of a level as a user makes and uses them: saves and a
 // close in the editor, then `zandrilo-tool history` to list and restore.
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -70,6 +71,78 @@ TEST_F(HistoryTool, AWriteThatChangesNoByteKeepsNoVersion) {
     const std::string script = write("s.txt", "1 hold ctrl\n2 key s\n3 key s\n4 release ctrl\n5 quit\n");
     ASSERT_EQ(run("drive", {script, "--base", base, "--open", level}).status, 0);
     EXPECT_EQ(versions().size(), 1u);
+}
+
+// A save refused again and again (a read-only file) keeps what the file held
+// once, prunes nothing, and no version changes when the file is then
+// written in place by another program.
+TEST_F(HistoryTool, FailedSavesKeepOneVersionAndAnInPlaceEditChangesNone) {
+    write("base/levels/level1.json", R"({"name": "First", "objects": []})");
+    const std::string three_saves = write(
+        "three.txt", "1 move 190 516\n2 down left\n3 up left\n4 hold ctrl\n5 key s\n6 release ctrl\n"
+                     "7 move 250 516\n8 down left\n9 up left\n10 hold ctrl\n11 key s\n12 release ctrl\n13 quit\n");
+    ASSERT_EQ(run("drive", {three_saves, "--base", base, "--open", level}).status, 0);
+    const std::vector<std::string> before = versions();
+    ASSERT_EQ(before.size(), 3u);
+    std::vector<std::string> kept;
+    for (const auto& e : std::filesystem::recursive_directory_iterator(dir / "base" / "history"))
+        if (e.path().extension() == ".json") kept.push_back(read_bytes(e.path()));
+
+    std::filesystem::permissions(level, std::filesystem::perms::owner_read | std::filesystem::perms::group_read);
+    std::string failing = "1 move 310 516\n2 down left\n3 up left\n4 hold ctrl\n";
+    for (int i = 0; i < 22; ++i) failing += std::to_string(5 + i) + " key s\n";
+    failing += "30 release ctrl\n31 quit\n";
+    run("drive", {write("failing.txt", failing), "--base", base, "--open", level});
+    std::filesystem::permissions(level, std::filesystem::perms::owner_write, std::filesystem::perm_options::add);
+    const std::string held = read_bytes(level);
+    write("base/levels/level1.json", R"({"name": "In place", "objects": []})");
+
+    const std::vector<std::string> after = versions();
+    ASSERT_EQ(after.size(), 4u);
+    for (std::size_t i = 0; i < before.size(); ++i) EXPECT_EQ(after[i], before[i]);
+    std::vector<std::string> now;
+    for (const auto& e : std::filesystem::recursive_directory_iterator(dir / "base" / "history"))
+        if (e.path().extension() == ".json") now.push_back(read_bytes(e.path()));
+    for (const std::string& text : kept) EXPECT_NE(std::find(now.begin(), now.end(), text), now.end());
+    EXPECT_NE(std::find(now.begin(), now.end(), held), now.end());
+}
+
+TEST_F(HistoryTool, ABareNameIsTheWorkingFoldersAlsoOnceTheFileIsGone) {
+    write("base/levels/plain.json", R"({"name": "Plain", "objects": []})");
+    const std::string script = write("s.txt", "1 move 190 516\n2 down left\n3 up left\n4 quit\n");
+    ASSERT_EQ(run("drive", {script, "--base", base, "--open", path("base/levels/plain.json")}).status, 0);
+    env_prefix = "cd " + tool_run::quoted(path("base/levels")) + " && ";
+    for (bool file_there : {true, false}) {
+        SCOPED_TRACE(file_there ? "the file there" : "the file gone");
+        if (!file_there) std::filesystem::remove(dir / "base/levels/plain.json");
+        for (const std::string name : {"plain.json", "./plain.json"}) {
+            const tool_run::Result r = run("history", {name, "--base", base});
+            EXPECT_EQ(r.status, 0) << r.err;
+            EXPECT_EQ(r.lines.size(), 2u) << name << "\n" << r.out;
+        }
+    }
+}
+
+TEST_F(HistoryTool, ARestoreRefusesANumberOutOfRangeAndAVersionThatIsNoLevel) {
+    write("base/levels/level1.json", "");
+    const std::string script = write("s.txt", "1 hold ctrl\n2 key s\n3 release ctrl\n4 quit\n");
+    ASSERT_EQ(run("drive", {script, "--base", base, "--open", level}).status, 0);
+    ASSERT_EQ(versions().size(), 1u);
+    const std::string saved = read_bytes(level);
+
+    for (const std::string n : {"2147483648", "99999999999999999999999", "0"}) {
+        const tool_run::Result r = run("history", {level, "--restore", n, "--base", base});
+        EXPECT_EQ(r.status, 2) << n;
+        EXPECT_NE(r.err.find("--restore " + n + " is out of range"), std::string::npos) << r.err;
+    }
+    // Version 1 is the empty file the level was.
+    tool_run::Result r = run("history", {level, "--restore", "1", "--base", base});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.err.find("version 1 does not read as a level"), std::string::npos) << r.err;
+    EXPECT_EQ(read_bytes(level), saved);
+    r = run("history", {level, "--restore", "1", "--force", "--base", base});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(read_bytes(level), "");
 }
 
 }  // namespace
