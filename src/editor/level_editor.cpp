@@ -8,7 +8,11 @@
 #include "app/widgets.hpp"
 #include "editor/level_settings.hpp"
 #include "storage/level_document.hpp"
+#include "storage/file_io.hpp"
+#include "storage/file_stamp.hpp"
 #include "storage/level_file.hpp"
+#include "storage/level_history.hpp"
+#include "storage/write_if_changed.hpp"
 
 using namespace editor_layout;
 
@@ -52,11 +56,51 @@ void LevelEditor::show_status(const std::string& message) {
     quit_unsaved_ = false;
 }
 
+bool LevelEditor::file_changed_outside() const {
+    const LevelFileState& file = data_->file_state();
+    return file.path == path_ && file_stamp(path_) != file.stamp;
+}
+
+bool LevelEditor::take_outside_edit() {
+    // A name typed and not yet stored is a change as well.
+    if (name_.text() != level_name_text(*data_) || data_->changed_since_file() || !file_changed_outside())
+        return false;
+    LevelDataRef fresh = load_level(path_);
+    // A file gone or unreadable now is no edit to play or keep: the save
+    // that follows writes the level back (keeping unreadable bytes aside).
+    if (fresh->file_state().state != LevelFileState::State::Readable) return false;
+    *data_ = std::move(*fresh);
+    name_.set_text(level_name_text(*data_));
+    build_obj_lookup();
+    selected_obj_.reset();
+    drag_obj_.reset();
+    return true;
+}
+
 bool LevelEditor::save() {
     set_level_name(*data_, name_.text());
-    const bool ok = save_level(path_, *data_, app_.res.paths.history).ok();
-    show_status(ok ? "Saved!" : "Save failed");
-    return ok;
+    outside_kept_ = 0;
+    // What an outside edit put in the file: the save wins, and the edit is
+    // kept as the newest version of the level, which the message names.
+    std::optional<std::string> outside;
+    if (file_changed_outside()) outside = read_text_file(path_);
+    const WriteResult written = save_level(path_, *data_, app_.res.paths.history);
+    if (written == WriteOutcome::Written && outside) {
+        const std::vector<LevelVersion> versions = level_versions(app_.res.paths.history, path_);
+        if (!versions.empty() && file_holds_exactly(versions.back().file, *outside))
+            outside_kept_ = versions.back().number;
+    }
+    if (!written) {
+        show_status("Save failed");
+    } else if (outside_kept_ > 0) {
+        // The editor's font has letters and digits only: two spaces part the clauses.
+        show_status("Saved  the outside edit is version " + std::to_string(outside_kept_));
+    } else if (written == WriteOutcome::Written && outside) {
+        show_status("Saved  the outside edit was not kept");
+    } else {
+        show_status("Saved!");
+    }
+    return written.ok();
 }
 
 bool LevelEditor::on_quit() {
@@ -90,8 +134,9 @@ void LevelEditor::leave_to_level_list() { app_.scene = app_.screens->level_list(
 
 void LevelEditor::launch_playtest() {
     // A failed write shows when the editor comes back; the run plays the
-    // document in memory all the same.
-    save();
+    // document in memory all the same. With nothing changed here, it plays
+    // what the file holds, also after an edit outside.
+    if (!take_outside_edit()) save();
     app_.scene = app_.screens->playtest(app_, data_, shared_from_this());
 }
 
@@ -143,8 +188,13 @@ void LevelEditor::key_down(const Event& e) {
             leave_to_level_list();
             return;
         }
-        if (save()) {
+        // Nothing changed here: the file, edited outside or not, stays as it is.
+        if (take_outside_edit()) {
             leave_to_level_list();
+        } else if (save()) {
+            // The message that names the outside edit's version shows until
+            // the next Escape leaves.
+            if (outside_kept_ == 0) leave_to_level_list();
         } else {
             leave_unsaved_ = true;
         }

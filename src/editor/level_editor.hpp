@@ -58,8 +58,16 @@ private:
     // The lookup is made again if another screen changed the list's length.
     void keep_lookup_in_step();
 
-    // Writes the document with the typed name; shows "Saved!" or "Save failed".
+    // Writes the document with the typed name; shows "Saved!", "Save failed"
+    // or, when the file was edited outside since this editor read or wrote
+    // it, which version of the level keeps that edit.
     bool save();
+    // Whether the file changed since the document last read or wrote it.
+    bool file_changed_outside() const;
+    // For Escape, Space and the play button: when nothing changed here and
+    // the file was edited outside, the document takes the file's content
+    // and nothing is written. True when it did.
+    bool take_outside_edit();
     void leave_to_level_list();
     void launch_playtest();
     void open_settings();
@@ -123,6 +131,9 @@ private:
 
     std::string status_msg_;
     int status_left_ = 0;
+    // The version that keeps the outside edit the last save wrote over; 0
+    // when it wrote over none.
+    int outside_kept_ = 0;
     // An Escape whose save failed keeps the editor open; another Escape while
     // that message shows leaves without writing.
     bool leave_unsaved_ = false;
