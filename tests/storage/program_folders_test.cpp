@@ -68,9 +68,9 @@ INSTANTIATE_TEST_SUITE_P(
     Layouts, LocateTest,
     ::testing::Values(
         LayoutCase{"build_folder", true, false, "@/xdg", "@/home", "@/prefix/bin/assets", "@/prefix/bin/levels",
-                   "@/prefix/bin/settings.json", "@/prefix/bin/levels", "@/prefix/bin/history", false, false},
+                   "@/prefix/bin/settings.json", "@/prefix/bin/levels", "@/state/zandrilo/history", false, false},
         LayoutCase{"assets_beside_win_over_an_install", true, true, "@/xdg", "@/home", "@/prefix/bin/assets",
-                   "@/prefix/bin/levels", "@/prefix/bin/settings.json", "@/prefix/bin/levels", "@/prefix/bin/history", false, false},
+                   "@/prefix/bin/levels", "@/prefix/bin/settings.json", "@/prefix/bin/levels", "@/state/zandrilo/history", false, false},
         LayoutCase{"installed_with_xdg", false, true, "@/xdg", "@/home", "@/prefix/share/games/zandrilo/assets",
                    "@/xdg/zandrilo/levels", "@/xdg/zandrilo/settings.json", "@/prefix/share/games/zandrilo/samples", "@/state/zandrilo/history", true,
                    false},
@@ -85,7 +85,7 @@ INSTANTIATE_TEST_SUITE_P(
         LayoutCase{"relative_home_is_no_home", false, true, "", "home", "@/prefix/share/games/zandrilo/assets", "", "",
                    "@/prefix/share/games/zandrilo/samples", "", true, true},
         LayoutCase{"neither_starts_beside_itself", false, false, "@/xdg", "@/home", "@/prefix/bin/assets",
-                   "@/prefix/bin/levels", "@/prefix/bin/settings.json", "@/prefix/bin/levels", "@/prefix/bin/history", false, false}),
+                   "@/prefix/bin/levels", "@/prefix/bin/settings.json", "@/prefix/bin/levels", "@/state/zandrilo/history", false, false}),
     [](const ::testing::TestParamInfo<LayoutCase>& info) { return std::string(info.param.label); });
 
 // An installed layout in a temporary folder: the prefix with its data folder

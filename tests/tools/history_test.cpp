@@ -145,4 +145,36 @@ TEST_F(HistoryTool, ARestoreRefusesANumberOutOfRangeAndAVersionThatIsNoLevel) {
     EXPECT_EQ(read_bytes(level), "");
 }
 
+// The tool in its build folder keeps versions in the user's state folder,
+// never in the build folder; --base DIR keeps them in DIR/history.
+TEST_F(HistoryTool, FmtKeepsVersionsInTheStateFolderOrWithBaseInDirsOwn) {
+    const std::filesystem::path state = dir / "state";
+    env_prefix = "env XDG_STATE_HOME=" + tool_run::quoted(state.string()) + " ";
+    const std::filesystem::path build_history = std::filesystem::path(std::getenv("ZANDRILO_TOOL")).parent_path() / "history";
+    const bool build_had_history = std::filesystem::exists(build_history);
+    struct Case {
+        const char* what;
+        std::vector<std::string> base;
+        std::filesystem::path history;
+    };
+    const std::vector<Case> cases = {
+        {"no --base", {}, state / "zandrilo" / "history"},
+        {"--base DIR", {"--base", base}, dir / "base" / "history"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        write("base/levels/level1.json", R"({"name": "Unformatted", "objects": []})");
+        std::vector<std::string> args = {level};
+        args.insert(args.end(), c.base.begin(), c.base.end());
+        const tool_run::Result r = run("fmt", args);
+        ASSERT_EQ(r.status, 0) << r.err;
+        std::vector<std::string> list = {level};
+        list.insert(list.end(), c.base.begin(), c.base.end());
+        const tool_run::Result listed = run("history", list);
+        EXPECT_EQ(listed.lines.size(), 1u) << listed.out;
+        EXPECT_TRUE(std::filesystem::is_directory(c.history));
+    }
+    EXPECT_EQ(std::filesystem::exists(build_history), build_had_history);
+}
+
 }  // namespace
