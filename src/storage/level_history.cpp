@@ -44,10 +44,13 @@ bool nothing_at(const fs::path& p) {
     return fs::symlink_status(p, ec).type() == fs::file_type::not_found;
 }
 
-void prune(const std::vector<StoredVersion>& versions, std::time_t now) {
+// Lets the versions the keeping rule lets go, but never the one just kept
+// (which stray numbers above it could place among the old).
+void prune(const std::vector<StoredVersion>& versions, std::time_t now, const fs::path& just_kept) {
     std::vector<std::string> stamps;
     for (const StoredVersion& v : versions) stamps.push_back(stamp_of(age_time(v, now)));
     for (std::size_t i : versions_past_keeping(stamps, now)) {
+        if (versions[i].file == just_kept) continue;
         std::error_code ec;
         fs::remove(versions[i].file, ec);
     }
@@ -90,21 +93,24 @@ std::string keep(const fs::path& history, const fs::path& level, const std::stri
     if (!versions.empty() && file_holds_exactly(versions.back().file, bytes)) return {};
     const std::time_t now = std::time(nullptr);
     int number = next_number(versions);
+    fs::path version;
     for (int tries = 0;; ++tries) {
         if (number < 1 || number > MAX_NUMBER || tries == MAX_NAME_TRIES)
             return "no free version name in " + folder.string();
         // A copy of its own, never a link: a program that writes the level
         // file in place must not change what was kept.
-        const fs::path version = folder / version_name(number, now);
+        version = folder / version_name(number, now);
         const WriteResult made = create_file_atomically(version, bytes);
         if (made == WriteOutcome::Written) {
             versions.push_back({number, stamp_of(now), version});
+            std::sort(versions.begin(), versions.end(),
+                      [](const StoredVersion& a, const StoredVersion& b) { return a.number < b.number; });
             break;
         }
         if (made != WriteOutcome::Exists) return "cannot write " + version.string();
         ++number;
     }
-    prune(versions, now);
+    prune(versions, now, version);
     prune_deleted(history, now);
     return {};
 }

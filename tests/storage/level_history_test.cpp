@@ -1,9 +1,12 @@
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <utime.h>
 
 #include <algorithm>
 #include <ctime>
 #include <filesystem>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -190,6 +193,39 @@ TEST_F(HistoryFolder, ADeletedLevelsVersionsGoOnceTheyAreThirtyDaysOld) {
     keep_version_before_write(history, other, "c");
     EXPECT_TRUE(deleted_levels(history).empty());
     EXPECT_FALSE(fs::exists(history / gone[0].id));
+}
+
+// Two instances of the program saving one level at once number their
+// versions in turn: no number is given twice and none is lost.
+TEST_F(HistoryFolder, TwoWritersAtOnceNeverShareANumber) {
+    save("start");
+    std::vector<pid_t> children;
+    for (int c = 0; c < 2; ++c) {
+        const pid_t pid = fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            for (int i = 0; i < 15; ++i) {
+                write_bytes(level, "writer " + std::to_string(c) + " " + std::to_string(i));
+                keep_version_before_write(history, level, "never held");
+            }
+            _exit(0);
+        }
+        children.push_back(pid);
+    }
+    for (pid_t pid : children) {
+        int status = 0;
+        waitpid(pid, &status, 0);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    }
+    std::set<int> numbers;
+    int files = 0;
+    for (const auto& e : fs::directory_iterator(folder())) {
+        const auto v = history_folder::read_version_name(e.path());
+        if (!v) continue;
+        ++files;
+        numbers.insert(v->number);
+    }
+    EXPECT_EQ(static_cast<std::size_t>(files), numbers.size());
 }
 
 }  // namespace
