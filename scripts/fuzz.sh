@@ -11,6 +11,8 @@
 #   level_summary     what the level list reads, against the full read
 #   event_script      a drive script, parsed, written back and parsed again
 #   settings          the settings file, read, saved and read back
+#   history           a level's history folder as anything left it, read, kept to and deleted from
+#   level_name        level file names, and the name the next new level gets
 # One line a target gives its runs, coverage (edges) and features. The
 # committed seeds in fuzz/corpus/ (and the shipped levels in levels/) are
 # only read: what a run finds goes to build-fuzz/fuzz-corpus/TARGET, which
@@ -73,5 +75,7 @@ level_round_trip fuzz/corpus/level:levels level.dict
 level_summary fuzz/corpus/level:levels level.dict
 event_script fuzz/corpus/script script.dict
 settings fuzz/corpus/settings settings.dict
+history fuzz/corpus/history history.dict
+level_name fuzz/corpus/level_name level_name.dict
 TARGETS
 exit $failed
