@@ -79,24 +79,24 @@ bool LevelEditor::take_outside_edit() {
 
 bool LevelEditor::save() {
     set_level_name(*data_, name_.text());
-    outside_kept_ = 0;
     // What an outside edit put in the file: the save wins, and the edit is
     // kept as the newest version of the level, which the message names.
     std::optional<std::string> outside;
     if (file_changed_outside()) outside = read_text_file(path_);
     const WriteResult written = save_level(path_, *data_, app_.res.paths.history);
-    if (written == WriteOutcome::Written && outside) {
+    wrote_over_outside_ = written == WriteOutcome::Written && outside;
+    int kept = 0;
+    if (wrote_over_outside_) {
         const std::vector<LevelVersion> versions = level_versions(app_.res.paths.history, path_);
-        if (!versions.empty() && file_holds_exactly(versions.back().file, *outside))
-            outside_kept_ = versions.back().number;
+        if (!versions.empty() && file_holds_exactly(versions.back().file, *outside)) kept = versions.back().number;
     }
+    // The editor's font has letters and digits only: two spaces part the clauses.
     if (!written) {
         show_status("Save failed");
-    } else if (outside_kept_ > 0) {
-        // The editor's font has letters and digits only: two spaces part the clauses.
-        show_status("Saved  the outside edit is version " + std::to_string(outside_kept_));
-    } else if (written == WriteOutcome::Written && outside) {
-        show_status("Saved  the outside edit was not kept");
+    } else if (kept > 0) {
+        show_status("Saved  the outside edit is version " + std::to_string(kept));
+    } else if (wrote_over_outside_) {
+        show_status("Saved  the outside edit could not be kept");
     } else {
         show_status("Saved!");
     }
@@ -192,9 +192,9 @@ void LevelEditor::key_down(const Event& e) {
         if (take_outside_edit()) {
             leave_to_level_list();
         } else if (save()) {
-            // The message that names the outside edit's version shows until
-            // the next Escape leaves.
-            if (outside_kept_ == 0) leave_to_level_list();
+            // The message about the outside edit shows until the next
+            // Escape leaves.
+            if (!wrote_over_outside_) leave_to_level_list();
         } else {
             leave_unsaved_ = true;
         }

@@ -131,9 +131,8 @@ private:
 
     std::string status_msg_;
     int status_left_ = 0;
-    // The version that keeps the outside edit the last save wrote over; 0
-    // when it wrote over none.
-    int outside_kept_ = 0;
+    // Whether the last save wrote over an edit made outside.
+    bool wrote_over_outside_ = false;
     // An Escape whose save failed keeps the editor open; another Escape while
     // that message shows leaves without writing.
     bool leave_unsaved_ = false;
