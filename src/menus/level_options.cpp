@@ -147,6 +147,12 @@ void LevelOptions::draw(Surface& screen) {
     } else if (save_failed_) {
         font.draw_text(screen, "Save failed", 14, RED, box.x, box.bottom() + 18, Anchor::MidLeft);
     }
+    // Between the name box and the buttons, under any line about the name.
+    if (!delete_problem_.empty()) {
+        draw_text_sys(app_.res.system_font, screen, "Not deleted: its last version could not be kept", 13, RED,
+                      panel.centerx(), box.bottom() + 42);
+        draw_text_sys(app_.res.system_font, screen, delete_problem_, 11, RED, panel.centerx(), box.bottom() + 62);
+    }
 
     const Rect edit = editor_btn_rect();
     btn_editor_.draw(screen, edit, edit.collidepoint(mouse));
@@ -158,11 +164,6 @@ void LevelOptions::draw(Surface& screen) {
         font.draw_text(screen, "Click again to confirm!", 14, RED, del.centerx(), del.bottom() + 14);
     else
         font.draw_text(screen, "Delete", 16, DIM, del.centerx(), del.bottom() + 14);
-    if (!delete_problem_.empty()) {
-        draw_text_sys(app_.res.system_font, screen, "Not deleted: its last version could not be kept", 13, RED,
-                      panel.centerx(), panel.bottom() - 44);
-        draw_text_sys(app_.res.system_font, screen, delete_problem_, 11, RED, panel.centerx(), panel.bottom() - 24);
-    }
 
     font.draw_text(screen, "Click outside to cancel", 14, DIM, panel.centerx(), panel.bottom() + 20);
 }

@@ -24,8 +24,8 @@ namespace {
 // Probe areas: the Delete label under its button and the line under the name box.
 constexpr Rect DELETE_LABEL{600, 506, 260, 26};
 constexpr Rect UNDER_NAME_BOX{370, 300, 300, 22};
-// The lines under the buttons that say why a delete was refused.
-constexpr Rect DELETE_PROBLEM{340, 520, 600, 34};
+// The lines between the name box and the buttons that say why a delete was refused.
+constexpr Rect DELETE_PROBLEM{340, 322, 600, 40};
 
 class Options : public ProgramRun {
 protected:
