@@ -302,7 +302,7 @@ RestoreResult restore_deleted_version(const fs::path& history, const std::string
             if (!r.ok()) return r;
             const fs::path to = target.empty() ? *level : target;
             const WriteResult made = create_file_atomically(to, bytes);
-            if (made == WriteOutcome::Exists) return restore_outcome(O::Failed, "there is a file at " + to.string() + " already");
+            if (made == WriteOutcome::Exists) return restore_outcome(O::NameTaken, "there is a file at " + to.string() + " already");
             if (!made) return restore_outcome(O::Failed, to.string() + " cannot be written");
             if (absolute_level(to) == *level) take_history_back(history, folder, *level);
             r.file = to;

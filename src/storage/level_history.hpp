@@ -75,7 +75,8 @@ std::vector<LevelVersion> deleted_level_versions(const std::filesystem::path& hi
 
 // What a restore did.
 struct RestoreResult {
-    enum class Outcome { Restored, NoSuchVersion, Unreadable, Failed };
+    // NameTaken: a deleted level's file name has another file now.
+    enum class Outcome { Restored, NoSuchVersion, Unreadable, NameTaken, Failed };
     Outcome outcome = Outcome::Failed;
     std::string problem;  // why not, in words; empty when restored
     std::filesystem::path file;  // where the version was put

@@ -386,9 +386,14 @@ TEST_F(Options, ADeletedLevelsVersionsStayApartFromANewLevelOfItsName) {
     ASSERT_EQ(versions.size(), 2u);
     EXPECT_EQ(read_bytes(versions[1].file), last);
 
-    // Put back through the tool, beside the new level that has its name.
-    const tool_run::Result r =
-        tool_run::run_tool("", "history",
+    // Put back through the tool: not over the new level that has its name,
+    // but beside it.
+    tool_run::Result r = tool_run::run_tool(
+        "", "history", {gone[0].id, "--restore", "2", "--base", dir.path().string()}, dir / "stderr.txt");
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.err.find("--to FILE"), std::string::npos) << r.err;
+    EXPECT_NE(read_bytes(levels / "level2.json"), last);
+    r = tool_run::run_tool("", "history",
                            {gone[0].id, "--restore", "2", "--to", (levels / "restored.json").string(), "--base",
                             dir.path().string()},
                            dir / "stderr.txt");

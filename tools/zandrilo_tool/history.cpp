@@ -132,9 +132,12 @@ int cmd_history(const std::vector<std::string>& args) {
         const RestoreResult r = by_id ? restore_deleted_version(history(), level, *restore, to.value_or(""), force)
                                       : restore_version(history(), level, *restore, force);
         if (!r.ok()) {
-            options.error(r.problem + (r.outcome == RestoreResult::Outcome::Unreadable
-                                           ? "; nothing was changed (--force puts it back all the same)"
-                                           : ""));
+            std::string hint;
+            if (r.outcome == RestoreResult::Outcome::Unreadable)
+                hint = "; nothing was changed (--force puts it back all the same)";
+            else if (r.outcome == RestoreResult::Outcome::NameTaken)
+                hint = "; nothing was changed (--to FILE puts it back under another name)";
+            options.error(r.problem + hint);
             return 1;
         }
         if (by_id)
