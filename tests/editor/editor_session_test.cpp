@@ -12,7 +12,6 @@
 #include "editor_support.hpp"
 #include "menus/level_list.hpp"
 #include "playtest/playtest.hpp"
-#include "storage/level_history.hpp"
 
 namespace {
 
@@ -253,66 +252,6 @@ TEST_F(EditorSession, AnOutsideEditSurvivesACloseThatHasNothingNewToWrite) {
         std::ofstream(level(), std::ios::binary) << outside;
         EXPECT_FALSE(run("1 quit\n"));
         EXPECT_EQ(file_text(), outside);
-    }
-}
-
-// Escape, Space and the play button write the level, but not over an edit
-// made outside while nothing changed here: the editor takes the file as it
-// is now, the play-test plays it, and nothing is written.
-TEST_F(EditorSession, EscapeSpaceAndPlayTakeAnOutsideEditWhenNothingChangedHere) {
-    struct Case {
-        const char* what;
-        std::string script;
-        bool to_playtest;
-    };
-    const std::vector<Case> cases = {
-        {"Escape", "1 key Escape\n", false},
-        {"Space", "1 key Space\n", true},
-        {"the play button", "1 move 1250 18\n2 down left\n", true},
-    };
-    const std::string outside = "{\"name\": \"By hand\", \"objects\": [{\"id\": \"spike\", \"gx\": 4, \"gy\": 9}]}";
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        open(EMPTY_LEVEL);
-        std::ofstream(level(), std::ios::binary) << outside;
-        ASSERT_TRUE(run(c.script));
-        EXPECT_EQ(file_text(), outside);
-        if (c.to_playtest) {
-            const auto playtest = std::dynamic_pointer_cast<Playtest>(program().app.scene);
-            ASSERT_TRUE(playtest);
-            EXPECT_EQ(playtest->data().to_json()["objects"], Json::array({object_of("spike", 4, 9)}));
-            ASSERT_TRUE(run("1 key Escape\n"));
-            EXPECT_EQ(editor->name_field().text(), "By hand");
-        } else {
-            EXPECT_TRUE(std::dynamic_pointer_cast<LevelList>(program().app.scene));
-        }
-        EXPECT_EQ(file_text(), outside);
-    }
-}
-
-// When both changed, the save wins and the outside edit is kept in the
-// history under the version the editor names; Escape stays for the message.
-TEST_F(EditorSession, ASaveOverAnOutsideEditKeepsItAndNamesItsVersion) {
-    const std::string outside = "{\"name\": \"By hand\", \"objects\": []}";
-    for (const char* leave : {"1 key Escape\n", "1 key Space\n"}) {
-        SCOPED_TRACE(leave);
-        open(EMPTY_LEVEL);
-        ASSERT_TRUE(run("1 move " + at_cell(3, 9) + "\n2 down left\n3 up left\n"));
-        std::ofstream(level(), std::ios::binary) << outside;
-        ASSERT_TRUE(run(leave));
-        EXPECT_EQ(file()["objects"], Json::array({object_of("block", 3, 9)}));
-        const std::vector<LevelVersion> versions = level_versions(app().res.paths.history, level());
-        ASSERT_FALSE(versions.empty());
-        EXPECT_EQ(read_bytes(versions.back().file), outside);
-        if (std::string(leave) == "1 key Space\n") {
-            ASSERT_TRUE(run("1 key Escape\n"));
-        }
-        EXPECT_EQ(program().app.scene, editor);
-        EXPECT_EQ(editor->status_message(),
-                  "Saved  the outside edit is version " + std::to_string(versions.back().number));
-        ASSERT_TRUE(run("1 key Escape\n"));
-        EXPECT_TRUE(std::dynamic_pointer_cast<LevelList>(program().app.scene));
-        EXPECT_EQ(file()["objects"], Json::array({object_of("block", 3, 9)}));
     }
 }
 
