@@ -13,7 +13,7 @@
 #include "commands.hpp"
 #include "editor/open_level.hpp"
 #include "headless.hpp"
-#include "media/image.hpp"
+#include "picture_file.hpp"
 #include "storage/level_file.hpp"
 
 namespace {
@@ -55,10 +55,11 @@ const char* DRIVE_HELP =
     "--shot F:FILE.png (repeatable) writes the screen as drawn at the end of\n"
     "frame F; its folder must exist and take new files before the run starts.\n"
     "\n"
-    "Exit status: 0 as the program's own, 1 when a picture could not be written\n"
-    "or its frame was not reached, or when no folder can be found for the levels;\n"
-    "2 on a usage error, an unreadable script, a malformed line (reported with\n"
-    "its number), a DIR that is not a folder or a picture that cannot be written.\n";
+    "Exit status: 0 as the program's own, 1 when a picture's frame was not\n"
+    "reached, or when no folder can be found for the levels; 2 on a usage error,\n"
+    "an unreadable script, a malformed line (reported with its number), a DIR\n"
+    "that is not a folder or a picture that cannot be written (the file that had\n"
+    "its name is then left as it was).\n";
 
 
 
@@ -111,9 +112,9 @@ int cmd_drive(const std::vector<std::string>& args) {
         }
         for (const ShotRequest& shot : shots) {
             if (shot.frame != f) continue;
-            if (!save_png(program->screen, shot.file)) {
-                options.cannot_write(shot.file);
-                status = 1;
+            if (const std::string problem = write_png_file(program->screen, shot.file); !problem.empty()) {
+                options.error(problem);
+                status = 2;
             }
         }
     }
@@ -121,7 +122,7 @@ int cmd_drive(const std::vector<std::string>& args) {
         if (shot.frame <= last && std::find(undrawn.begin(), undrawn.end(), shot.frame) == undrawn.end()) continue;
         std::fprintf(stderr, "zandrilo-tool drive: no picture of frame %lld for %s: %s\n", shot.frame,
                      shot.file.c_str(), shot.frame <= last ? "the program was closed in it" : "the run ended first");
-        status = 1;
+        status = std::max(status, 1);
     }
     return status;
 }

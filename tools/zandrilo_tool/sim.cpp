@@ -12,10 +12,10 @@
 #include "commands.hpp"
 #include "headless.hpp"
 #include "human_figures.hpp"
-#include "media/image.hpp"
 #include "playtest/playtest.hpp"
 #include "progress.hpp"
 #include "playtest/solver/solver.hpp"
+#include "picture_file.hpp"
 #include "playthrough.hpp"
 #include "storage/json_text.hpp"
 #include "storage/level_file.hpp"
@@ -76,9 +76,9 @@ const char* SIM_HELP =
     "Before the run, the folder of each picture and of the video must exist and\n"
     "take new files, and the settings file, when given, must be readable.\n"
     "\n"
-    "Exit status: 0 after a run, 1 when a picture could not be written or its\n"
-    "frame was not reached, 2 on a usage error, an unreadable file, a picture\n"
-    "that cannot be written or a malformed script line.\n";
+    "Exit status: 0 after a run, 1 when a picture's frame was not reached, 2 on\n"
+    "a usage error, an unreadable file, a picture that cannot be written (the\n"
+    "file that had its name is then left as it was) or a malformed script line.\n";
 
 struct Options {
     std::string level;
@@ -234,9 +234,9 @@ int cmd_sim(const std::vector<std::string>& args) {
             if (shot.frame != f) continue;
             if (!painted) run.program.paint();
             painted = true;
-            if (!save_png(run.program.screen, shot.file)) {
-                options.cannot_write(shot.file);
-                status = 1;
+            if (const std::string problem = write_png_file(run.program.screen, shot.file); !problem.empty()) {
+                options.error(problem);
+                status = 2;
             }
         }
         if (returned) {
@@ -248,7 +248,7 @@ int cmd_sim(const std::vector<std::string>& args) {
         if (shot.frame <= last) continue;
         std::fprintf(stderr, "zandrilo-tool sim: no picture of frame %lld for %s: the run ended at frame %lld\n",
                      shot.frame, shot.file.c_str(), last);
-        status = 1;
+        status = std::max(status, 1);
     }
     if (opt.summary) std::printf("%s\n", summary.text().c_str());
     if (std::fflush(stdout) != 0) return 2;
