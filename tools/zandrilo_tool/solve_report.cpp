@@ -15,7 +15,14 @@ std::string solve_outcome_text(const SolveResult& result) {
     switch (result.outcome) {
     case SolveOutcome::Completed:
         return "completed at frame " + std::to_string(result.frame) + " with " + presses_text(result.presses);
+    case SolveOutcome::ReachedColumn:
+        return "reaches column " + std::to_string(result.furthest_column) + " at frame " + std::to_string(result.frame);
     case SolveOutcome::OutOfFrames:
+        if (result.stopped_by_extent)
+            return "the search stopped after " + std::to_string(result.frame) +
+                   " frames, twice the level's extent of " + std::to_string(result.extent_columns) +
+                   " columns (each empty stretch counted as at most " + std::to_string(MAX_COUNTED_GAP) +
+                   "): runs are still going at column " + std::to_string(result.furthest_column);
         return "neither completes nor dies within " + std::to_string(result.frame) + " frames: " +
                (result.passed_end_wall ? "the runs still going have passed the end wall without touching it, at column "
                                        : "runs are still going at column ") +
