@@ -11,7 +11,7 @@
 #include "program/headless_program.hpp"
 #include "command_options.hpp"
 #include "commands.hpp"
-#include "editor/open_level.hpp"
+#include "program/first_scene.hpp"
 #include "headless.hpp"
 #include "picture_file.hpp"
 #include "storage/level_file.hpp"
@@ -29,7 +29,11 @@ const char* DRIVE_HELP =
     "the installed assets and the user's data folder, made as the program's first\n"
     "start makes it.\n"
     "The run starts on the program's first screen or, with --open, in the editor\n"
-    "of LEVEL, opened as the level options screen's Edit opens it.\n"
+    "of LEVEL, opened as 'zandrilo LEVEL' opens it: a file that does not read as\n"
+    "a level (a device, a FIFO, a folder, a link loop) shows the title screen\n"
+    "with the reason and is never written, nor anything beside it; a file not\n"
+    "there yet, in a folder that takes files, is a new level the first save\n"
+    "writes.\n"
     "\n"
     "SCRIPT has one event a line, 'FRAME EVENT [ARGS]', handed over in file order\n"
     "before the update of frame FRAME (from 1), as the window hands over a batch:\n"
@@ -93,7 +97,8 @@ int cmd_drive(const std::vector<std::string>& args) {
     if (std::string problem = prepare_user_folder(folders); !problem.empty())
         options.error(problem);
     auto program = std::make_unique<HeadlessProgram>(folders.paths);
-    if (open) program->app.scene = open_level_in_editor(program->app, *open, load_level(*open));
+    // As the program opens a level named on its command line.
+    if (open) program->app.scene = open_level_file(program->app, LevelToOpen{*open, false, std::nullopt});
 
     const long long last = frames.value_or(script->last_frame());
     static const std::vector<ScriptStep> NO_STEPS;
