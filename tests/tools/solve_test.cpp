@@ -53,7 +53,10 @@ protected:
         const std::string script = path("run.input");
         Result r = run("solve", {level, "--out", script});
         EXPECT_EQ(r.status, 0) << r.err;
-        EXPECT_EQ(r.lines.size(), 1u);
+        EXPECT_EQ(r.lines.size(), 2u);
+        if (r.lines.size() == 2) {
+            EXPECT_EQ(r.lines[1], "wrote the run to " + script);
+        }
         const std::string line = r.lines.empty() ? "" : r.lines[0];
         EXPECT_EQ(line.rfind("completed at frame ", 0), 0u) << line;
         Replay out = replay(level, script);

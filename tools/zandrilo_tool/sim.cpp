@@ -59,8 +59,8 @@ const char* SIM_HELP =
     "\n"
     "--video FILE.mp4 renders the run's frames exactly as the program draws\n"
     "them, 1280 x 720 at 60 frames a second, as an H.264 video in an MP4 file\n"
-    "that browsers and chat apps play, and prints one line saying so instead\n"
-    "of the frame lines. Progress shows on a terminal. A file that cannot be\n"
+    "that browsers and chat apps play, and prints 'wrote a video of the run to\n"
+    "FILE.mp4' instead of the frame lines. Progress shows on a terminal. A file that cannot be\n"
     "written is an error (status 2), and nothing is left under its name.\n"
     "\n"
     "--summary prints one line instead: whether and when the level was\n"
@@ -73,7 +73,13 @@ const char* SIM_HELP =
     "(found as the program finds them). No window or display is needed. In the\n"
     "frame in which the play-test hands control back, the picture is the cleared\n"
     "screen alone: the editor it returns to is not part of this tool. A frame\n"
-    "the run never reaches gives no picture.\n"
+    "the run never reaches gives no picture. Each picture written is named,\n"
+    "'wrote frame F to FILE.png': after the summary, or on standard error when\n"
+    "standard output has the frame lines.\n"
+    "\n"
+    "A picture's name must end in .png and a video's in .mp4; another name is a\n"
+    "usage error. An output that is a symbolic link is followed: the file it\n"
+    "leads to is replaced whole and the link stays.\n"
     "\n"
     "Before the run, the folder of each picture and of the video must exist and\n"
     "take new files, and the settings file, when given, must be readable.\n"
@@ -176,7 +182,7 @@ int cmd_sim(const std::vector<std::string>& args) {
         .text("--settings", opt.settings)
         .flag("--summary", opt.summary)
         .number("--from", 0, "a column from 0", opt.from)
-        .text("--video", opt.video);
+        .output("--video", ".mp4", opt.video);
     if (auto status = options.parse(args)) return *status;
 
     if (!options.is_file(opt.level)) return 2;
@@ -196,7 +202,7 @@ int cmd_sim(const std::vector<std::string>& args) {
     LevelDataRef level = load_level(opt.level);
     if (opt.video && !opt.from) {
         if (!write_playthrough_video("sim", level, script, opt.frames, *opt.video, opt.settings)) return 2;
-        std::printf("%s: a video of the run\n", opt.video->c_str());
+        std::printf("wrote a video of the run to %s\n", opt.video->c_str());
         return 0;
     }
     HeadlessPlaytest run(level, !opt.shots.empty(), opt.settings);
@@ -214,7 +220,7 @@ int cmd_sim(const std::vector<std::string>& args) {
         if (opt.video) {
             if (!write_playthrough_video("sim", level, script, opt.frames, *opt.video, opt.settings, start.sim))
                 return 2;
-            std::printf("%s: a video of the run from column %d\n", opt.video->c_str(), column);
+            std::printf("wrote a video of the run from column %d to %s\n", column, opt.video->c_str());
             return 0;
         }
         run.playtest->start_from(*start.sim);
@@ -223,6 +229,7 @@ int cmd_sim(const std::vector<std::string>& args) {
     }
     int status = 0;
     RunSummary summary;
+    std::vector<std::string> written;
     long long last = 0;
     std::size_t next = 0;
     for (long long f = 1; f <= opt.frames; ++f) {
@@ -239,6 +246,8 @@ int cmd_sim(const std::vector<std::string>& args) {
             if (const std::string problem = write_png_file(run.program.screen, shot.file); !problem.empty()) {
                 options.error(problem);
                 status = 2;
+            } else {
+                written.push_back("wrote frame " + std::to_string(f) + " to " + shot.file);
             }
         }
         if (returned) {
@@ -253,6 +262,13 @@ int cmd_sim(const std::vector<std::string>& args) {
         status = std::max(status, 1);
     }
     if (opt.summary) std::printf("%s\n", summary.text().c_str());
+    // Standard output holds the frame lines alone, unless it has the summary.
+    for (const std::string& line : written) {
+        if (opt.summary)
+            std::printf("%s\n", line.c_str());
+        else
+            std::fprintf(stderr, "zandrilo-tool sim: %s\n", line.c_str());
+    }
     if (std::fflush(stdout) != 0) return 2;
     return status;
 }

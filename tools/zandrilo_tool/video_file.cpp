@@ -152,12 +152,22 @@ std::unique_ptr<VideoFile> VideoFile::open(const std::filesystem::path& path, in
     // The libraries report every setting they chose; the tool says what matters.
     av_log_set_level(AV_LOG_ERROR);
     auto e = std::make_unique<Encoder>();
+    // A link is followed to the file it leads to, which the video replaces
+    // while the link stays a link, as a saved level's link does.
     e->path = path;
-    std::filesystem::path dir = path.parent_path();
+    std::error_code link_ec;
+    if (std::filesystem::is_symlink(path, link_ec)) {
+        e->path = std::filesystem::canonical(path, link_ec);
+        if (link_ec) {
+            error = path.string() + ": cannot be written: " + link_ec.message();
+            return nullptr;
+        }
+    }
+    std::filesystem::path dir = e->path.parent_path();
     if (dir.empty()) dir = ".";
-    e->temp = dir / temp_file_name(path.filename().string());
+    e->temp = dir / temp_file_name(e->path.filename().string());
     // What a killed run of the tool left, as a save clears what a killed save left.
-    remove_stale_temp_files(dir, path.filename().string());
+    remove_stale_temp_files(dir, e->path.filename().string());
     e->removed_on_interrupt = std::make_unique<video_interrupt::RemovedOnInterrupt>(e->temp);
 
     const AVCodec* codec = avcodec_find_encoder_by_name("libx264");
