@@ -304,9 +304,7 @@ int CheckRun::check_file(const std::string& name, const std::string& where) cons
         std::printf("%s: 0 objects\n  no \"objects\" list: the program opens it as a level with none\n", name.c_str());
         status = 1;
     } else {
-        const std::size_t count = objects ? objects->size() : 0;
-        std::printf("%s: %s object%s\n", name.c_str(), grouped(static_cast<long long>(count)).c_str(),
-                    count == 1 ? "" : "s");
+        std::printf("%s: %s\n", name.c_str(), grouped_count(static_cast<long long>(objects->size()), "object", "objects").c_str());
         if (objects) {
             const auto problems = object_problems(*objects);
             print_problems(problems, all);

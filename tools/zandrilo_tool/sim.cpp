@@ -164,7 +164,7 @@ struct RunSummary {
         else if (returned_at)
             s = "left by escape at frame " + std::to_string(*returned_at);
         else
-            s = "still running after " + std::to_string(frames_run) + " frames";
+            s = "still running after " + counted(frames_run, "frame", "frames");
         s += "; deaths " + std::to_string(deaths) + "; furthest x " + one_decimal(furthest_x);
         return s;
     }

@@ -227,8 +227,8 @@ int cmd_solve(const std::vector<std::string>& args) {
             options.cannot_write(*out_file);
             status = 2;
         }
-        std::printf("%s; %s states searched in %.2f s\n", solve_outcome_text(result).c_str(),
-                    grouped(result.runs_stepped).c_str(), seconds);
+        std::printf("%s; %s searched in %.2f s\n", solve_outcome_text(result).c_str(),
+                    grouped_count(result.runs_stepped, "state", "states").c_str(), seconds);
         if (out_file && script_written) std::printf("wrote the run to %s\n", out_file->c_str());
     } else {
         std::printf("%s\n", solve_outcome_text(result).c_str());
