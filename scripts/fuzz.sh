@@ -11,6 +11,7 @@
 #   level_summary     what the level list reads, against the full read
 #   event_script      a drive script, parsed, written back and parsed again
 #   settings          the settings file, read, saved and read back
+#   command_line      the program's command line and the tool's options, read
 # One line a target gives its runs, coverage (edges) and features. The
 # committed seeds in fuzz/corpus/ (and the shipped levels in levels/) are
 # only read: what a run finds goes to build-fuzz/fuzz-corpus/TARGET, which
@@ -73,5 +74,6 @@ level_round_trip fuzz/corpus/level:levels level.dict
 level_summary fuzz/corpus/level:levels level.dict
 event_script fuzz/corpus/script script.dict
 settings fuzz/corpus/settings settings.dict
+command_line fuzz/corpus/command_line command_line.dict
 TARGETS
 exit $failed
