@@ -96,8 +96,8 @@ TEST_F(FromColumn, SearchesGoAsFarAsTheColumnOrTheObjectsExtent) {
     EXPECT_EQ(Json::parse(from.lines[0])["state"], "running");
 
     // From the start (column 2) to the far block, counted as 200 columns,
-    // and on to the end wall 8 columns past it.
-    const std::string stopped = "the search stopped after {n} frames, twice the level's extent of 208 columns (each "
+    // and on to the end wall 7 columns past it.
+    const std::string stopped = "the search stopped after {n} frames, twice the level's extent of 207 columns (each "
                                 "empty stretch counted as at most 200): runs are still going at column {n}";
     const tool_run::Result solve = run("solve", {level});
     EXPECT_EQ(solve.status, 1) << solve.err;

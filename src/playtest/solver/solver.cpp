@@ -288,7 +288,7 @@ public:
     Search(const LevelData& level, const SolveLimits& limits)
         : world_(std::make_shared<const PlayWorld>(build_play_world(level))),
           level_(level),
-          extent_columns_(limits.max_frames > 0 ? 0 : search_extent(level)),
+          extent_columns_(limits.max_frames > 0 ? 0 : search_extent(level, *world_)),
           // Frames are counted in 32 bits in the input histories: two years of play.
           last_frame_(std::min<long long>(limits.max_frames > 0
                                               ? limits.max_frames
@@ -505,30 +505,6 @@ void hand_over(PlaytestSim& sim, const std::vector<ScriptedEvent>& events, std::
 }
 
 int box_column(const PlaytestSim& sim) { return floor_div(sim.player_rect().right() - 1, CELL); }
-
-int search_extent(const LevelData& level) {
-    // Every object counts, as for the end wall, whatever its id; only those
-    // past the start lie on the way.
-    const int start_column = 2;
-    std::vector<int> columns{start_column};
-    const ObjectList* objects = level.objects();
-    const std::size_t count = objects ? objects->size() : 0;
-    int furthest = 0;
-    for (std::size_t i = 0; i < count; ++i) {
-        const auto o = read_play_object(*objects, i);
-        if (!o) continue;
-        furthest = std::max(furthest, o->gx);
-        if (o->gx > start_column) columns.push_back(o->gx);
-    }
-    // The end wall's column, past the furthest object as build_play_world puts it.
-    columns.push_back(furthest + 8);
-    std::sort(columns.begin(), columns.end());
-    columns.erase(std::unique(columns.begin(), columns.end()), columns.end());
-    long long extent = 0;
-    for (std::size_t i = 1; i < columns.size(); ++i)
-        extent += std::min<long long>(static_cast<long long>(columns[i]) - columns[i - 1], MAX_COUNTED_GAP);
-    return static_cast<int>(std::min<long long>(extent, INT32_MAX / 4));
-}
 
 SolveResult solve_level(const LevelData& level, const SolveLimits& limits) { return Search(level, limits).run(); }
 

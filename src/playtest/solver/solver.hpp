@@ -66,7 +66,7 @@ enum class SolveOutcome {
 // have a small extent; the search covers twice it, which is never less than
 // the way to the end wall of a level with no wider stretch.
 constexpr int MAX_COUNTED_GAP = 200;
-int search_extent(const LevelData& level);
+int search_extent(const LevelData& level, const PlayWorld& world);
 
 struct SolveResult {
     SolveOutcome outcome = SolveOutcome::NoWayThrough;
