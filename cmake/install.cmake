@@ -57,7 +57,10 @@ configure_file(${DIST}/man/zandrilo.6.in ${CMAKE_BINARY_DIR}/generated/zandrilo.
 configure_file(${DIST}/man/zandrilo-tool.1.in ${CMAKE_BINARY_DIR}/generated/zandrilo-tool.1 @ONLY)
 install(FILES ${CMAKE_BINARY_DIR}/generated/zandrilo.6 DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
 install(FILES ${CMAKE_BINARY_DIR}/generated/zandrilo-tool.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
-install(FILES ${CMAKE_SOURCE_DIR}/README.md DESTINATION ${CMAKE_INSTALL_DOCDIR})
+# The README with the pages it links to, laid out as in the sources so that
+# every link of the installed copy leads somewhere.
+install(FILES ${CMAKE_SOURCE_DIR}/README.md ${CMAKE_SOURCE_DIR}/CONTRIBUTING.md DESTINATION ${CMAKE_INSTALL_DOCDIR})
+install(DIRECTORY ${CMAKE_SOURCE_DIR}/docs DESTINATION ${CMAKE_INSTALL_DOCDIR} FILES_MATCHING PATTERN "*.md")
 # bash-completion loads the file named after the command being completed,
 # from the system's folder or from share/ beside the command's bin/ (a home
 # install's too): one script, which sets up both programs, under both names.

@@ -13,6 +13,7 @@
 #   settings          the settings file, read, saved and read back
 #   history           a level's history folder as anything left it, read, kept to and deleted from
 #   level_name        level file names, and the name the next new level gets
+#   command_line      the program's command line and the tool's options, read
 # One line a target gives its runs, coverage (edges) and features. The
 # committed seeds in fuzz/corpus/ (and the shipped levels in levels/) are
 # only read: what a run finds goes to build-fuzz/fuzz-corpus/TARGET, which
@@ -77,5 +78,6 @@ event_script fuzz/corpus/script script.dict
 settings fuzz/corpus/settings settings.dict
 history fuzz/corpus/history history.dict
 level_name fuzz/corpus/level_name level_name.dict
+command_line fuzz/corpus/command_line command_line.dict
 TARGETS
 exit $failed

@@ -65,8 +65,10 @@ if ! command -v apt-get >/dev/null 2>&1 || ! command -v dpkg-query >/dev/null 2>
 Some of what Zandrilo needs is missing, and this system has no apt-get.
 Install with your package manager: a C++20 compiler, CMake (3.22 or later),
 Ninja, pkg-config, the development files of SDL2, SDL2_image, SDL2_mixer,
-SDL2_ttf, fontconfig, ICU (icu-uc) and nlohmann-json (3.10 or later),
-GoogleTest, and at least one TrueType font (DejaVu Sans, for example). The
+SDL2_ttf, fontconfig, ICU (icu-uc), nlohmann-json (3.10 or later) and
+FFmpeg (libavcodec, libavformat, libavutil and libswscale, with an H.264
+encoder such as libx264, for the tool's videos), GoogleTest, and at least
+one TrueType font (DejaVu Sans, for example). The
 LLD linker is optional: it makes linking faster. scripts/fuzz.sh also needs
 clang with the libFuzzer runtime of compiler-rt.
 MSG

@@ -25,8 +25,7 @@ std::vector<std::string> list_music_files(const std::filesystem::path& dir) {
     std::filesystem::directory_iterator it(dir, ec);
     for (; !ec && it != std::filesystem::directory_iterator(); it.increment(ec)) {
         std::string name = it->path().filename().string();
-        if (!name.ends_with(".mp3") && !name.ends_with(".ogg")) continue;
-        if (playable_music_path(dir, name)) names.push_back(std::move(name));
+        if (is_music_file(dir, name)) names.push_back(std::move(name));
     }
     // Byte order of UTF-8 text is the order of its code points.
     std::sort(names.begin(), names.end());

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <optional>
+#include <string>
 
 #include "media/surface.hpp"
 
@@ -10,8 +11,10 @@
 // file is missing or cannot be decoded.
 std::optional<Surface> load_image(const std::filesystem::path& path);
 
-// Writes a PNG; false when it could not be written.
-bool save_png(const Surface& s, const std::filesystem::path& path);
+// The image as the bytes of a PNG file, made in memory; nullopt when it
+// cannot be encoded. Writing them is storage's work (write_file_atomically),
+// which checks every byte reached the disk.
+std::optional<std::string> encode_png(const Surface& s);
 
 // The pixels of an image as 32-bit words of 0xXXRRGGBB (blue first in
 // memory), row after row `pitch` bytes apart, for a video encoder; the

@@ -1,5 +1,9 @@
 #include "program/first_scene.hpp"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdio>
 
 #include "editor/open_level.hpp"
@@ -17,8 +21,33 @@ std::string why_level_cannot_open(const std::filesystem::path& path) {
     return path.string() + ": is not a level file (it holds no JSON object)";
 }
 
+namespace {
+
+// Whether the file at path is a new one to make: nothing has its name (not
+// even a link to nothing), and its folder is there and takes new files, as a
+// save decides it (for the superuser too, a folder read-only by its mode
+// takes none).
+bool is_new_file(const std::filesystem::path& path) {
+    struct stat st {};
+    if (::lstat(path.c_str(), &st) == 0 || errno != ENOENT) return false;
+    const std::filesystem::path folder = path.parent_path().empty() ? "." : path.parent_path();
+    if (::stat(folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return false;
+    if (::access(folder.c_str(), W_OK | X_OK) != 0) return false;
+    return ::geteuid() != 0 || (st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) != 0;
+}
+
+}  // namespace
+
 std::shared_ptr<Scene> open_level_file(App& app, const LevelToOpen& level) {
     LevelDataRef data = load_level(level.path);
+    if (!level.playtest && data->file_state().state == LevelFileState::State::Missing && is_new_file(level.path)) {
+        // A new level, as the level list's "+" makes one, named after its
+        // file; the file is made by the first save, so that a look and an
+        // Escape leave nothing behind.
+        set_level_name(*data, level.path.stem().string());
+        data->treat_as_unchanged();
+        return app.screens->editor(app, level.path, data, LevelFileWrite::Done);
+    }
     if (data->file_state().state != LevelFileState::State::Readable) {
         const std::string why = why_level_cannot_open(level.path);
         std::fprintf(stderr, "zandrilo: %s\n", why.c_str());

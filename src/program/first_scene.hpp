@@ -26,8 +26,13 @@ struct LevelToOpen {
 std::string why_level_cannot_open(const std::filesystem::path& path);
 
 // The editor on the level file, or its play-test in front of that editor.
-// A file that does not read as a level opens the title screen, which names
-// the reason (also said on standard error); nothing is written to it.
+// A file that does not exist yet, in a folder that takes new files, opens
+// the editor on a new level named after it, which the first save writes
+// there. Any other file that does not read as a level (a missing folder, a
+// device, a FIFO, a folder, a link to nothing or to itself) opens the title
+// screen, which names the reason (also said on standard error); nothing is
+// written to it or beside it. The program and `zandrilo-tool drive --open`
+// both open a level here.
 std::shared_ptr<Scene> open_level_file(App& app, const LevelToOpen& level);
 
 // The real screens behind App::screens, for every App that runs the program.

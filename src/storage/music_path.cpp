@@ -11,6 +11,10 @@ bool is_plain_file_name(std::string_view name) noexcept {
     return name.find_first_of(std::string_view("/\\\0", 3)) == std::string_view::npos;
 }
 
+bool is_music_file(const std::filesystem::path& music_dir, std::string_view name) noexcept {
+    return (name.ends_with(".mp3") || name.ends_with(".ogg")) && playable_music_path(music_dir, name);
+}
+
 std::optional<std::filesystem::path> playable_music_path(const std::filesystem::path& music_dir,
                                                          std::string_view name) noexcept {
     return guarded(

@@ -15,3 +15,8 @@ bool is_plain_file_name(std::string_view name) noexcept;
 // block or never end when opened) gives nullopt: silence.
 std::optional<std::filesystem::path> playable_music_path(const std::filesystem::path& music_dir,
                                                          std::string_view name) noexcept;
+
+// Whether name is one of the music files: playable (playable_music_path) and
+// ending in ".mp3" or ".ogg", case and all. The level settings offer these,
+// and `zandrilo-tool check` reports a level that names another.
+bool is_music_file(const std::filesystem::path& music_dir, std::string_view name) noexcept;

@@ -33,6 +33,9 @@ const char* read_grid_coord(const Json& obj, const char* key, int& out) {
         out = static_cast<int>(i);
         return nullptr;
     }
+    // A number too large for the reader's integers (1e20, twenty nines) is
+    // out of range before it is anything else.
+    if (it->is_number_float() && std::fabs(it->get<double>()) > MAX_GRID_COORD) return "is beyond +-1000000 cells";
     return "is not a whole number";
 }
 

@@ -54,15 +54,15 @@ TEST_F(OpenFile, LeavingTheEditorGoesToTheLevelList) {
 TEST_F(OpenFile, AFileThatIsNoLevelIsNamedOnTheTitleScreenAndLeftAsItIs) {
     struct Case {
         const char* what;
-        std::string text;  // empty: no file at all
+        std::string text;  // empty: no file at all, nor its folder
         const char* says;
     } cases[] = {
-        {"missing", "", ": cannot be read: No such file or directory"},
+        {"missing with its folder", "", ": cannot be read: No such file or directory"},
         {"damaged", "{\"name\": \"Half", ": is not a level file (it holds no JSON object)"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        fs::remove(outside);
+        fs::remove_all(outside.parent_path());
         if (!c.text.empty()) write_file(outside, c.text);
         testing::internal::CaptureStderr();
         open({outside, true, std::nullopt});

@@ -117,7 +117,8 @@ TEST_P(SampleLevels, SolverWritesTheStoredScript) {
     tool_run::Result solved =
         tool_run::run_tool("", "solve", {level.string(), "--out", script.string()}, scratch / "stderr.txt");
     ASSERT_EQ(solved.status, 0) << solved.err;
-    ASSERT_EQ(solved.lines.size(), 1u);
+    ASSERT_EQ(solved.lines.size(), 2u);
+    EXPECT_EQ(solved.lines[1], "wrote the run to " + script.string());
     EXPECT_EQ(read_text_file(script), read_text_file(stored))
         << "after changing a level, write its script anew with zandrilo-tool solve --out";
 

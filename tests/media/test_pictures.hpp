@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <ostream>
 #include <string>
 
@@ -10,6 +11,7 @@
 
 #include "media/image.hpp"
 #include "media/surface.hpp"
+#include "storage/atomic_file.hpp"
 
 // Small picture fixtures and pixel probes shared by the test folders.
 
@@ -19,6 +21,12 @@ inline Surface solid(int w, int h, Color c) {
     Surface s = Surface::create(w, h);
     s.fill(c);
     return s;
+}
+
+// Writes a picture as a PNG file, as the tool writes its pictures.
+inline bool save_png(const Surface& s, const std::filesystem::path& file) {
+    const std::optional<std::string> bytes = encode_png(s);
+    return bytes && write_file_atomically(file, *bytes, Durability::Unsynced).ok();
 }
 
 // Writes a w x h PNG of one colour, creating its folders.

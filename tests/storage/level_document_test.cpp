@@ -43,7 +43,7 @@ TEST(ReadLevelObject, TakesWholeNumbersWithinTheGridAndNothingElse) {
         {R"({"id": "block", "gx": 0, "gy": -1000001})", false, nullptr, 0, 0, std::nullopt, "gy is beyond +-1000000 cells"},
         {R"({"id": "block", "gx": 18446744073709551615, "gy": -9223372036854775808})", false, nullptr, 0, 0,
          std::nullopt, "gx is beyond +-1000000 cells; gy is beyond +-1000000 cells"},
-        {R"({"id": "block", "gx": 1e300, "gy": 9})", false, nullptr, 0, 0, std::nullopt, "gx is not a whole number"},
+        {R"({"id": "block", "gx": 1e300, "gy": 9})", false, nullptr, 0, 0, std::nullopt, "gx is beyond +-1000000 cells"},
         {R"({"id": "block", "gy": 9})", false, nullptr, 0, 0, std::nullopt, "gx is missing"},
         {R"({"id": "block"})", false, nullptr, 0, 0, std::nullopt, "gx is missing; gy is missing"},
         {R"(["block", 1, 2])", false, nullptr, 0, 0, std::nullopt, "not an object"},

@@ -12,7 +12,7 @@ TEST_F(BenchEditor, PrintsTheFiguresAndLeavesTheLevelAlone) {
     auto r = run("bench-editor", {level, "--frames", "40"});
     ASSERT_EQ(r.status, 0) << r.err;
     ASSERT_FALSE(r.lines.empty());
-    EXPECT_NE(r.lines.front().find("1 objects, 40 frames"), std::string::npos) << r.lines.front();
+    EXPECT_NE(r.lines.front().find("1 object, 40 frames"), std::string::npos) << r.lines.front();
     EXPECT_EQ(r.lines.back().rfind("median_us=", 0), 0u) << r.lines.back();
     EXPECT_NE(r.lines.back().find(" p99_ratio="), std::string::npos);
     EXPECT_EQ(read_bytes(level), R"({"name": "B", "objects": [{"id": "block", "gx": 3, "gy": 9}]})");

@@ -1,6 +1,7 @@
 #include <sys/stat.h>
 
 #include <cstdint>
+#include <set>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -8,6 +9,8 @@
 #include <gtest/gtest.h>
 
 #include "media/image.hpp"
+#include "storage/level_document.hpp"
+#include "storage/level_file.hpp"
 #include "support/file_helpers.hpp"
 #include "support/tool_run.hpp"
 
@@ -109,6 +112,56 @@ TEST_F(DriveTool, WhatIsNoRegularFileIsRefusedAtOnceNotReadOrWaitedOn) {
         EXPECT_EQ(r.status, 2) << c.says;
         EXPECT_NE(r.err.find(c.says), std::string::npos) << r.err;
     }
+}
+
+// --open opens a level as 'zandrilo LEVEL' does: what is no level file is
+// refused and nothing is written to it or beside it, whatever the script
+// does (here an edit and the window's close, which would save).
+TEST_F(DriveTool, OpenRefusesWhatIsNoLevelFileAndWritesNothingBesideIt) {
+    namespace fs = std::filesystem;
+    const fs::path beside = dir / "beside";
+    fs::create_directories(beside);
+    const fs::path fifo = beside / "pipe.json";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0644), 0);
+    fs::create_directories(beside / "folder.json");
+    fs::create_symlink("loop.json", beside / "loop.json");
+    fs::create_symlink("/dev/zero", beside / "zero.json");
+    fs::create_symlink("gone.json", beside / "dangling.json");
+    const std::string script = write("s.txt", "1 move 280 516\n2 down left\n3 up left\n4 quit\n");
+    for (const char* name : {"pipe.json", "folder.json", "loop.json", "zero.json", "dangling.json"}) {
+        SCOPED_TRACE(name);
+        const auto r = run("drive", {script, "--base", base, "--open", (beside / name).string()});
+        EXPECT_EQ(r.status, 0) << r.err;
+        EXPECT_NE(r.err.find((beside / name).string() + ": "), std::string::npos) << r.err;
+        EXPECT_EQ(names_in(beside),
+                  (std::set<std::string>{"pipe.json", "folder.json", "loop.json", "zero.json", "dangling.json"}));
+        EXPECT_TRUE(names_in(beside / "folder.json").empty());
+    }
+}
+
+// A file not there yet, in a folder that takes files, is a new level named
+// after it, made by the first save; a missing folder stays an error.
+TEST_F(DriveTool, OpenOnANewFileMakesItAtTheFirstSave) {
+    namespace fs = std::filesystem;
+    const fs::path level = dir / "courses" / "Canyon Run.json";
+    fs::create_directories(level.parent_path());
+    const std::string look = write("look.txt", "1 move 10 10\n2 quit\n");
+    auto r = run("drive", {look, "--base", base, "--open", level.string()});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_FALSE(fs::exists(level)) << "a look and the close make no file";
+
+    const std::string save = write("save.txt", "1 hold ctrl\n2 key s\n3 release ctrl\n");
+    r = run("drive", {save, "--base", base, "--open", level.string()});
+    EXPECT_EQ(r.status, 0) << r.err;
+    const LevelDataRef saved = load_level(level);
+    ASSERT_EQ(saved->file_state().state, LevelFileState::State::Readable);
+    EXPECT_EQ(level_name_text(*saved), "Canyon Run");
+    EXPECT_TRUE(names_in(dir / "base" / "levels").empty());
+
+    const fs::path nowhere = dir / "no such folder" / "new.json";
+    r = run("drive", {save, "--base", base, "--open", nowhere.string()});
+    EXPECT_NE(r.err.find(nowhere.string() + ": cannot be read: No such file or directory"), std::string::npos) << r.err;
+    EXPECT_FALSE(fs::exists(nowhere.parent_path()));
 }
 
 }  // namespace

@@ -195,13 +195,20 @@ struct CheckCase {
 
 class CheckTest : public ::testing::TestWithParam<CheckCase> {};
 
+// What the program does with a file that is not a level, said by check of
+// the file it writes in every case below.
+const std::string SHOWN_AND_REFUSED = "the level list shows it as a new default level, and 'zandrilo LEVEL' "
+                                      "refuses to open it\n";
+
 TEST_P(CheckTest, ReportsEachProblemByIndex) {
     TempDir dir;
     const std::string file = (dir / "level.json").string();
     write_bytes(file, GetParam().content);
     ToolRun run = run_tool({"check", file});
     EXPECT_EQ(run.status, GetParam().status);
-    EXPECT_EQ(run.out, file + ": " + GetParam().report);
+    std::string report = GetParam().report;
+    if (const auto at = report.find("'zandrilo LEVEL'"); at != std::string::npos) report.replace(at + 10, 5, file);
+    EXPECT_EQ(run.out, file + ": " + report);
     EXPECT_EQ(read_bytes(file), GetParam().content);
 }
 
@@ -212,7 +219,8 @@ INSTANTIATE_TEST_SUITE_P(
                   R"({"name": "A", "objects": [{"id": "block", "gx": 0, "gy": 9}, {"id": "waveportal", "gx": 5, "gy": 1, "rot": 90},
                       {"id": "spike", "gx": 7, "gy": 10}], "settings": {}})",
                   0, "3 objects\n"},
-        CheckCase{"no_objects_member", R"({"name": "A"})", 0, "0 objects\n"},
+        CheckCase{"no_objects_member", R"({"name": "A"})", 1,
+                  "0 objects\n  no \"objects\" list: the program opens it as a level with none\n"},
         CheckCase{"one_object", R"({"objects": [{"id": "yelloworb", "gx": 2, "gy": 4}]})", 0, "1 object\n"},
         CheckCase{"ids",
                   R"({"objects": [{"id": "blok", "gx": 0, "gy": 9}, {"gx": 1, "gy": 9}, {"id": 7, "gx": 2, "gy": 9},
@@ -242,8 +250,40 @@ INSTANTIATE_TEST_SUITE_P(
                   "6 objects\n"
                   "  object 1: left out of play: gx is beyond +-1000000 cells\n"
                   "  object 2: left out of play: gy is beyond +-1000000 cells\n"
-                  "  object 3: left out of play: gy is not a whole number\n"
-                  "  object 4: left out of play: gx is beyond +-1000000 cells; gy is not a whole number; no \"id\"\n"},
+                  "  object 3: left out of play: gy is beyond +-1000000 cells\n"
+                  "  object 4: left out of play: gx is beyond +-1000000 cells; gy is not a whole number; no \"id\"\n"
+                  "  object 5: rot 1.5 is not a whole number\n"},
+        // Numbers too large for any integer are out of range too, however written.
+        CheckCase{"huge_numbers",
+                  R"({"objects": [{"id": "block", "gx": 99999999999999999999, "gy": 9}, {"id": "block", "gx": 1e20, "gy": 9},
+                      {"id": "block", "gx": 2, "gy": -1.5e7}, {"id": "block", "gx": 3, "gy": 9, "rot": 1e30}]})",
+                  1,
+                  "4 objects\n"
+                  "  object 0: left out of play: gx is beyond +-1000000 cells\n"
+                  "  object 1: left out of play: gx is beyond +-1000000 cells\n"
+                  "  object 2: left out of play: gy is beyond +-1000000 cells\n"
+                  "  object 3: rot 1e+30 is out of range\n"},
+        CheckCase{"turns",
+                  R"({"objects": [{"id": "spike", "gx": 1, "gy": 9, "rot": 45}, {"id": "spike", "gx": 2, "gy": 9, "rot": -270},
+                      {"id": "spike", "gx": 3, "gy": 9, "rot": "90"}, {"id": "spike", "gx": 4, "gy": 9, "rot": 1000}]})",
+                  1,
+                  "4 objects\n"
+                  "  object 0: rot 45 is not a multiple of 90 (the editor turns objects by quarters from it)\n"
+                  "  object 2: rot \"90\" is not a number (the editor turns it by quarters from 0)\n"
+                  "  object 3: rot 1000 is not a multiple of 90 (the editor turns objects by quarters from it)\n"},
+        CheckCase{"colours",
+                  R"({"objects": [], "settings": {"bg_color": [256, 12.5, -1], "ground_color": "blue"}})", 1,
+                  "0 objects\n"
+                  "  settings bg_color [256,12.5,-1] is no colour: 256 is out of range 0-255, 12.5 is not a whole "
+                  "number, -1 is out of range 0-255; the level settings show the default colour, and their next "
+                  "save writes it\n"
+                  "  settings ground_color \"blue\" is no colour: not three numbers; the level settings show the "
+                  "default colour, and their next save writes it\n"},
+        CheckCase{"good_colours_and_music",
+                  R"({"objects": [], "settings": {"bg_color": [0, 128, 255], "music": "bright_steps.ogg"}})", 0,
+                  "0 objects\n"},
+        CheckCase{"music_not_a_name", R"({"objects": [], "settings": {"music": 7}})", 1,
+                  "0 objects\n  settings music 7 is not a file name; the play-test plays no music\n"},
         CheckCase{"unreachable",
                   R"({"objects": [{"id": "block", "gx": 0, "gy": 0}, {"id": "block", "gx": 0, "gy": 1},
                       {"id": "block", "gx": 0, "gy": 10}, {"id": "block", "gx": 0, "gy": 11},
@@ -266,11 +306,24 @@ INSTANTIATE_TEST_SUITE_P(
         CheckCase{"objects_not_array", R"({"objects": {"id": "block"}})", 1,
                   "0 objects\n  \"objects\" is not an array (an object)\n"},
         CheckCase{"not_json", "{\"objects\": [", 2,
-                  "not valid JSON (or nested too deep or too large); the program loads it as an empty level\n"},
-        CheckCase{"not_object", "[]", 2, "not a JSON object; the program loads it as an empty level\n"},
+                  "not valid JSON (or nested too deep or too large); " + SHOWN_AND_REFUSED},
+        CheckCase{"not_object", "[]", 2, "not a JSON object; " + SHOWN_AND_REFUSED},
         CheckCase{"text_after_a_nul", std::string("{\"objects\": []}") + '\0' + "{\"objects\": [1]}", 2,
-                  "not valid JSON (or nested too deep or too large); the program loads it as an empty level\n"}),
+                  "not valid JSON (or nested too deep or too large); " + SHOWN_AND_REFUSED}),
     [](const auto& info) { return std::string(info.param.label); });
+
+// A music file the program does not have: named with the folder it looked in.
+TEST(Check, MusicThatIsNotAmongTheMusicFilesIsReported) {
+    TempDir dir;
+    const std::string file = (dir / "level.json").string();
+    write_bytes(file, R"({"objects": [], "settings": {"music": "missing.ogg"}})");
+    const ToolRun run = run_tool({"check", file});
+    EXPECT_EQ(run.status, 1);
+    const std::filesystem::path music =
+        std::filesystem::path(std::getenv("ZANDRILO_TOOL")).parent_path() / "assets" / "music";
+    EXPECT_EQ(run.out, file + ": 0 objects\n  settings music \"missing.ogg\" is not among the music files in " +
+                           music.string() + "; the play-test plays no music\n");
+}
 
 TEST(Check, StatusIsTheWorstOfAllFiles) {
     TempDir dir;

@@ -7,6 +7,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "support/line_form.hpp"
 #include "support/tool_run.hpp"
 
 namespace {
@@ -79,6 +80,33 @@ TEST_F(FromColumn, AColumnNoRunReachesIsRefusedWithTheFurthestColumn) {
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(r.out, "");
     EXPECT_EQ(r.err, "zandrilo-tool sim: no run reaches column 12 alive; the furthest column reached is 9\n");
+}
+
+// Two blocks two million columns apart: the coordinates span all of that,
+// the level's objects hardly anything. --from searches only as far as its
+// column; solve and check --solve stop at a bound drawn from the objects
+// and say so, rather than searching millions of frames.
+TEST_F(FromColumn, SearchesGoAsFarAsTheColumnOrTheObjectsExtent) {
+    const std::string level = write("far.json", R"({"name": "Far", "objects": [)"
+                                                R"({"id": "block", "gx": -1000000, "gy": 9},)"
+                                                R"({"id": "block", "gx": 1000000, "gy": 9}]})");
+    const tool_run::Result from = run("sim", {level, "--from", "5", "--frames", "0"});
+    ASSERT_EQ(from.status, 0) << from.err;
+    ASSERT_EQ(from.lines.size(), 1u);
+    EXPECT_EQ(Json::parse(from.lines[0])["state"], "running");
+
+    // From the start (column 2) to the far block, counted as 200 columns,
+    // and on to the end wall 7 columns past it.
+    const std::string stopped = "the search stopped after {n} frames, twice the level's extent of 207 columns (each "
+                                "empty stretch counted as at most 200): runs are still going at column {n}";
+    const tool_run::Result solve = run("solve", {level});
+    EXPECT_EQ(solve.status, 1) << solve.err;
+    ASSERT_EQ(solve.lines.size(), 1u) << solve.out;
+    EXPECT_TRUE(line_form::match(solve.lines[0], stopped)) << solve.lines[0];
+    const tool_run::Result check = run("check", {level, "--solve"});
+    EXPECT_EQ(check.status, 1) << check.err;
+    ASSERT_FALSE(check.lines.empty());
+    EXPECT_TRUE(line_form::match(check.lines.back(), "  solve: " + stopped)) << check.out;
 }
 
 }  // namespace

@@ -29,7 +29,7 @@ protected:
 TEST_F(HistoryTool, SavesAndACloseKeepEachEarlierStateAndARestoreCanBeUndone) {
     const std::string first = R"({"name": "First", "objects": []})";
     write("base/levels/level1.json", first);
-    // Opened as Edit opens it (a write in the program's form), a block and
+    // Opened as 'zandrilo LEVEL' opens it (nothing written), a block and
     // Ctrl+S, another block and Ctrl+S, a third block and the window closed.
     const std::string script = write(
         "s.txt", "1 move 190 516\n2 down left\n3 up left\n4 hold ctrl\n5 key s\n6 release ctrl\n"
@@ -41,8 +41,8 @@ TEST_F(HistoryTool, SavesAndACloseKeepEachEarlierStateAndARestoreCanBeUndone) {
     ASSERT_NE(closed.find("\"gx\": 4"), std::string::npos) << closed;
 
     std::vector<std::string> lines = versions();
-    ASSERT_EQ(lines.size(), 4u) << r.out;
-    const std::vector<std::string> objects = {"0 objects", "0 objects", "1 object ", "2 objects"};
+    ASSERT_EQ(lines.size(), 3u) << r.out;
+    const std::vector<std::string> objects = {"0 objects", "1 object ", "2 objects"};
     for (std::size_t i = 0; i < lines.size(); ++i) {
         EXPECT_EQ(lines[i].rfind("   " + std::to_string(i + 1) + "  ", 0), 0u) << lines[i];
         EXPECT_NE(lines[i].find(objects[i]), std::string::npos) << lines[i];
@@ -54,8 +54,8 @@ TEST_F(HistoryTool, SavesAndACloseKeepEachEarlierStateAndARestoreCanBeUndone) {
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(read_bytes(level), first);
     lines = versions();
-    ASSERT_EQ(lines.size(), 5u);
-    r = run("history", {level, "--restore", "5", "--base", base});
+    ASSERT_EQ(lines.size(), 4u);
+    r = run("history", {level, "--restore", "4", "--base", base});
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(read_bytes(level), closed);
 

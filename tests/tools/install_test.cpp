@@ -8,6 +8,7 @@
 #include <map>
 #include <memory>
 #include <sstream>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -158,6 +159,8 @@ TEST_F(Installed, EveryFileIsWhereADesktopLooksForIt) {
         "share/bash-completion/completions/zandrilo",
         "share/bash-completion/completions/zandrilo-tool",
         "share/doc/zandrilo/README.md",
+        "share/doc/zandrilo/CONTRIBUTING.md",
+        "share/doc/zandrilo/docs/command-line-tool.md",
         "share/doc/zandrilo/copyright",
         "share/games/zandrilo/assets/sprites/menu/logo.png",
     };
@@ -190,6 +193,33 @@ TEST_F(Installed, EveryFileIsWhereADesktopLooksForIt) {
     EXPECT_NE(read_bytes(prefix() / "share/metainfo/org.zandrilo.Zandrilo.metainfo.xml")
                   .find("<release version=\"" + version + "\""),
               std::string::npos);
+}
+
+// The installed README and the pages it links to: every link to a file of
+// the project leads to an installed file.
+TEST_F(Installed, EveryLinkOfTheInstalledDocumentsLeadsToAnInstalledFile) {
+    const fs::path doc = prefix() / "share/doc/zandrilo";
+    std::vector<fs::path> pages{doc / "README.md"};
+    std::set<fs::path> seen;
+    while (!pages.empty()) {
+        const fs::path page = pages.back();
+        pages.pop_back();
+        if (!seen.insert(page).second) continue;
+        ASSERT_TRUE(fs::is_regular_file(page)) << page;
+        const std::string text = read_bytes(page);
+        for (std::size_t at = text.find("]("); at != std::string::npos; at = text.find("](", at + 2)) {
+            const std::size_t end = text.find(')', at);
+            ASSERT_NE(end, std::string::npos);
+            std::string target = text.substr(at + 2, end - at - 2);
+            if (target.find("://") != std::string::npos || target.starts_with("#") || target.starts_with("mailto:"))
+                continue;
+            target = target.substr(0, target.find('#'));
+            const fs::path file = page.parent_path() / target;
+            EXPECT_TRUE(fs::exists(file)) << page.filename() << " links to " << target;
+            if (file.extension() == ".md" && fs::exists(file)) pages.push_back(fs::weakly_canonical(file));
+        }
+    }
+    EXPECT_GE(seen.size(), 3u) << "the README and at least two pages it links to";
 }
 
 // Words of a text with the white space between them folded to one space, and

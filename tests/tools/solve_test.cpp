@@ -53,7 +53,10 @@ protected:
         const std::string script = path("run.input");
         Result r = run("solve", {level, "--out", script});
         EXPECT_EQ(r.status, 0) << r.err;
-        EXPECT_EQ(r.lines.size(), 1u);
+        EXPECT_EQ(r.lines.size(), 2u);
+        if (r.lines.size() == 2) {
+            EXPECT_EQ(r.lines[1], "wrote the run to " + script);
+        }
         const std::string line = r.lines.empty() ? "" : r.lines[0];
         EXPECT_EQ(line.rfind("completed at frame ", 0), 0u) << line;
         Replay out = replay(level, script);
@@ -210,6 +213,26 @@ TEST_F(SolveTool, CheckSaysOfEachLevelWhetherItCanBeCompleted) {
     EXPECT_EQ(plain.status, 0);
     ASSERT_EQ(plain.lines.size(), 1u);
     EXPECT_EQ(plain.lines[0], open + ": 1 object");
+}
+
+// A count of one is said in the singular wherever the tool prints a count.
+TEST_F(SolveTool, ACountOfOneIsSingular) {
+    const std::string level = write("one.json", R"({"objects": [{"id": "block", "gx": 5, "gy": 9}]})");
+    struct Case {
+        const char* command;
+        std::vector<std::string> args;
+        std::string line;
+    } cases[] = {
+        {"sim", {level, "--frames", "1", "--summary"}, "still running after 1 frame; deaths 0; furthest x 130.4"},
+        {"solve", {level, "--max-frames", "1"}, "neither completes nor dies within 1 frame: runs are still going at column 3"},
+        {"check", {level}, level + ": 1 object"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.command);
+        const Result r = run(c.command, c.args);
+        ASSERT_FALSE(r.lines.empty()) << r.err;
+        EXPECT_EQ(r.lines[0], c.line);
+    }
 }
 
 }  // namespace

@@ -109,6 +109,7 @@ protected:
         listed = write("list.json", "[1]");
         script = write("script.txt", "1 quit\n");
         std::filesystem::create_directories(dir / "folder");
+        std::filesystem::create_directories(dir / "folder.mp4");
         std::filesystem::create_directories(dir / "readonly");
         std::filesystem::permissions(dir / "readonly", std::filesystem::perms::owner_read |
                                                            std::filesystem::perms::owner_exec);
@@ -170,7 +171,7 @@ TEST_F(ToolOutput, AnOutputPathThatCannotBeWrittenIsRefusedBeforeTheWork) {
          path("no/such/route.png") + ": cannot be written: No such file or directory"},
         {"solve", {long_level, "--video", path("readonly/run.mp4")}, 2,
          path("readonly/run.mp4") + ": cannot be written: Permission denied"},
-        {"sim", {level, "--video", folder}, 2, folder + ": cannot be written: is a folder"},
+        {"sim", {level, "--video", path("folder.mp4")}, 2, path("folder.mp4") + ": cannot be written: is a folder"},
         {"sim", {level, "--shot", "3:" + path("no/such/three.png")}, 2,
          path("no/such/three.png") + ": cannot be written: No such file or directory"},
         {"sim", {level, "--shot", "1:" + path("one.png"), "--shot", "3:" + path("readonly/three.png")}, 2,

@@ -34,7 +34,7 @@ TEST_F(ToolUsage, AUsageErrorNamesTheProblemThenPointsToTheHelp) {
         {"drive", {"s.txt", "--frames", "5184001"},
          "zandrilo-tool drive: --frames needs a whole number of frames from 0 to 5184000, not '5184001'"},
         {"sim", {"a.json", "--shot", "0:x.png"},
-         "zandrilo-tool sim: --shot needs FRAME:FILE with a frame from 1 to 5184000, not '0:x.png'"},
+         "zandrilo-tool sim: --shot needs FRAME:FILE.png with a frame from 1 to 5184000, not '0:x.png'"},
         {"bench-play", {"a.json", "--frames", "0"},
          "zandrilo-tool bench-play: --frames needs a whole number of frames from 1 to 5184000, not '0'"},
         {"bench-list", {}, "zandrilo-tool bench-list: no LEVELS_DIR given"},
@@ -42,9 +42,9 @@ TEST_F(ToolUsage, AUsageErrorNamesTheProblemThenPointsToTheHelp) {
          "zandrilo-tool bench-list: --frames needs a whole number of frames from 1 to 5184000, not 'x'"},
         {"bench-editor", {"a.json", "b.json"}, "zandrilo-tool bench-editor: only one LEVEL, please"},
         {"drive", {"s.txt", "--shot", "3:"},
-         "zandrilo-tool drive: --shot needs FRAME:FILE with a frame from 1 to 5184000, not '3:'"},
+         "zandrilo-tool drive: --shot needs FRAME:FILE.png with a frame from 1 to 5184000, not '3:'"},
         {"drive", {"s.txt", "--shot", std::string("3\x1b[2J:a")},
-         "zandrilo-tool drive: --shot needs FRAME:FILE with a frame from 1 to 5184000, not '3\\x1b[2J:a'"},
+         "zandrilo-tool drive: --shot needs FRAME:FILE.png with a frame from 1 to 5184000, not '3\\x1b[2J:a'"},
         {"drive", {"s.txt", "--base"}, "zandrilo-tool drive: --base needs a value"},
         {"monkey", {}, "zandrilo-tool monkey: --seed and --events are needed"},
         {"monkey", {"--seed", "-3"}, "zandrilo-tool monkey: --seed needs a whole number, not '-3'"},
@@ -54,6 +54,17 @@ TEST_F(ToolUsage, AUsageErrorNamesTheProblemThenPointsToTheHelp) {
         {"solve", {"a.json", "--max-frames", "0"},
          "zandrilo-tool solve: --max-frames needs a whole number of frames from 1, not '0'"},
         {"solve", {"a.json", "--stats", "--bogus"}, "zandrilo-tool solve: unknown option '--bogus'"},
+        // An output named for another format is refused, never written.
+        {"solve", {"a.json", "--picture", "x.jpg"},
+         "zandrilo-tool solve: --picture writes PNG files: give a name ending in .png, not 'x.jpg'"},
+        {"solve", {"a.json", "--video", "x.avi"},
+         "zandrilo-tool solve: --video writes MP4 files: give a name ending in .mp4, not 'x.avi'"},
+        {"sim", {"a.json", "--video", "dir/.mp4"},
+         "zandrilo-tool sim: --video writes MP4 files: give a name ending in .mp4, not 'dir/.mp4'"},
+        {"sim", {"a.json", "--shot", "3:x.jpeg"},
+         "zandrilo-tool sim: --shot writes PNG files: give a name ending in .png, not 'x.jpeg'"},
+        {"drive", {"s.txt", "--shot", "3:shot.PNG.gif"},
+         "zandrilo-tool drive: --shot writes PNG files: give a name ending in .png, not 'shot.PNG.gif'"},
     };
     for (const UsageErrorCase& c : cases) {
         const Result r = run(c.command, c.args);

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "human_figures.hpp"
 #include "bench_figures.hpp"
 #include "command_options.hpp"
 #include "commands.hpp"
@@ -83,7 +84,9 @@ int cmd_bench_play(const std::vector<std::string>& args) {
     }
     progress.clear();
 
-    std::printf("level %s: %zu frames, %d deaths%s\n", level_file.c_str(), bench.frames(), deaths,
+    std::printf("level %s: %s, %s%s\n", level_file.c_str(),
+                counted(static_cast<long long>(bench.frames()), "frame", "frames").c_str(),
+                counted(deaths, "death", "deaths").c_str(),
                 run.returned() ? ", then the play-test handed back" : "");
     bench.print_figures();
     return std::fflush(stdout) == 0 ? 0 : 2;

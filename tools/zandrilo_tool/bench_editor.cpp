@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "human_figures.hpp"
 #include "program/headless_program.hpp"
 #include "bench_figures.hpp"
 #include "command_options.hpp"
@@ -175,7 +176,9 @@ int cmd_bench_editor(const std::vector<std::string>& args) {
         bench.time_frame(program.screen, [&] { program.frame(steps); });
     }
     progress.clear();
-    std::printf("level %s: %zu objects, %zu frames of editing%s\n", level_file.c_str(), count, bench.frames(),
+    std::printf("level %s: %s, %s of editing%s\n", level_file.c_str(),
+                counted(static_cast<long long>(count), "object", "objects").c_str(),
+                counted(static_cast<long long>(bench.frames()), "frame", "frames").c_str(),
                 editor->lookup_consistent() ? "" : "; the cell lookup went out of step");
     bench.print_figures();
     return std::fflush(stdout) == 0 ? 0 : 2;

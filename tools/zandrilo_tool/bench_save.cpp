@@ -10,6 +10,7 @@
 #include <system_error>
 #include <vector>
 
+#include "human_figures.hpp"
 #include "program/headless_program.hpp"
 #include "bench_figures.hpp"
 #include "command_options.hpp"
@@ -159,7 +160,7 @@ int cmd_bench_save(const std::vector<std::string>& args) {
     std::printf("level list: %.0f ms processor, %.0f ms wall\n", list.cpu_ms, list.wall_ms);
     std::printf("card and Edit to the editor's first frame: %.0f ms processor, %.0f ms wall\n", open.cpu_ms,
                 open.wall_ms);
-    std::printf("%lld saves: median %.1f ms processor (%.1f ms wall), slowest %.1f ms processor\n", saves,
+    std::printf("%s: median %.1f ms processor (%.1f ms wall), slowest %.1f ms processor\n", counted(saves, "save", "saves").c_str(),
                 save_median, percentile(save_wall_ms, 50), save_ms.back());
     std::printf("closing the window: %.0f ms processor\n", close.cpu_ms);
     std::printf("list_cpu_ms=%.0f open_cpu_ms=%.0f save_cpu_ms=%.1f close_cpu_ms=%.0f peak_rss_mb=%.0f\n", list.cpu_ms,

@@ -1,5 +1,7 @@
 // zandrilo-tool check: reports what in a level file a designer would want to fix.
 #include <algorithm>
+#include <climits>
+#include <cmath>
 #include <cstdio>
 #include <optional>
 #include <string>
@@ -24,6 +26,9 @@
 #include "solve_report.hpp"
 #include "storage/level_file.hpp"
 #include "storage/level_text.hpp"
+#include "storage/json_whole.hpp"
+#include "storage/music_path.hpp"
+#include "headless.hpp"
 
 namespace {
 
@@ -41,7 +46,12 @@ const char* CHECK_HELP =
     "  - an \"id\" that is no palette object's id;\n"
     "  - two or more objects in one cell;\n"
     "  - an object the editor cannot reach by clicking: a row above 1 or\n"
-    "    below 10, or a column left of 0.\n"
+    "    below 10, or a column left of 0;\n"
+    "  - a \"rot\" that is not a whole multiple of 90.\n"
+    "Then what the program would quietly make something else: no \"objects\"\n"
+    "list (a level with none), a colour in \"settings\" that is not three whole\n"
+    "numbers from 0 to 255 (the level settings show the default), a music file\n"
+    "that is not among the program's music files (the play-test plays none).\n"
     "Of a problem that many objects share (the same row out of reach, the same\n"
     "unknown id, the same reason to be left out, cells shared) the first five\n"
     "lines are printed, then one that counts the rest: \"\u2026 and 99,995 more\n"
@@ -54,6 +64,10 @@ const char* CHECK_HELP =
     "A file that cannot be read at all is said so on standard error, with the\n"
     "reason; the reports go to standard output. On a terminal, standard error\n"
     "shows one updating line of which file is being checked or solved.\n"
+    "\n"
+    "A file that is not a JSON object is said so, with what the program does\n"
+    "with it: the level list shows it as a new default level, and 'zandrilo\n"
+    "FILE' refuses to open it.\n"
     "\n"
     "Exit status: 0 when no file has a problem, 1 when any has, 2 when a file\n"
     "cannot be read as a JSON object (or is larger than the 128 MiB the\n"
@@ -80,6 +94,9 @@ std::string id_problem(const Json& obj) {
     if (!id->is_string()) return "\"id\" is not a string (" + describe(*id) + ")";
     return {};
 }
+
+// A JSON value on one line, ASCII only, as a message quotes it.
+std::string compact(const Json& v) { return v.dump(-1, ' ', true, Json::error_handler_t::replace); }
 
 std::string join_indices(const std::vector<std::size_t>& indices) {
     std::string out;
@@ -145,6 +162,17 @@ std::vector<Problem> object_problems(const ObjectList& objects) {
             problems.push_back({who + ": " + row + " cannot be reached by clicking in the editor (rows 1 to 10)",
                                 "objects in " + row});
         }
+        if (fields->rot && *fields->rot % 90 != 0) {
+            problems.push_back({who + ": rot " + std::to_string(*fields->rot) +
+                                    " is not a multiple of 90 (the editor turns objects by quarters from it)",
+                                "objects turned by other than quarters"});
+        } else if (const Json* odd = objects.odd_entry(i); !fields->rot && odd && odd->contains("rot")) {
+            const Json& rot = (*odd)["rot"];
+            std::string why = " is not a number (the editor turns it by quarters from 0)";
+            if (rot.is_number())
+                why = std::fabs(rot.get<double>()) > INT32_MAX ? " is out of range" : " is not a whole number";
+            problems.push_back({who + ": rot " + compact(rot) + why, "objects with a rot that is no whole number"});
+        }
         placed.push_back(Placed{fields->gx, fields->gy, i});
     }
     // Shared cells in the order of their first object.
@@ -164,6 +192,51 @@ std::vector<Problem> object_problems(const ObjectList& objects) {
     std::sort(shared.begin(), shared.end());
     for (const auto& [indices, cell] : shared) {
         problems.push_back({"objects " + join_indices(indices) + " share cell " + cell, "shared cells"});
+    }
+    return problems;
+}
+
+// Why a colour component is none, or empty when it is one.
+std::string component_problem(const Json& c) {
+    if (!c.is_number()) return describe(c) + " is not a number";
+    if (whole_within(c, 0, 255)) return {};
+    const bool whole = c.is_number_integer() || c.is_number_unsigned();
+    if (whole || c.get<double>() < 0 || c.get<double>() > 255) return describe(c) + " is out of range 0-255";
+    return describe(c) + " is not a whole number";
+}
+
+// Of the level's settings, what the program quietly makes something else:
+// a colour the level settings show as the default (and their next save
+// writes), a music file the play-test does not play.
+std::vector<Problem> settings_problems(const LevelData& doc, const std::filesystem::path& music_dir) {
+    std::vector<Problem> problems;
+    for (const auto& [which, key] : {std::pair{LevelColour::Background, "bg_color"},
+                                     std::pair{LevelColour::Ground, "ground_color"}}) {
+        const StoredColour stored = stored_level_colour(doc, which);
+        if (!stored.present || stored.rgb) continue;
+        const Json& v = (*doc.member("settings"))[key];
+        std::string why;
+        if (!v.is_array() || v.size() != 3) {
+            why = "not three numbers";
+        } else {
+            for (const Json& c : v) {
+                const std::string problem = component_problem(c);
+                if (!problem.empty()) why += (why.empty() ? "" : ", ") + problem;
+            }
+        }
+        problems.push_back({std::string("settings ") + key + " " + compact(v) + " is no colour: " + why +
+                                "; the level settings show the default colour, and their next save writes it",
+                            key});
+    }
+    const StoredMusic music = stored_level_music(doc);
+    if (music.present && !music.name) {
+        problems.push_back({"settings music " + compact((*doc.member("settings"))["music"]) +
+                                " is not a file name; the play-test plays no music",
+                            "music"});
+    } else if (music.name && !music.name->empty() && !is_music_file(music_dir, *music.name)) {
+        problems.push_back({"settings music " + compact(Json(*music.name)) + " is not among the music files in " +
+                                music_dir.string() + "; the play-test plays no music",
+                            "music"});
     }
     return problems;
 }
@@ -194,6 +267,8 @@ struct CheckRun {
     Progress& progress;
     bool solve = false;
     bool all = false;
+    // The music files a level may name, as the program finds its assets.
+    std::filesystem::path music_dir;
 
     // 0 when the file has no problem, 1 when it has, 2 when it cannot be read.
     int check_file(const std::string& name, const std::string& where) const;
@@ -215,7 +290,8 @@ int CheckRun::check_file(const std::string& name, const std::string& where) cons
         return 2;
     case LevelFileText::Problem::NotJson:
     case LevelFileText::Problem::NotAnObject:
-        std::printf("%s: %s; the program loads it as an empty level\n", name.c_str(), file.problem_text().c_str());
+        std::printf("%s: %s; the level list shows it as a new default level, and 'zandrilo %s' refuses to open it\n",
+                    name.c_str(), file.problem_text().c_str(), name.c_str());
         return 2;
     }
     const LevelData* doc = &file.doc;
@@ -224,16 +300,20 @@ int CheckRun::check_file(const std::string& name, const std::string& where) cons
     if (const Json* other = doc->member("objects")) {
         std::printf("%s: 0 objects\n  \"objects\" is not an array (%s)\n", name.c_str(), describe(*other).c_str());
         status = 1;
+    } else if (!objects) {
+        std::printf("%s: 0 objects\n  no \"objects\" list: the program opens it as a level with none\n", name.c_str());
+        status = 1;
     } else {
-        const std::size_t count = objects ? objects->size() : 0;
-        std::printf("%s: %s object%s\n", name.c_str(), grouped(static_cast<long long>(count)).c_str(),
-                    count == 1 ? "" : "s");
+        std::printf("%s: %s\n", name.c_str(), grouped_count(static_cast<long long>(objects->size()), "object", "objects").c_str());
         if (objects) {
             const auto problems = object_problems(*objects);
             print_problems(problems, all);
             if (!problems.empty()) status = 1;
         }
     }
+    const auto quiet_changes = settings_problems(*doc, music_dir);
+    print_problems(quiet_changes, all);
+    if (!quiet_changes.empty()) status = 1;
     if (solve) {
         // The line that says whether the level can be completed; a level
         // that cannot counts as a problem.
@@ -257,7 +337,7 @@ int cmd_check(const std::vector<std::string>& args) {
     options.operands("FILE", files).flag("--solve", solve).flag("--all", all);
     if (auto status = options.parse(args)) return *status;
     Progress progress("check");
-    const CheckRun run{options, progress, solve, all};
+    const CheckRun run{options, progress, solve, all, tool_folders().paths.music_dir()};
     int status = 0;
     for (std::size_t i = 0; i < files.size(); ++i) {
         const std::string where = "file " + std::to_string(i + 1) + " of " + std::to_string(files.size()) + ", " +

@@ -2,6 +2,7 @@
 
 #include <sys/stat.h>
 
+#include <cctype>
 #include <cerrno>
 #include <climits>
 #include <cstdio>
@@ -81,6 +82,30 @@ CommandOptions& CommandOptions::frames(const std::string& name, long long least,
     return value(name, whole_number(name, least, MAX_SCRIPT_FRAME, frames_wanted(least), to));
 }
 
+bool has_ending(const std::string& file, const std::string& ending) {
+    if (file.size() <= ending.size()) return false;
+    for (std::size_t i = 0; i < ending.size(); ++i)
+        if (std::tolower(static_cast<unsigned char>(file[file.size() - ending.size() + i])) != ending[i]) return false;
+    // A name that is only the ending names no file but a hidden one.
+    return file[file.size() - ending.size() - 1] != '/';
+}
+
+std::string wrong_ending(const std::string& name, const std::string& ending, const std::string& value) {
+    std::string format = ending.substr(1);
+    for (char& c : format) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return name + " writes " + format + " files: give a name ending in " + ending + ", not '" +
+           escape_script_text(value) + "'";
+}
+
+CommandOptions& CommandOptions::output(const std::string& name, const std::string& ending,
+                                       std::optional<std::string>& to) {
+    return value(name, [name, ending, &to](const std::string& v) -> std::optional<std::string> {
+        if (!has_ending(v, ending)) return wrong_ending(name, ending, v);
+        to = v;
+        return std::nullopt;
+    });
+}
+
 CommandOptions& CommandOptions::operand(const std::string& name, std::string& to) {
     operand_name_ = name;
     many_operands_ = false;
@@ -152,9 +177,11 @@ CommandOptions::Reader shot_reader(const std::string& name, std::vector<ShotRequ
         const auto colon = v.find(':');
         const auto frame = colon == std::string::npos ? std::nullopt : parse_whole_number(v.substr(0, colon));
         if (!frame || *frame < 1 || *frame > MAX_SCRIPT_FRAME || colon + 1 >= v.size())
-            return name + " needs FRAME:FILE with a frame from 1 to " + std::to_string(MAX_SCRIPT_FRAME) + ", not '" +
-                   escape_script_text(v) + "'";
-        to.push_back({*frame, v.substr(colon + 1)});
+            return name + " needs FRAME:FILE.png with a frame from 1 to " + std::to_string(MAX_SCRIPT_FRAME) +
+                   ", not '" + escape_script_text(v) + "'";
+        const std::string file = v.substr(colon + 1);
+        if (!has_ending(file, ".png")) return wrong_ending(name, ".png", file);
+        to.push_back({*frame, file});
         return std::nullopt;
     };
 }

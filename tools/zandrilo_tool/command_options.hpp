@@ -39,6 +39,10 @@ public:
     // (MAX_SCRIPT_FRAME, a day): beyond that a run would only seem to hang.
     CommandOptions& frames(const std::string& name, long long least, long long& to);
     CommandOptions& frames(const std::string& name, long long least, std::optional<long long>& to);
+    // The name of an output file of one format, told by its ending (".png",
+    // ".mp4", in any case): a name for another format is refused, with the
+    // names accepted, rather than given content it does not name.
+    CommandOptions& output(const std::string& name, const std::string& ending, std::optional<std::string>& to);
     // One operand, which must be given ("no NAME given", "only one NAME, please").
     CommandOptions& operand(const std::string& name, std::string& to);
     // Operands, at least one ("no NAME given").
@@ -95,5 +99,10 @@ struct ShotRequest {
     std::string file;
 };
 
-// The reader of a repeatable --shot FRAME:FILE.
+// The reader of a repeatable --shot FRAME:FILE.png.
 CommandOptions::Reader shot_reader(const std::string& name, std::vector<ShotRequest>& to);
+
+// Whether a file name ends in ending (".png"), in any case.
+bool has_ending(const std::string& file, const std::string& ending);
+// "NAME writes FORMAT files: give a name ending in ENDING, not 'VALUE'".
+std::string wrong_ending(const std::string& name, const std::string& ending, const std::string& value);

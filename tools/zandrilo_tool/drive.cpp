@@ -11,9 +11,9 @@
 #include "program/headless_program.hpp"
 #include "command_options.hpp"
 #include "commands.hpp"
-#include "editor/open_level.hpp"
+#include "program/first_scene.hpp"
 #include "headless.hpp"
-#include "media/image.hpp"
+#include "picture_file.hpp"
 #include "storage/level_file.hpp"
 
 namespace {
@@ -29,7 +29,11 @@ const char* DRIVE_HELP =
     "the installed assets and the user's data folder, made as the program's first\n"
     "start makes it.\n"
     "The run starts on the program's first screen or, with --open, in the editor\n"
-    "of LEVEL, opened as the level options screen's Edit opens it.\n"
+    "of LEVEL, opened as 'zandrilo LEVEL' opens it: a file that does not read as\n"
+    "a level (a device, a FIFO, a folder, a link loop) shows the title screen\n"
+    "with the reason and is never written, nor anything beside it; a file not\n"
+    "there yet, in a folder that takes files, is a new level the first save\n"
+    "writes.\n"
     "\n"
     "SCRIPT has one event a line, 'FRAME EVENT [ARGS]', handed over in file order\n"
     "before the update of frame FRAME (from 1), as the window hands over a batch:\n"
@@ -55,10 +59,11 @@ const char* DRIVE_HELP =
     "--shot F:FILE.png (repeatable) writes the screen as drawn at the end of\n"
     "frame F; its folder must exist and take new files before the run starts.\n"
     "\n"
-    "Exit status: 0 as the program's own, 1 when a picture could not be written\n"
-    "or its frame was not reached, or when no folder can be found for the levels;\n"
-    "2 on a usage error, an unreadable script, a malformed line (reported with\n"
-    "its number), a DIR that is not a folder or a picture that cannot be written.\n";
+    "Exit status: 0 as the program's own, 1 when a picture's frame was not\n"
+    "reached, or when no folder can be found for the levels; 2 on a usage error,\n"
+    "an unreadable script, a malformed line (reported with its number), a DIR\n"
+    "that is not a folder or a picture that cannot be written (the file that had\n"
+    "its name is then left as it was).\n";
 
 
 
@@ -92,7 +97,8 @@ int cmd_drive(const std::vector<std::string>& args) {
     if (std::string problem = prepare_user_folder(folders); !problem.empty())
         options.error(problem);
     auto program = std::make_unique<HeadlessProgram>(folders.paths);
-    if (open) program->app.scene = open_level_in_editor(program->app, *open, load_level(*open));
+    // As the program opens a level named on its command line.
+    if (open) program->app.scene = open_level_file(program->app, LevelToOpen{*open, false, std::nullopt});
 
     const long long last = frames.value_or(script->last_frame());
     static const std::vector<ScriptStep> NO_STEPS;
@@ -111,9 +117,9 @@ int cmd_drive(const std::vector<std::string>& args) {
         }
         for (const ShotRequest& shot : shots) {
             if (shot.frame != f) continue;
-            if (!save_png(program->screen, shot.file)) {
-                options.cannot_write(shot.file);
-                status = 1;
+            if (const std::string problem = write_png_file(program->screen, shot.file); !problem.empty()) {
+                options.error(problem);
+                status = 2;
             }
         }
     }
@@ -121,7 +127,7 @@ int cmd_drive(const std::vector<std::string>& args) {
         if (shot.frame <= last && std::find(undrawn.begin(), undrawn.end(), shot.frame) == undrawn.end()) continue;
         std::fprintf(stderr, "zandrilo-tool drive: no picture of frame %lld for %s: %s\n", shot.frame,
                      shot.file.c_str(), shot.frame <= last ? "the program was closed in it" : "the run ended first");
-        status = 1;
+        status = std::max(status, 1);
     }
     return status;
 }

@@ -12,6 +12,14 @@ std::string grouped(long long n) {
     return out;
 }
 
+std::string counted(long long n, const std::string& one, const std::string& many) {
+    return std::to_string(n) + " " + (n == 1 ? one : many);
+}
+
+std::string grouped_count(long long n, const std::string& one, const std::string& many) {
+    return grouped(n) + " " + (n == 1 ? one : many);
+}
+
 std::string one_decimal(double v) {
     // The largest doubles have over three hundred digits.
     std::string text(static_cast<std::size_t>(std::snprintf(nullptr, 0, "%.1f", v)), '\0');

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "human_figures.hpp"
 #include "command_options.hpp"
 #include "commands.hpp"
 #include "headless.hpp"
@@ -125,7 +126,8 @@ int cmd_monkey(const std::vector<std::string>& args) {
     std::string where;
     for (const auto& [name, n] : visits) where += " " + name + " " + std::to_string(n);
     if (!failure) {
-        std::printf("monkey: seed %lld, %lld frames, every check held; frames by screen:%s\n", *seed, frames,
+        std::printf("monkey: seed %lld, %s, every check held; frames by screen:%s\n", *seed,
+                    counted(frames, "frame", "frames").c_str(),
                     where.c_str());
         return 0;
     }

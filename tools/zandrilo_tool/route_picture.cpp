@@ -17,11 +17,11 @@
 #include "media/image.hpp"
 #include "media/pictures.hpp"
 #include "media/system_font.hpp"
+#include "picture_file.hpp"
 #include "content/catalogue.hpp"
 #include "playtest/sim/play_world.hpp"
 #include "playtest/sim/playtest_sim.hpp"
 #include "storage/level_document.hpp"
-#include "storage/temp_files.hpp"
 
 namespace {
 
@@ -260,20 +260,5 @@ std::string write_route_picture(const LevelData& level, const RouteDrawing& rout
         }
     }
 
-    // Whole or not at all: written beside the file, then renamed over it.
-    std::filesystem::path dir = file.parent_path();
-    if (dir.empty()) dir = ".";
-    const std::filesystem::path temp = dir / temp_file_name(file.filename().string());
-    if (!save_png(img, temp)) {
-        std::error_code ec;
-        std::filesystem::remove(temp, ec);
-        return cannot_be_written(file);
-    }
-    std::error_code ec;
-    std::filesystem::rename(temp, file, ec);
-    if (ec) {
-        std::filesystem::remove(temp, ec);
-        return file.string() + ": cannot be written: " + ec.message();
-    }
-    return {};
+    return write_png_file(img, file);
 }

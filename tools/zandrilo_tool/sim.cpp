@@ -12,10 +12,10 @@
 #include "commands.hpp"
 #include "headless.hpp"
 #include "human_figures.hpp"
-#include "media/image.hpp"
 #include "playtest/playtest.hpp"
 #include "progress.hpp"
 #include "playtest/solver/solver.hpp"
+#include "picture_file.hpp"
 #include "playthrough.hpp"
 #include "storage/json_text.hpp"
 #include "storage/level_file.hpp"
@@ -46,10 +46,12 @@ const char* SIM_HELP =
     "The user settings (wave trail, volume) are the defaults unless --settings\n"
     "names a settings file; a settings.json beside the tool is not read.\n"
     "\n"
-    "--from COLUMN starts the run where 'zandrilo-tool solve' finds that the\n"
-    "player's box first reaches COLUMN, in the state its run has there (the\n"
-    "run that completes the level or, when none does, the one that gets\n"
-    "furthest), as 'zandrilo --playtest LEVEL --from COLUMN' does; every death\n"
+    "--from COLUMN starts the run where a run the search of 'zandrilo-tool\n"
+    "solve' finds first has the player's box reach COLUMN, in the state that\n"
+    "run has there, as 'zandrilo --playtest LEVEL --from COLUMN' does. The\n"
+    "search goes 20 columns past COLUMN, no further, and takes the run with\n"
+    "the fewest presses still alive there (the completing run when the level\n"
+    "ends before, the one that gets furthest when all die before); every death\n"
     "restarts there. A line for frame 0 gives that state, and 'from' says the\n"
     "frame of the solver's run it is. When no run reaches COLUMN, the tool says\n"
     "so with the furthest column reached and exits with status 1. On a terminal,\n"
@@ -57,8 +59,8 @@ const char* SIM_HELP =
     "\n"
     "--video FILE.mp4 renders the run's frames exactly as the program draws\n"
     "them, 1280 x 720 at 60 frames a second, as an H.264 video in an MP4 file\n"
-    "that browsers and chat apps play, and prints one line saying so instead\n"
-    "of the frame lines. Progress shows on a terminal. A file that cannot be\n"
+    "that browsers and chat apps play, and prints 'wrote a video of the run to\n"
+    "FILE.mp4' instead of the frame lines. Progress shows on a terminal. A file that cannot be\n"
     "written is an error (status 2), and nothing is left under its name.\n"
     "\n"
     "--summary prints one line instead: whether and when the level was\n"
@@ -71,14 +73,20 @@ const char* SIM_HELP =
     "(found as the program finds them). No window or display is needed. In the\n"
     "frame in which the play-test hands control back, the picture is the cleared\n"
     "screen alone: the editor it returns to is not part of this tool. A frame\n"
-    "the run never reaches gives no picture.\n"
+    "the run never reaches gives no picture. Each picture written is named,\n"
+    "'wrote frame F to FILE.png': after the summary, or on standard error when\n"
+    "standard output has the frame lines.\n"
+    "\n"
+    "A picture's name must end in .png and a video's in .mp4; another name is a\n"
+    "usage error. An output that is a symbolic link is followed: the file it\n"
+    "leads to is replaced whole and the link stays.\n"
     "\n"
     "Before the run, the folder of each picture and of the video must exist and\n"
     "take new files, and the settings file, when given, must be readable.\n"
     "\n"
-    "Exit status: 0 after a run, 1 when a picture could not be written or its\n"
-    "frame was not reached, 2 on a usage error, an unreadable file, a picture\n"
-    "that cannot be written or a malformed script line.\n";
+    "Exit status: 0 after a run, 1 when a picture's frame was not reached, 2 on\n"
+    "a usage error, an unreadable file, a picture that cannot be written (the\n"
+    "file that had its name is then left as it was) or a malformed script line.\n";
 
 struct Options {
     std::string level;
@@ -156,7 +164,7 @@ struct RunSummary {
         else if (returned_at)
             s = "left by escape at frame " + std::to_string(*returned_at);
         else
-            s = "still running after " + std::to_string(frames_run) + " frames";
+            s = "still running after " + counted(frames_run, "frame", "frames");
         s += "; deaths " + std::to_string(deaths) + "; furthest x " + one_decimal(furthest_x);
         return s;
     }
@@ -174,7 +182,7 @@ int cmd_sim(const std::vector<std::string>& args) {
         .text("--settings", opt.settings)
         .flag("--summary", opt.summary)
         .number("--from", 0, "a column from 0", opt.from)
-        .text("--video", opt.video);
+        .output("--video", ".mp4", opt.video);
     if (auto status = options.parse(args)) return *status;
 
     if (!options.is_file(opt.level)) return 2;
@@ -194,7 +202,7 @@ int cmd_sim(const std::vector<std::string>& args) {
     LevelDataRef level = load_level(opt.level);
     if (opt.video && !opt.from) {
         if (!write_playthrough_video("sim", level, script, opt.frames, *opt.video, opt.settings)) return 2;
-        std::printf("%s: a video of the run\n", opt.video->c_str());
+        std::printf("wrote a video of the run to %s\n", opt.video->c_str());
         return 0;
     }
     HeadlessPlaytest run(level, !opt.shots.empty(), opt.settings);
@@ -212,7 +220,7 @@ int cmd_sim(const std::vector<std::string>& args) {
         if (opt.video) {
             if (!write_playthrough_video("sim", level, script, opt.frames, *opt.video, opt.settings, start.sim))
                 return 2;
-            std::printf("%s: a video of the run from column %d\n", opt.video->c_str(), column);
+            std::printf("wrote a video of the run from column %d to %s\n", column, opt.video->c_str());
             return 0;
         }
         run.playtest->start_from(*start.sim);
@@ -221,6 +229,7 @@ int cmd_sim(const std::vector<std::string>& args) {
     }
     int status = 0;
     RunSummary summary;
+    std::vector<std::string> written;
     long long last = 0;
     std::size_t next = 0;
     for (long long f = 1; f <= opt.frames; ++f) {
@@ -234,9 +243,11 @@ int cmd_sim(const std::vector<std::string>& args) {
             if (shot.frame != f) continue;
             if (!painted) run.program.paint();
             painted = true;
-            if (!save_png(run.program.screen, shot.file)) {
-                options.cannot_write(shot.file);
-                status = 1;
+            if (const std::string problem = write_png_file(run.program.screen, shot.file); !problem.empty()) {
+                options.error(problem);
+                status = 2;
+            } else {
+                written.push_back("wrote frame " + std::to_string(f) + " to " + shot.file);
             }
         }
         if (returned) {
@@ -248,9 +259,16 @@ int cmd_sim(const std::vector<std::string>& args) {
         if (shot.frame <= last) continue;
         std::fprintf(stderr, "zandrilo-tool sim: no picture of frame %lld for %s: the run ended at frame %lld\n",
                      shot.frame, shot.file.c_str(), last);
-        status = 1;
+        status = std::max(status, 1);
     }
     if (opt.summary) std::printf("%s\n", summary.text().c_str());
+    // Standard output holds the frame lines alone, unless it has the summary.
+    for (const std::string& line : written) {
+        if (opt.summary)
+            std::printf("%s\n", line.c_str());
+        else
+            std::fprintf(stderr, "zandrilo-tool sim: %s\n", line.c_str());
+    }
     if (std::fflush(stdout) != 0) return 2;
     return status;
 }

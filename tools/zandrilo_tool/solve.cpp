@@ -46,8 +46,17 @@ const char* SOLVE_HELP =
     "When no run gets through, it prints the furthest column any run reached\n"
     "and the objects there that ended the runs.\n"
     "\n"
+    "Then a line for each file written: 'wrote the run to SCRIPT', 'wrote a\n"
+    "picture of the run to FILE.png', 'wrote a video of the run to FILE.mp4'.\n"
+    "A picture's name must end in .png and a video's in .mp4; another name is\n"
+    "a usage error. An output that is a symbolic link is followed: the file it\n"
+    "leads to is replaced whole and the link stays.\n"
+    "\n"
     "--max-frames N  searches N frames at most (default: until every run still\n"
-    "                going has passed the end wall, enough for any level)\n"
+    "                going has passed the end wall, or, when that comes first,\n"
+    "                for twice the level's extent: its columns from the start\n"
+    "                to the end wall, each empty stretch between objects\n"
+    "                counted as at most 200; the line printed then says so)\n"
     "--settings FILE the user settings of the replay, as for 'sim' (the wave\n"
     "                trail and the volume change nothing in a run)\n"
     "--windows       for each press of the run found, the frames to which it\n"
@@ -132,6 +141,8 @@ Shown show_the_run(const LevelDataRef& level, const SolveResult& result, bool wi
         if (!problem.empty()) {
             std::fprintf(stderr, "zandrilo-tool solve: %s\n", problem.c_str());
             shown.failed = true;
+        } else {
+            std::printf("wrote a picture of the %s to %s\n", completed ? "run" : "runs", picture_file->c_str());
         }
         shown.picture_seconds = seconds_since(start);
     }
@@ -143,7 +154,10 @@ Shown show_the_run(const LevelDataRef& level, const SolveResult& result, bool wi
         const auto start = std::chrono::steady_clock::now();
         // Through the completion animation, until the play-test hands back.
         const long long frames = result.frame + COMPLETED_WAIT + 1;
-        if (!write_playthrough_video("solve", level, result.events, frames, *video_file, settings_file)) shown.failed = true;
+        if (write_playthrough_video("solve", level, result.events, frames, *video_file, settings_file))
+            std::printf("wrote a video of the run to %s\n", video_file->c_str());
+        else
+            shown.failed = true;
         shown.video_seconds = seconds_since(start);
         shown.video_frames = result.frame + COMPLETED_WAIT;
     }
@@ -174,8 +188,8 @@ int cmd_solve(const std::vector<std::string>& args) {
         .text("--settings", settings_file)
         .flag("--stats", stats)
         .flag("--windows", windows)
-        .text("--picture", picture_file)
-        .text("--video", video_file);
+        .output("--picture", ".png", picture_file)
+        .output("--video", ".mp4", video_file);
     if (auto status = options.parse(args)) return *status;
     if (!options.is_file(level_file)) return 2;
     if (!settings_file.empty() && !options.is_file(settings_file)) return 2;
@@ -208,12 +222,14 @@ int cmd_solve(const std::vector<std::string>& args) {
             options.error("the run found does not replay to completion");
             return 1;
         }
-        if (out_file && !write_file_atomically(*out_file, script)) {
+        const bool script_written = !out_file || write_file_atomically(*out_file, script);
+        if (!script_written) {
             options.cannot_write(*out_file);
             status = 2;
         }
-        std::printf("%s; %s states searched in %.2f s\n", solve_outcome_text(result).c_str(),
-                    grouped(result.runs_stepped).c_str(), seconds);
+        std::printf("%s; %s searched in %.2f s\n", solve_outcome_text(result).c_str(),
+                    grouped_count(result.runs_stepped, "state", "states").c_str(), seconds);
+        if (out_file && script_written) std::printf("wrote the run to %s\n", out_file->c_str());
     } else {
         std::printf("%s\n", solve_outcome_text(result).c_str());
     }

@@ -1,5 +1,7 @@
 #include "solve_report.hpp"
 
+#include "human_figures.hpp"
+
 namespace {
 
 std::string killer_text(const Killer& k) {
@@ -7,7 +9,8 @@ std::string killer_text(const Killer& k) {
     return k.id + " (" + std::to_string(k.gx) + ", " + std::to_string(k.gy) + ")";
 }
 
-std::string presses_text(int presses) { return std::to_string(presses) + (presses == 1 ? " press" : " presses"); }
+std::string presses_text(int presses) { return counted(presses, "press", "presses"); }
+
 
 }  // namespace
 
@@ -15,8 +18,14 @@ std::string solve_outcome_text(const SolveResult& result) {
     switch (result.outcome) {
     case SolveOutcome::Completed:
         return "completed at frame " + std::to_string(result.frame) + " with " + presses_text(result.presses);
+    case SolveOutcome::ReachedColumn:
+        return "reaches column " + std::to_string(result.furthest_column) + " at frame " + std::to_string(result.frame);
     case SolveOutcome::OutOfFrames:
-        return "neither completes nor dies within " + std::to_string(result.frame) + " frames: " +
+        if (result.stopped_by_extent)
+            return "the search stopped after " + counted(result.frame, "frame", "frames") + ", twice the level's extent of " + std::to_string(result.extent_columns) +
+                   " columns (each empty stretch counted as at most " + std::to_string(MAX_COUNTED_GAP) +
+                   "): runs are still going at column " + std::to_string(result.furthest_column);
+        return "neither completes nor dies within " + counted(result.frame, "frame", "frames") + ": " +
                (result.passed_end_wall ? "the runs still going have passed the end wall without touching it, at column "
                                        : "runs are still going at column ") +
                std::to_string(result.furthest_column);
@@ -41,7 +50,7 @@ std::vector<std::string> press_window_lines(const std::vector<PressWindow>& wind
         return "press " + std::to_string(w.number) + " at frame " + std::to_string(w.frame) + " (column " +
                std::to_string(w.column) + ")";
     };
-    const auto frames = [](long long n) { return std::to_string(n) + (n == 1 ? " frame" : " frames"); };
+    const auto frames = [](long long n) { return counted(n, "frame", "frames"); };
     for (const PressWindow& w : windows) {
         std::string line = where(w) + ": window " + std::to_string(w.earliest) + "-" + std::to_string(w.latest) +
                            " (" + frames(w.width()) + ")";

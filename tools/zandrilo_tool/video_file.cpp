@@ -1,6 +1,11 @@
 #include "video_file.hpp"
 
+#include <unistd.h>
+
+#include <climits>
+#include <csignal>
 #include <cstdio>
+#include <cstring>
 #include <system_error>
 
 extern "C" {
@@ -13,6 +18,7 @@ extern "C" {
 
 #include "writable_paths.hpp"
 #include "media/image.hpp"
+#include "storage/atomic_file.hpp"
 #include "storage/temp_files.hpp"
 
 // Owners of FFmpeg's objects; named, as the encoder's fields use them.
@@ -50,6 +56,57 @@ std::string av_message(int code) {
 
 using namespace video_owners;
 
+// A video takes minutes and megabytes: Ctrl+C or a SIGTERM while it is
+// written removes its temporary file before the process ends as the signal
+// ends it. The tool writes one video at a time; the path is kept where the
+// handler reaches it without allocating.
+namespace video_interrupt {
+
+char temp_path[PATH_MAX + 1];
+volatile std::sig_atomic_t armed = 0;
+constexpr int SIGNALS[] = {SIGINT, SIGTERM};
+struct sigaction previous[2];
+
+extern "C" void remove_temp_and_end(int signal) {
+    if (armed) ::unlink(temp_path);
+    struct sigaction as_default {};
+    as_default.sa_handler = SIG_DFL;
+    ::sigaction(signal, &as_default, nullptr);
+    // Delivered when the handler returns: the process ends by the signal.
+    ::raise(signal);
+}
+
+class RemovedOnInterrupt {
+public:
+    explicit RemovedOnInterrupt(const std::filesystem::path& temp) {
+        if (temp.native().size() >= sizeof temp_path) return;
+        std::memcpy(temp_path, temp.c_str(), temp.native().size() + 1);
+        armed = 1;
+        struct sigaction handler {};
+        handler.sa_handler = remove_temp_and_end;
+        sigemptyset(&handler.sa_mask);
+        for (std::size_t i = 0; i < 2; ++i) {
+            ::sigaction(SIGNALS[i], nullptr, &previous[i]);
+            // A signal the tool was started to ignore (a job started in the
+            // background) stays ignored.
+            if (previous[i].sa_handler != SIG_IGN) ::sigaction(SIGNALS[i], &handler, nullptr);
+        }
+        installed_ = true;
+    }
+    ~RemovedOnInterrupt() {
+        if (!installed_) return;
+        armed = 0;
+        for (std::size_t i = 0; i < 2; ++i) ::sigaction(SIGNALS[i], &previous[i], nullptr);
+    }
+    RemovedOnInterrupt(const RemovedOnInterrupt&) = delete;
+    RemovedOnInterrupt& operator=(const RemovedOnInterrupt&) = delete;
+
+private:
+    bool installed_ = false;
+};
+
+}  // namespace video_interrupt
+
 struct VideoFile::Encoder {
     std::filesystem::path path;
     std::filesystem::path temp;
@@ -61,6 +118,7 @@ struct VideoFile::Encoder {
     AVStream* stream = nullptr;
     long long frames = 0;
     bool finished = false;
+    std::unique_ptr<video_interrupt::RemovedOnInterrupt> removed_on_interrupt;
 
     // Hands what the encoder has ready to the file; false on an error.
     bool drain() {
@@ -94,10 +152,23 @@ std::unique_ptr<VideoFile> VideoFile::open(const std::filesystem::path& path, in
     // The libraries report every setting they chose; the tool says what matters.
     av_log_set_level(AV_LOG_ERROR);
     auto e = std::make_unique<Encoder>();
+    // A link is followed to the file it leads to, which the video replaces
+    // while the link stays a link, as a saved level's link does.
     e->path = path;
-    std::filesystem::path dir = path.parent_path();
+    std::error_code link_ec;
+    if (std::filesystem::is_symlink(path, link_ec)) {
+        e->path = std::filesystem::canonical(path, link_ec);
+        if (link_ec) {
+            error = path.string() + ": cannot be written: " + link_ec.message();
+            return nullptr;
+        }
+    }
+    std::filesystem::path dir = e->path.parent_path();
     if (dir.empty()) dir = ".";
-    e->temp = dir / temp_file_name(path.filename().string());
+    e->temp = dir / temp_file_name(e->path.filename().string());
+    // What a killed run of the tool left, as a save clears what a killed save left.
+    remove_stale_temp_files(dir, e->path.filename().string());
+    e->removed_on_interrupt = std::make_unique<video_interrupt::RemovedOnInterrupt>(e->temp);
 
     const AVCodec* codec = avcodec_find_encoder_by_name("libx264");
     if (!codec) codec = avcodec_find_encoder(AV_CODEC_ID_H264);
@@ -196,10 +267,13 @@ std::string VideoFile::finish() {
     const bool flushed = avcodec_send_frame(e.codec.get(), nullptr) >= 0 && e.drain();
     if (!flushed || av_write_trailer(e.format.get()) < 0) return cannot_be_written(e.path);
     if (avio_closep(&e.format->pb) < 0) return cannot_be_written(e.path);
+    // On disk before it takes the name, as a saved level is.
+    if (!sync_file(e.temp)) return cannot_be_written(e.path);
     std::error_code ec;
     std::filesystem::rename(e.temp, e.path, ec);
     if (ec) return e.path.string() + ": cannot be written: " + ec.message();
     e.finished = true;
+    e.removed_on_interrupt.reset();
     return {};
 }
 

@@ -23,6 +23,10 @@ std::string why_not_writable(const std::filesystem::path& path, int wanted, mode
 
 std::string why_unwritable(const std::filesystem::path& path) {
     struct stat st {};
+    // A link to nothing or to itself is refused, as the writers refuse it:
+    // what it should lead to is not for the tool to guess.
+    if (::lstat(path.c_str(), &st) == 0 && S_ISLNK(st.st_mode) && ::stat(path.c_str(), &st) != 0)
+        return errno == ENOENT ? "is a link to nothing" : std::strerror(errno);
     if (::stat(path.c_str(), &st) == 0) {
         if (S_ISDIR(st.st_mode)) return "is a folder";
         if (!S_ISREG(st.st_mode)) return "is not a regular file";

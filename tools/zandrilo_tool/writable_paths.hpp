@@ -9,7 +9,7 @@
 // Why a file cannot be made or replaced at path, in words for a message, or
 // empty when it can: the system's reason for the file or its folder ("No
 // such file or directory", "Permission denied"), "is a folder" or "is not a
-// regular file". As for the program's own saves, a file or folder whose mode
+// regular file", "is a link to nothing". As for the program's own saves, a file or folder whose mode
 // is read-only counts as not writable for the superuser too.
 std::string why_unwritable(const std::filesystem::path& path);
 

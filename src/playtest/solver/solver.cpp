@@ -209,6 +209,11 @@ long long frames_past_end_wall(const PlayWorld& w) {
     return static_cast<long long>(distance / PLAYER_SPEED) + 2;
 }
 
+// Frames to cover twice the level's extent (search_extent).
+long long frames_for_extent(int extent_columns) {
+    return static_cast<long long>(2.0 * extent_columns * CELL / PLAYER_SPEED) + 2;
+}
+
 std::vector<ScriptedEvent> events_of(const std::vector<PathNode>& nodes, int path) {
     std::vector<const PathNode*> chain;
     for (int at = path; at >= 0; at = nodes[static_cast<std::size_t>(at)].parent)
@@ -282,11 +287,16 @@ class Search {
 public:
     Search(const LevelData& level, const SolveLimits& limits)
         : world_(std::make_shared<const PlayWorld>(build_play_world(level))),
-          names_(level),
+          level_(level),
+          extent_columns_(limits.max_frames > 0 ? 0 : search_extent(level, *world_)),
           // Frames are counted in 32 bits in the input histories: two years of play.
-          last_frame_(std::min<long long>(limits.max_frames > 0 ? limits.max_frames : frames_past_end_wall(*world_),
+          last_frame_(std::min<long long>(limits.max_frames > 0
+                                              ? limits.max_frames
+                                              : std::min(frames_past_end_wall(*world_), frames_for_extent(extent_columns_)),
                                           INT32_MAX)),
+          stops_by_extent_(limits.max_frames == 0 && frames_for_extent(extent_columns_) < frames_past_end_wall(*world_)),
           max_frontier_(std::max<std::size_t>(limits.max_frontier, 1)),
+          until_column_(limits.until_column),
           nearby_(world_) {
         bool moved = false;
         near_ = nearby_.around(world_->start_x, moved);
@@ -302,6 +312,8 @@ public:
             step_every_run(f, next, completed);
             if (report_completed(completed, f)) return std::move(result_);
             keep(std::move(next));
+            if (until_column_ && !frontier_.empty() && box_column(frontier_.front().sim) >= *until_column_)
+                return reached_column();
         }
         if (!frontier_.empty()) return out_of_frames();
         return no_way_through();
@@ -366,7 +378,7 @@ private:
             for (bool press : action_keys(a)) result_.events.push_back(jump_event(f, press));
         }
         if (column == death_column_)
-            for (Killer& k : killers_of(dead, names_)) killers_.insert(std::move(k));
+            for (Killer& k : killers_of(dead, names())) killers_.insert(std::move(k));
     }
 
     // The cheapest completing run that replays to completion on the whole
@@ -402,8 +414,20 @@ private:
         }
     }
 
+    SolveResult reached_column() {
+        const Run& cheapest = *std::min_element(frontier_.begin(), frontier_.end(), cheaper);
+        result_.outcome = SolveOutcome::ReachedColumn;
+        result_.events = events_of(nodes_, cheapest.path);
+        result_.presses = cheapest.presses;
+        result_.furthest_column = box_column(cheapest.sim);
+        record_deaths();
+        return std::move(result_);
+    }
+
     SolveResult out_of_frames() {
         result_.outcome = SolveOutcome::OutOfFrames;
+        result_.stopped_by_extent = stops_by_extent_;
+        result_.extent_columns = extent_columns_;
         result_.events = events_of(nodes_, frontier_.front().path);
         result_.furthest_column = box_column(frontier_.front().sim);
         result_.passed_end_wall = frontier_.front().sim.player_rect().x >= world_->end_wall_rect.right();
@@ -429,9 +453,20 @@ private:
     }
 
     const std::shared_ptr<const PlayWorld> world_;
-    const ObjectNames names_;
+    // Made at the first death to name: a long search that ends early, or a
+    // run to a column near the start, need not index a million objects.
+    const ObjectNames& names() {
+        if (!names_) names_.emplace(level_);
+        return *names_;
+    }
+
+    const LevelData& level_;
+    std::optional<ObjectNames> names_;
+    const int extent_columns_;
     const long long last_frame_;
+    const bool stops_by_extent_;
     const std::size_t max_frontier_;
+    const std::optional<int> until_column_;
     NearbyWorlds nearby_;
     // The stretch the runs play in.
     PlayWorld::Slice near_;
@@ -474,7 +509,9 @@ int box_column(const PlaytestSim& sim) { return floor_div(sim.player_rect().righ
 SolveResult solve_level(const LevelData& level, const SolveLimits& limits) { return Search(level, limits).run(); }
 
 ColumnStart start_at_column(const LevelData& level, int column, const SolveLimits& limits) {
-    const SolveResult solved = solve_level(level, limits);
+    SolveLimits until = limits;
+    until.until_column = column + FROM_LOOKAHEAD;
+    const SolveResult solved = solve_level(level, until);
     ColumnStart start;
     PlaytestSim sim(level);
     std::size_t next = 0;

@@ -13,8 +13,12 @@
 // How far a search may go.
 struct SolveLimits {
     // The last frame searched; 0 means until every run still going has
-    // passed the end wall, which is enough for any level.
+    // passed the end wall, or the level's own bound (search_extent) ends
+    // the search first.
     long long max_frames = 0;
+    // The search ends as soon as the runs reach this column: start_at_column
+    // searches no further than it needs.
+    std::optional<int> until_column;
     // The most runs carried from one frame to the next; beyond it, runs that
     // stand close together are thinned out.
     std::size_t max_frontier = 1000;
@@ -53,7 +57,16 @@ enum class SolveOutcome {
     Completed,     // a run reaches the end wall without dying
     NoWayThrough,  // every run dies
     OutOfFrames,   // runs are still going after the last frame searched
+    ReachedColumn, // the runs reached SolveLimits::until_column
 };
+
+// How far a search goes unless told: the columns from the start to the end
+// wall, each empty stretch between objects counted as at most
+// MAX_COUNTED_GAP columns. A few objects strewn a million columns apart
+// have a small extent; the search covers twice it, which is never less than
+// the way to the end wall of a level with no wider stretch.
+constexpr int MAX_COUNTED_GAP = 200;
+int search_extent(const LevelData& level, const PlayWorld& world);
 
 struct SolveResult {
     SolveOutcome outcome = SolveOutcome::NoWayThrough;
@@ -74,6 +87,10 @@ struct SolveResult {
     // touching it (out of sight: past the floor's far end a run falls below
     // it), so none of them ever will.
     bool passed_end_wall = false;
+    // OutOfFrames: the level's own bound ended the search (no --max-frames),
+    // and the extent it was drawn from.
+    bool stopped_by_extent = false;
+    int extent_columns = 0;
 
     // Every place searched runs died, by x then y.
     std::vector<DeathSpot> deaths;
@@ -98,13 +115,16 @@ SolveResult solve_level(const LevelData& level, const SolveLimits& limits = {});
 // counts how far a run got.
 int box_column(const PlaytestSim& sim);
 
-// A play-test of the level at the first frame at which the run solve_level
-// reports (the completing run, or the one that got furthest) has the
-// player's box reach `column`, alive: that run's own state there, replayed
-// from the start.
+// A play-test of the level at the first frame at which a run the search
+// finds has the player's box reach `column`, alive: that run's own state
+// there, replayed from the start. The search goes only FROM_LOOKAHEAD
+// columns past `column` and takes the cheapest run still alive there, so
+// that the state is no dead end; when none gets that far, the one that got
+// furthest; when the level is completed before, the completing run.
 struct ColumnStart {
     std::optional<PlaytestSim> sim;  // none when the run never reaches the column
     long long frame = 0;             // the frames played to get there
     int furthest_column = 0;         // how far the run got, alive
 };
+constexpr int FROM_LOOKAHEAD = 20;
 ColumnStart start_at_column(const LevelData& level, int column, const SolveLimits& limits = {});
