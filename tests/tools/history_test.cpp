@@ -78,12 +78,12 @@ TEST_F(HistoryTool, AWriteThatChangesNoByteKeepsNoVersion) {
 // written in place by another program.
 TEST_F(HistoryTool, FailedSavesKeepOneVersionAndAnInPlaceEditChangesNone) {
     write("base/levels/level1.json", R"({"name": "First", "objects": []})");
-    const std::string three_saves = write(
-        "three.txt", "1 move 190 516\n2 down left\n3 up left\n4 hold ctrl\n5 key s\n6 release ctrl\n"
+    const std::string two_saves = write(
+        "two.txt", "1 move 190 516\n2 down left\n3 up left\n4 hold ctrl\n5 key s\n6 release ctrl\n"
                      "7 move 250 516\n8 down left\n9 up left\n10 hold ctrl\n11 key s\n12 release ctrl\n13 quit\n");
-    ASSERT_EQ(run("drive", {three_saves, "--base", base, "--open", level}).status, 0);
+    ASSERT_EQ(run("drive", {two_saves, "--base", base, "--open", level}).status, 0);
     const std::vector<std::string> before = versions();
-    ASSERT_EQ(before.size(), 3u);
+    ASSERT_EQ(before.size(), 2u);
     std::vector<std::string> kept;
     for (const auto& e : std::filesystem::recursive_directory_iterator(dir / "base" / "history"))
         if (e.path().extension() == ".json") kept.push_back(read_bytes(e.path()));
@@ -98,7 +98,7 @@ TEST_F(HistoryTool, FailedSavesKeepOneVersionAndAnInPlaceEditChangesNone) {
     write("base/levels/level1.json", R"({"name": "In place", "objects": []})");
 
     const std::vector<std::string> after = versions();
-    ASSERT_EQ(after.size(), 4u);
+    ASSERT_EQ(after.size(), 3u);
     for (std::size_t i = 0; i < before.size(); ++i) EXPECT_EQ(after[i], before[i]);
     std::vector<std::string> now;
     for (const auto& e : std::filesystem::recursive_directory_iterator(dir / "base" / "history"))
@@ -118,24 +118,28 @@ TEST_F(HistoryTool, ABareNameIsTheWorkingFoldersAlsoOnceTheFileIsGone) {
         for (const std::string name : {"plain.json", "./plain.json"}) {
             const tool_run::Result r = run("history", {name, "--base", base});
             EXPECT_EQ(r.status, 0) << r.err;
-            EXPECT_EQ(r.lines.size(), 2u) << name << "\n" << r.out;
+            EXPECT_EQ(r.lines.size(), 1u) << name << "\n" << r.out;
         }
     }
 }
 
 TEST_F(HistoryTool, ARestoreRefusesANumberOutOfRangeAndAVersionThatIsNoLevel) {
-    write("base/levels/level1.json", "");
-    const std::string script = write("s.txt", "1 hold ctrl\n2 key s\n3 release ctrl\n4 quit\n");
+    write("base/levels/level1.json", R"({"name": "First", "objects": []})");
+    const std::string script =
+        write("s.txt", "1 move 190 516\n2 down left\n3 up left\n4 hold ctrl\n5 key s\n6 release ctrl\n7 quit\n");
     ASSERT_EQ(run("drive", {script, "--base", base, "--open", level}).status, 0);
     ASSERT_EQ(versions().size(), 1u);
     const std::string saved = read_bytes(level);
+    // The one version cut short to nothing, as a full disk leaves a copy.
+    for (const auto& e : std::filesystem::recursive_directory_iterator(dir / "base" / "history"))
+        if (e.path().extension() == ".json") std::filesystem::resize_file(e.path(), 0);
 
     for (const std::string n : {"2147483648", "99999999999999999999999", "0"}) {
         const tool_run::Result r = run("history", {level, "--restore", n, "--base", base});
         EXPECT_EQ(r.status, 2) << n;
         EXPECT_NE(r.err.find("--restore " + n + " is out of range"), std::string::npos) << r.err;
     }
-    // Version 1 is the empty file the level was.
+    // Version 1 is now an empty file.
     tool_run::Result r = run("history", {level, "--restore", "1", "--base", base});
     EXPECT_EQ(r.status, 1);
     EXPECT_NE(r.err.find("version 1 does not read as a level"), std::string::npos) << r.err;
