@@ -19,7 +19,7 @@ namespace {
 
 // Pictures drawn but not yet encoded: enough to ride out an encoder that
 // takes a few frames at once, few enough to stay a few megabytes.
-constexpr std::size_t FRAMES_AHEAD = 6;
+constexpr std::size_t FRAMES_AHEAD = 3;
 
 // The frames between the thread that draws them and the one that encodes
 // them, in order. The drawing side waits when FRAMES_AHEAD are waiting, the

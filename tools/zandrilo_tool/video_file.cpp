@@ -59,7 +59,7 @@ namespace {
 
 // Frames converted and waiting for the encoder: enough to keep it fed while
 // the next picture is drawn and converted.
-constexpr int FRAMES_QUEUED = 4;
+constexpr int FRAMES_QUEUED = 2;
 
 }  // namespace
 
