@@ -58,14 +58,16 @@ using namespace video_owners;
 namespace {
 
 // Frames converted and waiting for the encoder: enough to keep it fed while
-// the next picture is drawn and converted.
-constexpr int FRAMES_QUEUED = 2;
+// the next picture is drawn and converted, few enough to stay small.
+constexpr int FRAMES_QUEUED = 3;
 
 }  // namespace
 
 // The encoder runs on a thread of its own: add() converts a picture on the
-// caller's thread and queues it, so that converting one frame and encoding
-// the ones before overlap. Only that thread touches the codec and the file
+// caller's thread, while it is fresh in the cache, and queues it, so that
+// the caller draws and converts the next frames while the ones before are
+// encoded. Drawing and converting cost about what encoding does, so the two
+// sides keep two cores busy. Only that thread touches the codec and the file
 // until finish() has stopped it.
 struct VideoFile::Encoder {
     std::filesystem::path path;
