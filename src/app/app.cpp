@@ -30,6 +30,7 @@ void App::draw(Surface& screen) {
     // The whole screen, even where a scene left a clip behind.
     screen.set_clip(std::nullopt);
     screen.fill(DARK);
+    drawn_ = scene;
     if (std::shared_ptr<Scene> current = scene) current->draw(screen);
 }
 
@@ -40,12 +41,26 @@ App::FrameEnd App::run_frame(const std::vector<Event>& batch, Surface& screen) {
     return FrameEnd::Continue;
 }
 
+App::Shown App::run_shown_frame(const std::vector<Event>& batch, bool window_touched, Surface& screen) {
+    // Asked before the update: a still scene's update keeps the picture that
+    // its state before it gave, which is the one on the screen.
+    const bool keep = batch.empty() && !window_touched && scene && scene == drawn_.lock() && scene->is_still();
+    if (handle_events(batch) == FrameEnd::Quit) return Shown::Quit;
+    update();
+    if (keep && scene == drawn_.lock()) return Shown::Kept;
+    draw(screen);
+    return Shown::Drawn;
+}
+
 void App::run(Window& window, FrameClock& clock, const BatchObserver& on_batch) {
     for (long long frame = 1;; ++frame) {
         std::vector<Event> batch = window.poll_events();
         if (on_batch) on_batch(frame, batch);
-        if (run_frame(batch, window.screen()) == FrameEnd::Quit) quit_process(0);
-        window.present();
+        switch (run_shown_frame(batch, window.take_touched(), window.screen())) {
+        case Shown::Quit: quit_process(0);
+        case Shown::Drawn: window.present(); break;
+        case Shown::Kept: break;
+        }
         clock.tick();
     }
 }

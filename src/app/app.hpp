@@ -70,8 +70,22 @@ public:
     // All three in order; draws nothing after a quit.
     FrameEnd run_frame(const std::vector<Event>& batch, Surface& screen);
 
+    enum class Shown { Drawn, Kept, Quit };
+    // A frame of the window's loop: run_frame, but when the screen already
+    // holds the picture the draw would give, the draw is left out and the
+    // frame is Kept. That is when the window saw no event of any kind
+    // (window_touched covers its own: a resize, an expose), the scene current
+    // before and after the update is the one last drawn, and it was still
+    // before the update. Every frame's events and update run as ever.
+    Shown run_shown_frame(const std::vector<Event>& batch, bool window_touched, Surface& screen);
+
     // The frame loop; ends the process when the window is closed. on_batch,
     // when given, sees every batch with its frame number (from 1) before it is handled.
     using BatchObserver = std::function<void(long long frame, const std::vector<Event>& batch)>;
     [[noreturn]] void run(Window& window, FrameClock& clock, const BatchObserver& on_batch = {});
+
+private:
+    // The scene whose picture the last draw left on the screen; empty when it
+    // is gone. Held weakly: a scene made later at the same address is another.
+    std::weak_ptr<Scene> drawn_;
 };

@@ -23,6 +23,12 @@ public:
     virtual void handle_event(const Event&) {}
     virtual void update() {}
     virtual void draw(Surface&) {}
+    // True when the picture changes only through events: from the state the
+    // screen is in now, an update changes nothing that draw shows, and draw
+    // reads nothing (the pointer, the held buttons, a frame count) that moves
+    // without an event. The window then keeps the picture it shows instead of
+    // drawing the same again. A screen that cannot be sure says false.
+    virtual bool is_still() const { return false; }
     // The window is closing: write whatever would otherwise be lost. Runs on
     // the current scene before the process ends. False keeps the program
     // running: something would be lost, and the screen now says so.

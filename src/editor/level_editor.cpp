@@ -151,6 +151,14 @@ void LevelEditor::update() {
     name_.tick();
 }
 
+bool LevelEditor::is_still() const {
+    // A held button pans, drags or paints as the pointer moves, and the
+    // pointer's moves reach the editor as events; the rest counts frames.
+    const MouseButtons held = app_.res.platform.buttons();
+    return !held.left && !held.middle && !held.right && !dragging_cam_ && !dragging_scroll_ && !drag_obj_ &&
+           status_left_ == 0 && !name_.editing();
+}
+
 void LevelEditor::handle_event(const Event& e) {
     keep_lookup_in_step();
     if (name_.editing()) {

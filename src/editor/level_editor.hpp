@@ -26,6 +26,9 @@ public:
     void handle_event(const Event& e) override;
     void update() override;
     void draw(Surface& screen) override;
+    // Still with no button held, nothing being dragged, no status message
+    // fading and the name not being typed (its caret blinks).
+    bool is_still() const override;
     // Writes the level as Ctrl+S would when the user changed it since this
     // editor last read or wrote the file, so that closing the window loses
     // nothing and overwrites nothing else. When that write fails, the level

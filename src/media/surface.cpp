@@ -1,6 +1,11 @@
 #include "media/surface.hpp"
 
+#include <cstddef>
+#include <cstdint>
+
 #include <SDL.h>
+
+#include "media/nearest_stretch.hpp"
 
 namespace {
 
@@ -148,8 +153,15 @@ void Surface::blit_scaled(const Surface& src, Rect area) {
         // filtering, which grows with the pixels written.
         if (area.w < s->w || area.h < s->h) {
             SDL_SoftStretchLinear(s, nullptr, d, &to);
-        } else {
+        } else if (SDL_MUSTLOCK(s) || SDL_MUSTLOCK(d)) {
             SDL_SoftStretch(s, nullptr, d, &to);
+        } else {
+            // The same pixels as SDL_SoftStretch, which works out each pixel's
+            // position as it goes and costs several times a copy at 4K.
+            const NearestStretch stretch(s->w, s->h, area.w, area.h);
+            auto* first = static_cast<unsigned char*>(d->pixels) + std::ptrdiff_t{area.y} * d->pitch + area.x * 4;
+            stretch.copy(static_cast<const std::uint32_t*>(s->pixels), s->pitch,
+                         reinterpret_cast<std::uint32_t*>(first), d->pitch);
         }
         return;
     }

@@ -1,9 +1,11 @@
 #include "media/window.hpp"
 
+#include <chrono>
 #include <climits>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <thread>
 #include <unistd.h>
 
 #include <SDL.h>
@@ -136,6 +138,7 @@ std::vector<Event> Window::poll_events() {
     // for the next frame.
     SDL_PumpEvents();
     while (SDL_PeepEvents(&e, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) {
+        touched_ = true;
         switch (e.type) {
         case SDL_QUIT:
             batch.push_back(Event::quit());
@@ -188,6 +191,12 @@ std::vector<Event> Window::poll_events() {
     return batch;
 }
 
+bool Window::take_touched() noexcept {
+    const bool touched = touched_;
+    touched_ = false;
+    return touched;
+}
+
 void Window::present() {
     if (!window_) return;
     if (output_) output_.blit_scaled(screen_, letterbox_area(picture_, output_size_));
@@ -199,15 +208,21 @@ FrameClock::FrameClock(int fps) : frame_ticks_(SDL_GetPerformanceFrequency() / s
 }
 
 void FrameClock::tick() {
-    Uint64 now = SDL_GetPerformanceCounter();
-    Uint64 target = last_ + frame_ticks_;
-    if (now < target) {
-        Uint64 ms = (target - now) * 1000 / SDL_GetPerformanceFrequency();
-        if (ms > 0) SDL_Delay(static_cast<Uint32>(ms));
-        while (SDL_GetPerformanceCounter() < target) {
-        }
+    const Uint64 now = SDL_GetPerformanceCounter();
+    const Uint64 target = last_ + frame_ticks_;
+    if (now >= target) {
+        // A long frame: nothing catches up.
+        last_ = now;
+        return;
     }
-    last_ = SDL_GetPerformanceCounter();
+    const auto ns = static_cast<std::int64_t>((target - now) * 1'000'000'000 / SDL_GetPerformanceFrequency());
+    std::this_thread::sleep_for(std::chrono::nanoseconds(ns));
+    // A sleep ends a little late, a tenth of a millisecond or so. The next
+    // frame is counted from when this one was due, so that the lateness does
+    // not slow the pace below the rate; a wake-up later than that is the
+    // machine being busy, and counts like a long frame.
+    const Uint64 woke = SDL_GetPerformanceCounter();
+    last_ = woke - target < frame_ticks_ / 16 ? target : woke;
 }
 
 struct SdlPlatform::Music {

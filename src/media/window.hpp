@@ -44,6 +44,10 @@ public:
     // Every waiting event, in order of arrival, as one batch, with pointer
     // positions in picture pixels.
     std::vector<Event> poll_events();
+    // Whether anything reached the window since the last call: any event,
+    // its own ones too (resized, uncovered), which the batch leaves out but
+    // after which the picture must be shown again.
+    bool take_touched() noexcept;
     void present();
 
     // The picture pixel under a pointer position of the window's.
@@ -64,9 +68,13 @@ private:
     bool screen_borrowed_ = false;
     Size window_size_;
     Size output_size_;
+    // From the start: the first frame is always shown.
+    bool touched_ = true;
 };
 
-// Sleeps so that no more than fps frames run per second.
+// Sleeps so that no more than fps frames run per second. It sleeps the whole
+// wait: a loop that only keeps its pace, as an idle screen's does, costs next
+// to nothing.
 class FrameClock {
 public:
     explicit FrameClock(int fps);

@@ -56,6 +56,9 @@ public:
         log_.push_back(name_ + " quit");
         return true;
     }
+    bool is_still() const override { return still; }
+
+    bool still = false;
 
 private:
     std::string name_;
@@ -242,6 +245,64 @@ TEST_F(FrameLoop, TheFirstSceneDrawsWithAnEmptyAssetsFolder) {
     EXPECT_EQ(app.run_frame({Event::mouse_down(5, 5), Event::key_down('x', "x")}, screen), App::FrameEnd::Continue);
     // The background placeholder covers the cleared screen.
     EXPECT_NE(screen.get_at(5, 5), DARK);
+}
+
+struct KeptFrameCase {
+    const char* name;
+    bool still;
+    std::vector<Event> batch;
+    bool window_touched;
+    bool switches_in_update;
+    App::Shown shown;
+    Log log;  // of the second frame
+};
+
+// The window's frames: once a still scene has been drawn, a frame with no
+// event of any kind runs its update and leaves the picture as it is.
+TEST_F(FrameLoop, AStillSceneIsDrawnAgainOnlyWhenSomethingHappens) {
+    const std::vector<KeptFrameCase> cases = {
+        {"still, nothing happens", true, {}, false, false, App::Shown::Kept, {"A update"}},
+        {"not still", false, {}, false, false, App::Shown::Drawn, {"A update", "A draw"}},
+        {"an event", true, {Event::motion(3, 4)}, false, false, App::Shown::Drawn, {"A motion", "A update", "A draw"}},
+        {"the window resized or uncovered", true, {}, true, false, App::Shown::Drawn, {"A update", "A draw"}},
+        {"a switch in the update", true, {}, false, true, App::Shown::Drawn, {"A update", "B draw"}},
+        {"a quit", true, {Event::quit()}, false, false, App::Shown::Quit, {"A quit"}},
+    };
+    for (const KeptFrameCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto a = make("A");
+        auto b = make("B");
+        a->still = c.still;
+        b->still = true;
+        app.scene = a;
+        EXPECT_EQ(app.run_shown_frame({}, false, screen), App::Shown::Drawn) << "the first frame";
+        if (c.switches_in_update) a->on_update = [&] { app.scene = b; };
+        log.clear();
+        EXPECT_EQ(app.run_shown_frame(c.batch, c.window_touched, screen), c.shown);
+        EXPECT_EQ(log, c.log);
+        app.scene = nullptr;
+    }
+}
+
+// Still is asked of the state the screen shows, before the update: a scene
+// that became still in the update that preceded its draw is kept from the
+// next frame on.
+TEST_F(FrameLoop, StillnessIsAskedOfThePictureOnTheScreen) {
+    auto a = make("A");
+    a->on_update = [&] { a->still = true; };
+    app.scene = a;
+    EXPECT_EQ(app.run_shown_frame({}, false, screen), App::Shown::Drawn);
+    EXPECT_EQ(app.run_shown_frame({}, false, screen), App::Shown::Kept);
+    EXPECT_EQ(app.run_shown_frame({}, false, screen), App::Shown::Kept);
+    EXPECT_EQ(log, (Log{"A update", "A draw", "A update", "A update"}));
+    // A scene made current again is drawn again, though it is still.
+    auto b = make("B");
+    b->still = true;
+    app.scene = b;
+    EXPECT_EQ(app.run_shown_frame({}, false, screen), App::Shown::Drawn);
+    app.scene = a;
+    EXPECT_EQ(app.run_shown_frame({}, false, screen), App::Shown::Drawn);
+    EXPECT_EQ(app.run_shown_frame({}, false, screen), App::Shown::Kept);
 }
 
 }  // namespace

@@ -1,9 +1,14 @@
+#include <cstddef>
 #include <cstdint>
+#include <cstring>
+#include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
 #include "media/color.hpp"
+#include "media/draw.hpp"
+#include "media/image.hpp"
 #include "media/letterbox.hpp"
 #include "media/surface.hpp"
 #include "media/window_size.hpp"
@@ -191,6 +196,54 @@ TEST(Letterbox, EveryWindowShowsThePictureUnderThePointer) {
                 }
             }
         }
+    }
+}
+
+// The colours of a picture's pixels, read as the window's words (0xRRGGBB).
+std::uint32_t rgb_word(const PixelRows& rows, int x, int y) {
+    std::uint32_t word = 0;
+    std::memcpy(&word, rows.data + std::ptrdiff_t{y} * rows.pitch + std::ptrdiff_t{x} * 4, 4);
+    return word & 0x00FFFFFF;
+}
+
+// The window's scaling gives the very pixels of the stretches the screens'
+// pictures are scaled with (nearest to enlarge, filtered to shrink) at every
+// size, whatever shortcut it takes: whole rows copied, pixels widened by a
+// whole factor, or gathered through a column map.
+TEST(Letterbox, TheWindowShowsThePictureAsTheStretchesScaleIt) {
+    Surface picture = Surface::create_opaque(WIDTH, HEIGHT);
+    // No two neighbours alike, so that a pixel taken one column or row off shows.
+    for (int y = 0; y < HEIGHT; ++y)
+        for (int x = 0; x < WIDTH; ++x) {
+            const std::uint32_t h =
+                (static_cast<std::uint32_t>(x) * 2654435761u) ^ (static_cast<std::uint32_t>(y) * 40503u);
+            picture.set_at(x, y, Color{static_cast<std::uint8_t>(h), static_cast<std::uint8_t>(h >> 8),
+                                       static_cast<std::uint8_t>(h >> 16), 255});
+        }
+    const Size sizes[] = {{3840, 2160}, {2560, 1440}, {5120, 2880}, {1920, 1080}, {1280, 720}, {1281, 721},
+                          {1366, 768},  {1600, 900},  {3839, 2160}, {2000, 720},  {1290, 2000}, {1024, 600},
+                          {640, 360},   {800, 800},   {321, 181}};
+    Surface scratch_out, scratch_expected;
+    for (const Size size : sizes) {
+        SCOPED_TRACE(std::to_string(size.w) + "x" + std::to_string(size.h));
+        const Rect area = letterbox_area(PICTURE, size);
+        const Surface out = shown(picture, size);
+        const bool shrunk = area.w < WIDTH || area.h < HEIGHT;
+        const Surface expected =
+            shrunk ? scale_smooth(picture, area.w, area.h) : scale_nearest(picture, area.w, area.h);
+        const PixelRows o = xrgb_rows(out, scratch_out);
+        const PixelRows e = xrgb_rows(expected, scratch_expected);
+        ASSERT_TRUE(o.data && e.data);
+        long long differing = 0, bar_pixels_drawn = 0;
+        for (int y = 0; y < size.h; ++y)
+            for (int x = 0; x < size.w; ++x) {
+                if (area.collidepoint(x, y))
+                    differing += rgb_word(o, x, y) != rgb_word(e, x - area.x, y - area.y);
+                else
+                    bar_pixels_drawn += rgb_word(o, x, y) != (std::uint32_t{DARK.r} << 16 | DARK.g << 8 | DARK.b);
+            }
+        EXPECT_EQ(differing, 0);
+        EXPECT_EQ(bar_pixels_drawn, 0);
     }
 }
 

@@ -96,4 +96,24 @@ TEST_F(BenchTool, UsageErrorsAndUnreadableFiles) {
     EXPECT_EQ(help.lines.front().rfind("usage: zandrilo-tool bench-play LEVEL", 0), 0u);
 }
 
+// bench-present: one line of figures for any window size, enlarging or
+// shrinking; a size it cannot take is a usage error.
+TEST_F(BenchTool, PresentEndsWithTheMedianFiguresForAnySize) {
+    for (const char* size : {"2560x1440", "1000x700"}) {
+        Result r = run("bench-present", {"--size", size, "--frames", "5"});
+        ASSERT_EQ(r.status, 0) << r.err;
+        ASSERT_FALSE(r.lines.empty());
+        EXPECT_EQ(r.lines.front().rfind(std::string(size) + ": the picture shown at ", 0), 0u) << r.lines.front();
+        const auto m = line_form::match(r.lines.back(), "median_us={n} blend_us={n} ratio={n.dd}");
+        ASSERT_TRUE(m) << r.lines.back();
+        EXPECT_GT(std::stol((*m)[1]), 0);
+    }
+    for (const char* bad : {"0x720", "1280", "1280x", "1280x720x3", "9000x100", "big"}) {
+        Result r = run("bench-present", {"--size", bad});
+        EXPECT_EQ(r.status, 2) << bad;
+        EXPECT_TRUE(r.lines.empty()) << bad;
+        EXPECT_NE(r.err.find("--size needs WIDTHxHEIGHT"), std::string::npos) << r.err;
+    }
+}
+
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -88,7 +89,7 @@ TEST_F(SolveShows, TheVideoHasEveryFrameAt60PerSecondAndStartsAsThePlaytestDraws
     const std::string completed = r.lines.at(0);
     const long long frame = std::atoll(completed.substr(completed.find("frame ") + 6).c_str());
     Surface first;
-    const VideoFacts facts = read_video_facts(video, &first);
+    const VideoFacts facts = read_video_facts(video, {{1, &first}});
     EXPECT_EQ(facts.width, 1280);
     EXPECT_EQ(facts.height, 720);
     EXPECT_DOUBLE_EQ(facts.frame_rate, 60.0);
@@ -108,6 +109,50 @@ TEST_F(SolveShows, TheVideoHasEveryFrameAt60PerSecondAndStartsAsThePlaytestDraws
             difference += std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b);
         }
     EXPECT_LT(static_cast<double>(difference) / (320 * 180 * 3), 6.0) << "mean difference per channel";
+}
+
+// The frames are drawn on one thread while others encode: each frame of the
+// video is still the play-test's own frame of that number, nearer to it than
+// to the frames beside it.
+TEST_F(SolveShows, EveryFrameOfTheVideoIsThePlaytestsFrameOfThatNumber) {
+    const std::string level = spikes("three.json", 3, 8);
+    const std::string video = path("run.mp4");
+    ASSERT_EQ(run("solve", {level, "--video", video}).status, 0);
+    const std::vector<long long> checked = {2, 40, 120, 200};
+    std::map<long long, Surface> decoded;
+    std::map<long long, Surface*> wanted;
+    for (long long f : checked) wanted[f] = &decoded[f];
+    ASSERT_GT(read_video_facts(video, wanted).frames, checked.back() + 1);
+
+    // The play-test's own pictures of those frames and the frames beside them,
+    // from the run the video shows.
+    const std::string script = path("run.txt");
+    ASSERT_EQ(run("solve", {level, "--out", script}).status, 0);
+    std::vector<std::string> sim_args = {level, "--input", script, "--frames", std::to_string(checked.back() + 1)};
+    for (long long f : checked)
+        for (long long g : {f - 1, f, f + 1}) {
+            sim_args.push_back("--shot");
+            sim_args.push_back(std::to_string(g) + ":" + path("shot" + std::to_string(g) + ".png"));
+        }
+    ASSERT_EQ(run("sim", sim_args).status, 0);
+    const auto mean_difference = [&](const Surface& a, long long shot_frame) {
+        const auto shot = load_image(path("shot" + std::to_string(shot_frame) + ".png"));
+        if (!shot) return 1e9;
+        long long difference = 0;
+        for (int y = 0; y < 720; y += 2)
+            for (int x = 0; x < 1280; x += 2) {
+                const Color p = a.get_at(x, y), q = shot->get_at(x, y);
+                difference += std::abs(p.r - q.r) + std::abs(p.g - q.g) + std::abs(p.b - q.b);
+            }
+        return static_cast<double>(difference) / (640 * 360 * 3);
+    };
+    for (long long f : checked) {
+        SCOPED_TRACE("frame " + std::to_string(f));
+        const double own = mean_difference(decoded[f], f);
+        EXPECT_LT(own, 6.0);
+        EXPECT_LT(own, mean_difference(decoded[f], f - 1));
+        EXPECT_LT(own, mean_difference(decoded[f], f + 1));
+    }
 }
 
 TEST_F(SolveShows, AVideoThatCannotBeWrittenIsAnErrorAndLeavesNothing) {

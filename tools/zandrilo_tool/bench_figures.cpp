@@ -45,6 +45,17 @@ void FrameBench::print_figures() const {
                 blend > 0 ? median / blend : 0.0, blend > 0 ? p99 / blend : 0.0);
 }
 
+void FrameBench::print_median_figures() const {
+    std::vector<double> frames = frame_us_;
+    std::vector<double> blends = blend_us_;
+    std::sort(frames.begin(), frames.end());
+    std::sort(blends.begin(), blends.end());
+    const double median = percentile(frames, 50);
+    const double blend = percentile(blends, 50);
+    std::printf("full-screen blend: median %.0f us\n", blend);
+    std::printf("median_us=%.0f blend_us=%.0f ratio=%.2f\n", median, blend, blend > 0 ? median / blend : 0.0);
+}
+
 double process_cpu_ms() {
     rusage u{};
     ::getrusage(RUSAGE_SELF, &u);

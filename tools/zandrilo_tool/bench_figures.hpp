@@ -24,6 +24,9 @@ public:
     // blend's median, and the closing line
     // median_us=M p99_us=P blend_us=B ratio=M/B p99_ratio=P/B
     void print_figures() const;
+    // The same without the percentiles, closing with
+    // median_us=M blend_us=B ratio=M/B
+    void print_median_figures() const;
 
 private:
     Surface layer_;

@@ -21,6 +21,7 @@ const char* USAGE =
     "  bench-list DIR [...] time opening and scrolling the level list on a folder\n"
     "  bench-editor LEVEL [...]  time level-editor frames against a full-screen blend\n"
     "  bench-save LEVEL [...]  time opening a level in the editor and saving it\n"
+    "  bench-present [...]  time showing the picture in a window of another size\n"
     "  drive SCRIPT [...]   run the whole program headless from a script of events\n"
     "  monkey --seed S --events N [...]  random input storms, checked every frame\n"
     "  history LEVEL [...]  list a level's earlier versions, or put one back\n"
@@ -47,6 +48,7 @@ const ToolCommand COMMANDS[] = {
     {"bench-list", cmd_bench_list},
     {"bench-editor", cmd_bench_editor},
     {"bench-save", cmd_bench_save},
+    {"bench-present", cmd_bench_present},
     {"drive", cmd_drive},
     {"monkey", cmd_monkey},
     {"history", cmd_history},

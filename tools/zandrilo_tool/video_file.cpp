@@ -3,10 +3,15 @@
 #include <unistd.h>
 
 #include <climits>
+#include <condition_variable>
 #include <csignal>
 #include <cstdio>
 #include <cstring>
+#include <deque>
+#include <mutex>
 #include <system_error>
+#include <thread>
+#include <vector>
 
 extern "C" {
 #include <libavcodec/avcodec.h>
@@ -107,18 +112,95 @@ private:
 
 }  // namespace video_interrupt
 
+namespace {
+
+// Frames converted and waiting for the encoder: enough to keep it fed while
+// the next picture is drawn and converted, few enough to stay small.
+constexpr int FRAMES_QUEUED = 3;
+
+}  // namespace
+
+// The encoder runs on a thread of its own: add() converts a picture on the
+// caller's thread, while it is fresh in the cache, and queues it, so that
+// the caller draws and converts the next frames while the ones before are
+// encoded. Drawing and converting cost about what encoding does, so the two
+// sides keep two cores busy. Only that thread touches the codec and the file
+// until finish() has stopped it.
 struct VideoFile::Encoder {
     std::filesystem::path path;
     std::filesystem::path temp;
     std::unique_ptr<AVFormatContext, FormatCloser> format;
     std::unique_ptr<AVCodecContext, CodecCloser> codec;
-    std::unique_ptr<AVFrame, FrameCloser> frame;
+    std::vector<std::unique_ptr<AVFrame, FrameCloser>> pool;
     std::unique_ptr<AVPacket, PacketCloser> packet;
     std::unique_ptr<SwsContext, ScalerCloser> scaler;
     AVStream* stream = nullptr;
     long long frames = 0;
     bool finished = false;
     std::unique_ptr<video_interrupt::RemovedOnInterrupt> removed_on_interrupt;
+
+    std::mutex mutex;
+    std::condition_variable changed;
+    std::vector<AVFrame*> spare;  // of the pool, free to convert into
+    std::deque<AVFrame*> queued;  // converted, in order
+    bool closing = false;
+    bool failed = false;          // the encoder or the file refused a frame
+    std::thread thread;
+
+    ~Encoder() { stop(); }
+
+    // A frame of the pool to convert into; null once the encoder has failed.
+    AVFrame* take_spare() {
+        std::unique_lock lock(mutex);
+        changed.wait(lock, [&] { return !spare.empty() || failed; });
+        if (failed) return nullptr;
+        AVFrame* frame = spare.back();
+        spare.pop_back();
+        return frame;
+    }
+    void give_back(AVFrame* frame, bool queue) {
+        {
+            std::lock_guard lock(mutex);
+            if (queue)
+                queued.push_back(frame);
+            else
+                spare.push_back(frame);
+        }
+        changed.notify_all();
+    }
+
+    // The thread's work: every queued frame, in order, until stop().
+    void encode_queued() {
+        bool ok = true;
+        for (;;) {
+            AVFrame* frame = nullptr;
+            {
+                std::unique_lock lock(mutex);
+                changed.wait(lock, [&] { return !queued.empty() || closing; });
+                if (queued.empty()) return;
+                frame = queued.front();
+                queued.pop_front();
+            }
+            // The encoder keeps its own reference to the frame's pixels; a
+            // frame it still holds is copied before it is written again.
+            ok = ok && avcodec_send_frame(codec.get(), frame) >= 0 && drain();
+            {
+                std::lock_guard lock(mutex);
+                spare.push_back(frame);
+                failed = !ok;
+            }
+            changed.notify_all();
+        }
+    }
+    // Encodes what is queued and ends the thread.
+    void stop() {
+        {
+            std::lock_guard lock(mutex);
+            closing = true;
+        }
+        changed.notify_all();
+        if (thread.joinable()) thread.join();
+    }
 
     // Hands what the encoder has ready to the file; false on an error.
     bool drain() {
@@ -139,6 +221,7 @@ struct VideoFile::Encoder {
 VideoFile::VideoFile(std::unique_ptr<Encoder> encoder) : encoder_(std::move(encoder)) {}
 
 VideoFile::~VideoFile() {
+    if (encoder_) encoder_->stop();
     if (encoder_ && !encoder_->finished) {
         encoder_->format.reset();
         std::error_code ec;
@@ -195,10 +278,13 @@ std::unique_ptr<VideoFile> VideoFile::open(const std::filesystem::path& path, in
     c->framerate = AVRational{VIDEO_FPS, 1};
     c->pix_fmt = AV_PIX_FMT_YUV420P;  // what every player takes
     c->gop_size = 2 * VIDEO_FPS;
-    c->thread_count = 0;  // as many as the machine has
+    // x264 then sizes its own threads by the cores it finds (frame threads,
+    // half as many again as cores), which encode while the frames after are
+    // drawn and converted.
+    c->thread_count = 0;
     if (format->oformat->flags & AVFMT_GLOBALHEADER) c->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
-    // Faster than the frames come on two cores; flat colours and hard edges
-    // cost few bits even so.
+    // The fastest preset: at the same quality target, flat colours and hard
+    // edges cost few bits even without the slower presets' searches.
     av_opt_set(c->priv_data, "preset", "ultrafast", 0);
     av_opt_set(c->priv_data, "crf", "20", 0);
     if (const int r = avcodec_open2(c, codec, nullptr); r < 0) {
@@ -223,18 +309,26 @@ std::unique_ptr<VideoFile> VideoFile::open(const std::filesystem::path& path, in
         std::filesystem::remove(e->temp, ec);
         return nullptr;
     }
-    e->frame.reset(av_frame_alloc());
     e->packet.reset(av_packet_alloc());
-    if (!e->frame || !e->packet) {
+    if (!e->packet) {
         error = "out of memory";
         return nullptr;
     }
-    e->frame->format = c->pix_fmt;
-    e->frame->width = w;
-    e->frame->height = h;
-    if (av_frame_get_buffer(e->frame.get(), 0) < 0) {
-        error = "out of memory";
-        return nullptr;
+    for (int i = 0; i < FRAMES_QUEUED; ++i) {
+        std::unique_ptr<AVFrame, FrameCloser> frame(av_frame_alloc());
+        if (!frame) {
+            error = "out of memory";
+            return nullptr;
+        }
+        frame->format = c->pix_fmt;
+        frame->width = w;
+        frame->height = h;
+        if (av_frame_get_buffer(frame.get(), 0) < 0) {
+            error = "out of memory";
+            return nullptr;
+        }
+        e->spare.push_back(frame.get());
+        e->pool.push_back(std::move(frame));
     }
     // XRGB8888 words are blue, green, red, unused in memory. The sizes are
     // the same, so nothing is scaled: the nearest-pixel converter is the
@@ -245,6 +339,8 @@ std::unique_ptr<VideoFile> VideoFile::open(const std::filesystem::path& path, in
         error = "no colour conversion for the frames";
         return nullptr;
     }
+    Encoder& started = *e;
+    e->thread = std::thread([&started] { started.encode_queued(); });
     return std::unique_ptr<VideoFile>(new VideoFile(std::move(e)));
 }
 
@@ -253,18 +349,24 @@ bool VideoFile::add(const Surface& picture) {
     Surface scratch;
     const PixelRows rows = xrgb_rows(picture, scratch);
     if (!rows.data || rows.width != e.codec->width || rows.height != e.codec->height) return false;
-    if (av_frame_make_writable(e.frame.get()) < 0) return false;
+    AVFrame* frame = e.take_spare();
+    if (!frame) return false;
+    if (av_frame_make_writable(frame) < 0) {
+        e.give_back(frame, false);
+        return false;
+    }
     const std::uint8_t* planes[1] = {rows.data};
     const int pitches[1] = {rows.pitch};
-    sws_scale(e.scaler.get(), planes, pitches, 0, rows.height, e.frame->data, e.frame->linesize);
-    e.frame->pts = e.frames++;
-    if (avcodec_send_frame(e.codec.get(), e.frame.get()) < 0) return false;
-    return e.drain();
+    sws_scale(e.scaler.get(), planes, pitches, 0, rows.height, frame->data, frame->linesize);
+    frame->pts = e.frames++;
+    e.give_back(frame, true);
+    return true;
 }
 
 std::string VideoFile::finish() {
     Encoder& e = *encoder_;
-    const bool flushed = avcodec_send_frame(e.codec.get(), nullptr) >= 0 && e.drain();
+    e.stop();
+    const bool flushed = !e.failed && avcodec_send_frame(e.codec.get(), nullptr) >= 0 && e.drain();
     if (!flushed || av_write_trailer(e.format.get()) < 0) return cannot_be_written(e.path);
     if (avio_closep(&e.format->pb) < 0) return cannot_be_written(e.path);
     // On disk before it takes the name, as a saved level is.
@@ -277,7 +379,7 @@ std::string VideoFile::finish() {
     return {};
 }
 
-VideoFacts read_video_facts(const std::filesystem::path& path, Surface* first_frame) {
+VideoFacts read_video_facts(const std::filesystem::path& path, const std::map<long long, Surface*>& pictures) {
     av_log_set_level(AV_LOG_ERROR);
     VideoFacts facts;
     AVFormatContext* raw = nullptr;
@@ -297,12 +399,13 @@ VideoFacts read_video_facts(const std::filesystem::path& path, Surface* first_fr
 
     std::unique_ptr<AVPacket, PacketCloser> packet(av_packet_alloc());
     std::unique_ptr<AVFrame, FrameCloser> frame(av_frame_alloc());
-    const auto take = [&](bool& first) {
+    const auto take = [&] {
         while (avcodec_receive_frame(codec.get(), frame.get()) >= 0) {
-            if (first && first_frame) {
-                *first_frame = Surface::create_opaque(frame->width, frame->height);
+            if (const auto wanted = pictures.find(facts.frames + 1); wanted != pictures.end() && wanted->second) {
+                Surface& picture = *wanted->second;
+                picture = Surface::create_opaque(frame->width, frame->height);
                 Surface scratch;
-                const PixelRows rows = xrgb_rows(*first_frame, scratch);
+                const PixelRows rows = xrgb_rows(picture, scratch);
                 std::unique_ptr<SwsContext, ScalerCloser> back(
                     sws_getContext(frame->width, frame->height, static_cast<AVPixelFormat>(frame->format), frame->width,
                                    frame->height, AV_PIX_FMT_BGR0, SWS_BICUBIC, nullptr, nullptr, nullptr));
@@ -310,18 +413,16 @@ VideoFacts read_video_facts(const std::filesystem::path& path, Surface* first_fr
                 const int pitches[1] = {rows.pitch};
                 if (back) sws_scale(back.get(), frame->data, frame->linesize, 0, frame->height, planes, pitches);
             }
-            first = false;
             facts.width = frame->width;
             facts.height = frame->height;
             ++facts.frames;
         }
     };
-    bool first = true;
     while (av_read_frame(raw, packet.get()) >= 0) {
-        if (packet->stream_index == index && avcodec_send_packet(codec.get(), packet.get()) >= 0) take(first);
+        if (packet->stream_index == index && avcodec_send_packet(codec.get(), packet.get()) >= 0) take();
         av_packet_unref(packet.get());
     }
     avcodec_send_packet(codec.get(), nullptr);
-    take(first);
+    take();
     return facts;
 }

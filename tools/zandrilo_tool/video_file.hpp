@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <string>
 
@@ -33,7 +34,7 @@ private:
 };
 
 // Reading a video back, for checks: its size, rate and number of frames, and
-// its first frame as an image.
+// the pictures of the frames asked for.
 struct VideoFacts {
     int width = 0;
     int height = 0;
@@ -41,7 +42,8 @@ struct VideoFacts {
     long long frames = 0;
     std::string codec;
 };
-// nullopt-like: facts with width 0 when the file cannot be read.
-VideoFacts read_video_facts(const std::filesystem::path& path, Surface* first_frame = nullptr);
+// nullopt-like: facts with width 0 when the file cannot be read. Each frame
+// number of pictures (from 1) gets that frame's picture.
+VideoFacts read_video_facts(const std::filesystem::path& path, const std::map<long long, Surface*>& pictures = {});
 
 inline constexpr int VIDEO_FPS = 60;
