@@ -7,12 +7,9 @@
 //   - keeping a version lists it and leaves every file that is no version;
 //   - a delete either removes the level with its last state kept, or
 //     leaves it in place.
-#include <unistd.h>
-
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -20,6 +17,7 @@
 #include <vector>
 
 #include "fuzz_check.hpp"
+#include "fuzz_folder.hpp"
 #include "storage/file_io.hpp"
 #include "storage/history_folder.hpp"
 #include "storage/level_history.hpp"
@@ -27,25 +25,6 @@
 namespace fs = std::filesystem;
 
 namespace {
-
-void remove_folder();
-
-const fs::path& folder() {
-    // Never destroyed: the removal at exit still needs it.
-    static const fs::path* const dir = [] {
-        std::string pattern = (fs::temp_directory_path() / "zandrilo-history-fuzz-XXXXXX").string();
-        FUZZ_CHECK(::mkdtemp(pattern.data()) != nullptr, "no folder for the history");
-        const auto* made = new fs::path(fs::canonical(pattern));
-        std::atexit(remove_folder);
-        return made;
-    }();
-    return *dir;
-}
-
-void remove_folder() {
-    std::error_code ec;
-    fs::remove_all(folder(), ec);
-}
 
 bool usable_name(const std::string& name) {
     return !name.empty() && name.size() <= 200 && name != "." && name != ".." && name != "level.txt" &&
@@ -65,10 +44,9 @@ bool holds(const std::vector<LevelVersion>& versions, const std::string& text) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string input(reinterpret_cast<const char*>(data), size);
-    std::error_code ec;
-    for (const auto& entry : fs::directory_iterator(folder(), ec)) fs::remove_all(entry.path(), ec);
-    const fs::path history = folder() / "history";
-    const fs::path level = folder() / "level1.json";
+    const fs::path& folder = empty_fuzz_folder("zandrilo-history-fuzz");
+    const fs::path history = folder / "history";
+    const fs::path level = folder / "level1.json";
     const std::string live = R"({"name": "Live", "objects": []})";
     write(level, live);
     const fs::path own = history_folder::live_folder(history, level);
@@ -89,6 +67,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         } else if (line.starts_with("#")) {
             const std::string name = line.substr(1);
             if (!usable_name(name)) continue;
+            std::error_code ec;
             fs::create_directories(history / name, ec);
             write(history / name / "level.txt", level.string() + "\n");
             write(history / name / "000001-20261201T000000Z.json", "deleted");

@@ -2,40 +2,20 @@
 // the levels folder, and the next new level's file is then chosen as the
 // "+" button chooses it. It must be a free name of the form level<N>.json,
 // and one past the largest number among the names that are plain numbers.
-#include <unistd.h>
-
 #include <cstddef>
 #include <cstdint>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <optional>
 #include <string>
 
 #include "fuzz_check.hpp"
+#include "fuzz_folder.hpp"
 #include "storage/level_file.hpp"
 
 namespace fs = std::filesystem;
 
 namespace {
-
-void remove_folder();
-
-const fs::path& folder() {
-    static const fs::path* const dir = [] {
-        std::string pattern = (fs::temp_directory_path() / "zandrilo-level-name-fuzz-XXXXXX").string();
-        FUZZ_CHECK(::mkdtemp(pattern.data()) != nullptr, "no folder for the levels");
-        const auto* made = new fs::path(pattern);
-        std::atexit(remove_folder);
-        return made;
-    }();
-    return *dir;
-}
-
-void remove_folder() {
-    std::error_code ec;
-    fs::remove_all(folder(), ec);
-}
 
 // N of "level<N>.json" for N plain decimal digits that fit in 17 of them,
 // with an optional minus sign.
@@ -53,8 +33,7 @@ std::optional<long long> plain_number(const std::string& name) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string input(reinterpret_cast<const char*>(data), size);
-    std::error_code ec;
-    for (const auto& entry : fs::directory_iterator(folder(), ec)) fs::remove_all(entry.path(), ec);
+    const fs::path& folder = empty_fuzz_folder("zandrilo-level-name-fuzz");
 
     std::optional<long long> largest;
     bool only_plain = true;
@@ -67,8 +46,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (name.empty() || name.size() > 255 || name == "." || name == ".." || name.find('/') != std::string::npos ||
             name.find('\0') != std::string::npos)
             continue;
-        std::ofstream(folder() / name) << "{}";
-        if (!fs::exists(folder() / name)) continue;
+        std::ofstream(folder / name) << "{}";
+        if (!fs::exists(folder / name)) continue;
         if (const auto n = plain_number(name)) {
             if (!largest || *n > *largest) largest = n;
         } else if (name.starts_with("level") && name.ends_with(".json")) {
@@ -78,8 +57,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         }
     }
 
-    const fs::path next = next_level_path(folder());
-    FUZZ_CHECK(next.parent_path() == folder(), "the new level is not in the levels folder");
+    const fs::path next = next_level_path(folder);
+    FUZZ_CHECK(next.parent_path() == folder, "the new level is not in the levels folder");
     const std::string name = next.filename().string();
     FUZZ_CHECK(name.starts_with("level") && name.ends_with(".json"), "the new level is not named level<N>.json");
     std::string digits = name.substr(5, name.size() - 10);

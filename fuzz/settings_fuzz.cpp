@@ -7,11 +7,8 @@
 // The settings are read only from a path, so each input is written to a
 // file in a folder of this process under TMPDIR; scripts/fuzz.sh points that
 // into memory (/dev/shm), where a write costs microseconds.
-#include <unistd.h>
-
 #include <cstddef>
 #include <cstdint>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <optional>
@@ -20,6 +17,7 @@
 #include <nlohmann/json.hpp>
 
 #include "fuzz_check.hpp"
+#include "fuzz_folder.hpp"
 #include "storage/file_io.hpp"
 #include "storage/json_text.hpp"
 #include "storage/settings.hpp"
@@ -28,34 +26,14 @@ namespace fs = std::filesystem;
 
 namespace {
 
-void remove_folder();
-
-const fs::path& folder() {
-    // Never destroyed: the removal at exit still needs it.
-    static const fs::path* const dir = [] {
-        std::string pattern = (fs::temp_directory_path() / "zandrilo-settings-fuzz-XXXXXX").string();
-        FUZZ_CHECK(::mkdtemp(pattern.data()) != nullptr, "no folder for the settings files");
-        const auto* made = new fs::path(pattern);
-        std::atexit(remove_folder);
-        return made;
-    }();
-    return *dir;
-}
-
-void remove_folder() {
-    std::error_code ec;
-    fs::remove_all(folder(), ec);
-}
-
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string text(reinterpret_cast<const char*>(data), size);
     // Each input meets a folder of its own settings file alone: copies that
     // saving kept of earlier inputs must not fill it.
-    std::error_code ec;
-    for (const auto& entry : fs::directory_iterator(folder(), ec)) fs::remove_all(entry.path(), ec);
-    const fs::path file = folder() / "settings.json";
+    const fs::path& folder = empty_fuzz_folder("zandrilo-settings-fuzz");
+    const fs::path file = folder / "settings.json";
     {
         std::ofstream out(file, std::ios::binary | std::ios::trunc);
         out.write(text.data(), static_cast<std::streamsize>(text.size()));
@@ -73,7 +51,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FUZZ_CHECK(save_settings(settings, Durability::Unsynced) != WriteOutcome::Failed, "settings that were read cannot be saved");
     // What the program could not read is kept, byte for byte, before the save.
     if (!object)
-        FUZZ_CHECK(read_text_file(folder() / "settings.json.unreadable") == text,
+        FUZZ_CHECK(read_text_file(folder / "settings.json.unreadable") == text,
                    "an unreadable settings file was replaced without its bytes kept");
     UserSettings back = read_settings(file);
     FUZZ_CHECK(back.document() == settings.document(), "the saved settings read back as another document");
