@@ -294,11 +294,16 @@ std::unique_ptr<VideoFile> VideoFile::open(const std::filesystem::path& path, in
     c->gop_size = 2 * VIDEO_FPS;
     // x264 then sizes its own threads by the cores it finds (frame threads,
     // half as many again as cores), which encode while the frames after are
-    // drawn and converted.
+    // drawn and converted. One or two threads, or sliced threads, cost the
+    // same CPU time within the noise and sliced threads make the file 7 %
+    // larger: the count is left to x264.
     c->thread_count = 0;
     if (format->oformat->flags & AVFMT_GLOBALHEADER) c->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
     // The fastest preset: at the same quality target, flat colours and hard
-    // edges cost few bits even without the slower presets' searches.
+    // edges cost few bits even without the slower presets' searches. It
+    // already turns off what the other speed options would (B-frames, the
+    // lookahead, CABAC, deblocking, trellis, adaptive quantisation), so no
+    // option is added; 4:2:0 stays, as browsers need it.
     av_opt_set(c->priv_data, "preset", "ultrafast", 0);
     av_opt_set(c->priv_data, "crf", "20", 0);
     if (const int r = avcodec_open2(c, codec, nullptr); r < 0) {
@@ -344,7 +349,10 @@ std::unique_ptr<VideoFile> VideoFile::open(const std::filesystem::path& path, in
     for (auto& picture : e->pool) e->spare.push_back(picture.data());
     // XRGB8888 words are blue, green, red, unused in memory. The sizes are
     // the same, so nothing is scaled: the nearest-pixel converter is the
-    // library's fastest and, without scaling, only thins the colour planes.
+    // library's fastest and, without scaling, only thins the colour planes
+    // (measured 2.7 ms a frame; fast-bilinear 4-5 ms, area 4.5-5 ms, and both
+    // move chroma by up to 6 levels; the library's own slice threads
+    // measured no faster on two busy cores).
     e->scaler.reset(sws_getContext(w, h, AV_PIX_FMT_BGR0, w, h, AV_PIX_FMT_YUV420P, SWS_POINT, nullptr, nullptr,
                                    nullptr));
     if (!e->scaler) {
