@@ -5,6 +5,8 @@
 #include <climits>
 #include <condition_variable>
 #include <csignal>
+#include <cstddef>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <deque>
@@ -114,57 +116,58 @@ private:
 
 namespace {
 
-// Frames converted and waiting for the encoder: enough to keep it fed while
-// the next picture is drawn and converted, few enough to stay small.
+// Pictures waiting for the encoder: enough to keep it fed while the next
+// picture is drawn, few enough to stay small (3.7 MB each).
 constexpr int FRAMES_QUEUED = 3;
 
 }  // namespace
 
-// The encoder runs on a thread of its own: add() converts a picture on the
-// caller's thread, while it is fresh in the cache, and queues it, so that
-// the caller draws and converts the next frames while the ones before are
-// encoded. Drawing and converting cost about what encoding does, so the two
-// sides keep two cores busy. Only that thread touches the codec and the file
-// until finish() has stopped it.
+// The encoder runs on a thread of its own: add() copies a picture and queues
+// it, so that the caller draws the next frames while the ones before are
+// converted and encoded. Measured per frame (perf, first_steps.json): drawing
+// about 41 % of the CPU time, the colour conversion 23 %, x264 31 %. With the
+// conversion on the drawing thread that thread did two thirds of the work and
+// held the other core half idle; a copy costs a memcpy (under 1 %) and lets
+// the conversion run beside the drawing. Only that thread touches the codec,
+// the converter and the file until finish() has stopped it.
 struct VideoFile::Encoder {
     std::filesystem::path path;
     std::filesystem::path temp;
     std::unique_ptr<AVFormatContext, FormatCloser> format;
     std::unique_ptr<AVCodecContext, CodecCloser> codec;
-    std::vector<std::unique_ptr<AVFrame, FrameCloser>> pool;
+    std::vector<std::vector<std::uint8_t>> pool;  // XRGB pictures, rows packed
+    std::unique_ptr<AVFrame, FrameCloser> converted;
     std::unique_ptr<AVPacket, PacketCloser> packet;
     std::unique_ptr<SwsContext, ScalerCloser> scaler;
     AVStream* stream = nullptr;
-    long long frames = 0;
+    long long frames = 0;   // added, counted by the caller's thread
+    long long encoded = 0;  // sent to the encoder, counted by its thread
     bool finished = false;
     std::unique_ptr<video_interrupt::RemovedOnInterrupt> removed_on_interrupt;
 
     std::mutex mutex;
     std::condition_variable changed;
-    std::vector<AVFrame*> spare;  // of the pool, free to convert into
-    std::deque<AVFrame*> queued;  // converted, in order
+    std::vector<std::uint8_t*> spare;  // of the pool, free to copy into
+    std::deque<std::uint8_t*> queued;  // copied, in order
     bool closing = false;
     bool failed = false;          // the encoder or the file refused a frame
     std::thread thread;
 
     ~Encoder() { stop(); }
 
-    // A frame of the pool to convert into; null once the encoder has failed.
-    AVFrame* take_spare() {
+    // A picture of the pool to copy into; null once the encoder has failed.
+    std::uint8_t* take_spare() {
         std::unique_lock lock(mutex);
         changed.wait(lock, [&] { return !spare.empty() || failed; });
         if (failed) return nullptr;
-        AVFrame* frame = spare.back();
+        std::uint8_t* picture = spare.back();
         spare.pop_back();
-        return frame;
+        return picture;
     }
-    void give_back(AVFrame* frame, bool queue) {
+    void queue(std::uint8_t* picture) {
         {
             std::lock_guard lock(mutex);
-            if (queue)
-                queued.push_back(frame);
-            else
-                spare.push_back(frame);
+            queued.push_back(picture);
         }
         changed.notify_all();
     }
@@ -173,20 +176,18 @@ struct VideoFile::Encoder {
     void encode_queued() {
         bool ok = true;
         for (;;) {
-            AVFrame* frame = nullptr;
+            std::uint8_t* picture = nullptr;
             {
                 std::unique_lock lock(mutex);
                 changed.wait(lock, [&] { return !queued.empty() || closing; });
                 if (queued.empty()) return;
-                frame = queued.front();
+                picture = queued.front();
                 queued.pop_front();
             }
-            // The encoder keeps its own reference to the frame's pixels; a
-            // frame it still holds is copied before it is written again.
-            ok = ok && avcodec_send_frame(codec.get(), frame) >= 0 && drain();
+            ok = ok && encode(picture);
             {
                 std::lock_guard lock(mutex);
-                spare.push_back(frame);
+                spare.push_back(picture);
                 failed = !ok;
             }
             changed.notify_all();
@@ -200,6 +201,19 @@ struct VideoFile::Encoder {
         }
         changed.notify_all();
         if (thread.joinable()) thread.join();
+    }
+
+    // Converts one picture and hands it to the encoder; false on an error.
+    bool encode(const std::uint8_t* picture) {
+        AVFrame* frame = converted.get();
+        // The encoder may keep its own reference to the frame's pixels; a
+        // frame it still holds is copied before it is written again.
+        if (av_frame_make_writable(frame) < 0) return false;
+        const std::uint8_t* planes[1] = {picture};
+        const int pitches[1] = {frame->width * 4};
+        sws_scale(scaler.get(), planes, pitches, 0, frame->height, frame->data, frame->linesize);
+        frame->pts = encoded++;
+        return avcodec_send_frame(codec.get(), frame) >= 0 && drain();
     }
 
     // Hands what the encoder has ready to the file; false on an error.
@@ -280,11 +294,16 @@ std::unique_ptr<VideoFile> VideoFile::open(const std::filesystem::path& path, in
     c->gop_size = 2 * VIDEO_FPS;
     // x264 then sizes its own threads by the cores it finds (frame threads,
     // half as many again as cores), which encode while the frames after are
-    // drawn and converted.
+    // drawn and converted. One or two threads, or sliced threads, cost the
+    // same CPU time within the noise and sliced threads make the file 7 %
+    // larger: the count is left to x264.
     c->thread_count = 0;
     if (format->oformat->flags & AVFMT_GLOBALHEADER) c->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
     // The fastest preset: at the same quality target, flat colours and hard
-    // edges cost few bits even without the slower presets' searches.
+    // edges cost few bits even without the slower presets' searches. It
+    // already turns off what the other speed options would (B-frames, the
+    // lookahead, CABAC, deblocking, trellis, adaptive quantisation), so no
+    // option is added; 4:2:0 stays, as browsers need it.
     av_opt_set(c->priv_data, "preset", "ultrafast", 0);
     av_opt_set(c->priv_data, "crf", "20", 0);
     if (const int r = avcodec_open2(c, codec, nullptr); r < 0) {
@@ -314,25 +333,26 @@ std::unique_ptr<VideoFile> VideoFile::open(const std::filesystem::path& path, in
         error = "out of memory";
         return nullptr;
     }
-    for (int i = 0; i < FRAMES_QUEUED; ++i) {
-        std::unique_ptr<AVFrame, FrameCloser> frame(av_frame_alloc());
-        if (!frame) {
-            error = "out of memory";
-            return nullptr;
-        }
-        frame->format = c->pix_fmt;
-        frame->width = w;
-        frame->height = h;
-        if (av_frame_get_buffer(frame.get(), 0) < 0) {
-            error = "out of memory";
-            return nullptr;
-        }
-        e->spare.push_back(frame.get());
-        e->pool.push_back(std::move(frame));
+    e->converted.reset(av_frame_alloc());
+    if (!e->converted) {
+        error = "out of memory";
+        return nullptr;
     }
+    e->converted->format = c->pix_fmt;
+    e->converted->width = w;
+    e->converted->height = h;
+    if (av_frame_get_buffer(e->converted.get(), 0) < 0) {
+        error = "out of memory";
+        return nullptr;
+    }
+    e->pool.assign(FRAMES_QUEUED, std::vector<std::uint8_t>(static_cast<std::size_t>(w) * h * 4));
+    for (auto& picture : e->pool) e->spare.push_back(picture.data());
     // XRGB8888 words are blue, green, red, unused in memory. The sizes are
     // the same, so nothing is scaled: the nearest-pixel converter is the
-    // library's fastest and, without scaling, only thins the colour planes.
+    // library's fastest and, without scaling, only thins the colour planes
+    // (measured 2.7 ms a frame; fast-bilinear 4-5 ms, area 4.5-5 ms, and both
+    // move chroma by up to 6 levels; the library's own slice threads
+    // measured no faster on two busy cores).
     e->scaler.reset(sws_getContext(w, h, AV_PIX_FMT_BGR0, w, h, AV_PIX_FMT_YUV420P, SWS_POINT, nullptr, nullptr,
                                    nullptr));
     if (!e->scaler) {
@@ -349,17 +369,13 @@ bool VideoFile::add(const Surface& picture) {
     Surface scratch;
     const PixelRows rows = xrgb_rows(picture, scratch);
     if (!rows.data || rows.width != e.codec->width || rows.height != e.codec->height) return false;
-    AVFrame* frame = e.take_spare();
-    if (!frame) return false;
-    if (av_frame_make_writable(frame) < 0) {
-        e.give_back(frame, false);
-        return false;
-    }
-    const std::uint8_t* planes[1] = {rows.data};
-    const int pitches[1] = {rows.pitch};
-    sws_scale(e.scaler.get(), planes, pitches, 0, rows.height, frame->data, frame->linesize);
-    frame->pts = e.frames++;
-    e.give_back(frame, true);
+    std::uint8_t* copy = e.take_spare();
+    if (!copy) return false;
+    const std::size_t row = static_cast<std::size_t>(rows.width) * 4;
+    for (int y = 0; y < rows.height; ++y)
+        std::memcpy(copy + row * static_cast<std::size_t>(y), rows.data + static_cast<std::ptrdiff_t>(rows.pitch) * y, row);
+    ++e.frames;
+    e.queue(copy);
     return true;
 }
 
