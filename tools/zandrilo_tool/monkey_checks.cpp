@@ -91,11 +91,15 @@ std::optional<std::string> StormChecks::check_changed(const fs::path& p, const s
     }
     if (top == "history") {
         // A version is what a level file held before a write or a delete,
-        // and stays as it was kept until the rule drops it.
+        // and stays as it was kept until the rule drops it. A delete moves
+        // the level's versions aside whole, so a version may also turn up
+        // under a new name holding what a kept version held.
         if (old != files_.end()) return "a kept version was changed: " + p.string();
         if (name == "level.txt") return std::nullopt;
         const bool held = std::any_of(files_.begin(), files_.end(), [&](const auto& seen) {
-            return seen.first.begin()->string() == "levels" && seen.second == text;
+            const std::string seen_top = seen.first.begin()->string();
+            const bool a_version = seen_top == "history" && seen.first.filename() != "level.txt";
+            return (seen_top == "levels" || a_version) && seen.second == text;
         });
         if (!held) return "a kept version holds what no level file held: " + p.string();
         return std::nullopt;
