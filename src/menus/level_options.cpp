@@ -149,7 +149,7 @@ void LevelOptions::draw(Surface& screen) {
     }
     // Between the name box and the buttons, under any line about the name.
     if (!delete_problem_.empty()) {
-        draw_text_sys(app_.res.system_font, screen, "Not deleted: its last version could not be kept", 13, RED,
+        draw_text_sys(app_.res.system_font, screen, "Not deleted", 13, RED,
                       panel.centerx(), box.bottom() + 42);
         draw_text_sys(app_.res.system_font, screen, delete_problem_, 11, RED, panel.centerx(), box.bottom() + 62);
     }

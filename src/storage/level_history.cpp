@@ -209,7 +209,8 @@ std::string delete_level_keeping_history(const fs::path& history, const fs::path
             if (history.empty()) return "there is no history folder to keep it in";
             const auto bytes = read_text_file(level);
             if (!bytes) return "it cannot be read: " + why_unreadable(level);
-            if (std::string why = keep(history, level, *bytes); !why.empty()) return why;
+            if (std::string why = keep(history, level, *bytes); !why.empty())
+                return "its last version could not be kept: " + why;
             // Set aside, the versions stay apart from any later file of this name.
             const fs::path live = live_folder(history, level);
             const std::time_t now = std::time(nullptr);
