@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <functional>
 #include <map>
 #include <memory>
@@ -7,6 +8,7 @@
 #include <vector>
 
 #include "app/scene.hpp"
+#include "content/player_modes.hpp"
 #include "content/sprites.hpp"
 #include "storage/paths.hpp"
 #include "media/platform.hpp"
@@ -32,6 +34,13 @@ struct Resources {
     Surface menu_bg = {};
 };
 
+// Each mode's default icon, in GameMode's order.
+inline std::array<std::string, MODE_COUNT> default_icons() {
+    std::array<std::string, MODE_COUNT> icons;
+    for (const PlayerMode& m : PLAYER_MODES) icons[mode_index(m.mode)] = m.default_icon;
+    return icons;
+}
+
 class App;
 // Makes the first scene once the App's icon choices are set.
 using SceneFactory = std::function<std::shared_ptr<Scene>(App&)>;
@@ -47,10 +56,11 @@ public:
     // How a screen opens a screen of another folder (app/navigation.hpp):
     // the program's top sets it; a test of a single screen may leave it out.
     const Navigation* screens = nullptr;
-    std::string selected_icon = "cube7";
-    std::string selected_ship = "ship1";
-    std::string selected_ball = "ball1";
-    std::string selected_wave = "wave1";
+    // The icon chosen for each mode, in GameMode's order: each mode's
+    // default until the player picks another.
+    std::array<std::string, MODE_COUNT> chosen_icons = default_icons();
+    std::string& chosen_icon(GameMode m) { return chosen_icons[mode_index(m)]; }
+    const std::string& chosen_icon(GameMode m) const { return chosen_icons[mode_index(m)]; }
     // Shared so that a scene that replaces itself stays alive to the end of
     // the call in which it did so, and so a return target outlives its guests.
     std::shared_ptr<Scene> scene;

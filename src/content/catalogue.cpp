@@ -27,33 +27,6 @@ const std::vector<PaletteItem> PALETTE = {
     {"gridblock7", "Grid 7", {"sprites", EG, "blocks"}, "gridblock (7).png", CELL, CELL, ObjectKind::Block},
 };
 
-const IconTable ICON_CUBES{"cube",
-                           {{"cube7", "cube (7).png"},
-                            {"cube8", "cube (8).png"},
-                            {"cube9", "cube (9).png"},
-                            {"cube11", "cube (11).png"}}};
-const IconTable ICON_SHIPS{"ship", {{"ship1", "ship (1).png"}, {"ship2", "ship (2).png"}, {"ship3", "ship (3).png"}}};
-// The first ball's file is spelt with an underscore, unlike the others.
-const IconTable ICON_BALLS{"ball",
-                           {{"ball1", "ball_1.png"},
-                            {"ball2", "ball2.png"},
-                            {"ball3", "ball3.png"},
-                            {"ball4", "ball4.png"},
-                            {"ball5", "ball5.png"},
-                            {"ball6", "ball6.png"},
-                            {"ball7", "ball7.png"}}};
-const IconTable ICON_WAVES{"wave",
-                           {{"wave1", "wave (1).png"},
-                            {"wave2", "wave (2).png"},
-                            {"wave3", "wave (3).png"},
-                            {"wave4", "wave (4).png"},
-                            {"wave5", "wave (5).png"},
-                            {"wave6", "wave (6).png"},
-                            {"wave7", "wave (7).png"},
-                            {"wave8", "wave (8).png"},
-                            {"wave9", "wave (9).png"},
-                            {"wave10", "wave (10).png"}}};
-
 namespace {
 bool has_role(std::string_view id, ObjectRole role) {
     const PaletteItem* item = find_palette_item(id);

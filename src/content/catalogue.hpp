@@ -20,23 +20,7 @@ struct PaletteItem {
     ObjectKind kind;
 };
 
-// One player icon of a mode's table.
-struct IconEntry {
-    std::string_view id;
-    std::string_view file;
-};
-
-// An icon table and the folder its files lie in.
-struct IconTable {
-    std::string_view folder;
-    std::vector<IconEntry> rows;
-};
-
 extern const std::vector<PaletteItem> PALETTE;
-extern const IconTable ICON_CUBES;
-extern const IconTable ICON_SHIPS;
-extern const IconTable ICON_BALLS;
-extern const IconTable ICON_WAVES;
 
 // Whether an id names a solid or a hazard; false for an id no table holds.
 bool is_solid_id(std::string_view id);

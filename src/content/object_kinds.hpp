@@ -1,9 +1,7 @@
 #pragma once
 
+#include "content/player_modes.hpp"
 #include "media/rect.hpp"
-
-// The player's four modes; a portal switches to one.
-enum class GameMode { Cube, Ship, Ball, Wave };
 
 // Every kind of placeable object. Several palette ids may share a kind: the
 // grid blocks differ from the block only in their picture.

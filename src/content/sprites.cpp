@@ -2,6 +2,7 @@
 
 #include "media/pictures.hpp"
 #include "content/catalogue.hpp"
+#include "content/player_modes.hpp"
 
 SpriteMap build_palette_imgs(const Paths& paths) {
     SpriteMap out;
@@ -17,9 +18,9 @@ SpriteMap build_palette_imgs(const Paths& paths) {
 
 SpriteMap build_icon_imgs(const Paths& paths) {
     SpriteMap out;
-    for (const IconTable* table : {&ICON_CUBES, &ICON_SHIPS, &ICON_BALLS, &ICON_WAVES}) {
-        std::filesystem::path folder = paths.sprites / "editorandgame" / "gamemodes" / table->folder;
-        for (const IconEntry& row : table->rows)
+    for (const PlayerMode& mode : PLAYER_MODES) {
+        std::filesystem::path folder = paths.sprites / "editorandgame" / "gamemodes" / mode.id;
+        for (const IconEntry& row : mode.icons)
             out.emplace(std::string(row.id), load_img(folder / row.file, Size{80, 80}));
     }
     return out;

@@ -13,37 +13,27 @@ using namespace icon_editor_layout;
 
 namespace {
 
-constexpr std::array<std::string_view, 4> TABS{"cube", "ship", "ball", "wave"};
-constexpr std::array<std::string_view, 4> SUMMARY_LABELS{"Cube", "Ship", "Ball", "Wave"};
-const std::array<const IconTable*, 4> TABLES{&ICON_CUBES, &ICON_SHIPS, &ICON_BALLS, &ICON_WAVES};
-
 constexpr ButtonLook ICON_CARD{ICON_CARD_FILL, BUTTON_HOVER_FILL, ICON_CARD_CHOSEN_FILL, BUTTON_OUTLINE, BUTTON_OUTLINE,
                                ACCENT, 2, 12};
 constexpr int CARD_ICON = 78;
 constexpr int PREVIEW_ICON = 130;
 
-// The App's field for each tab's mode.
-std::string& app_choice(App& app, int tab) {
-    switch (tab) {
-    case 1: return app.selected_ship;
-    case 2: return app.selected_ball;
-    case 3: return app.selected_wave;
-    default: return app.selected_icon;
-    }
-}
+// A tab for each mode, in the table's order.
+const PlayerMode& tab_mode(int tab) { return PLAYER_MODES[static_cast<std::size_t>(tab)]; }
 
 }  // namespace
 
 IconEditor::IconEditor(App& app)
     : app_(app),
       backdrop_(menu_background(app_.res), 120) {
-    for (std::size_t i = 0; i < TABS.size(); ++i) {
-        std::string name(TABS[i]);
+    for (std::size_t i = 0; i < PLAYER_MODES.size(); ++i) {
+        const PlayerMode& mode = PLAYER_MODES[i];
+        std::string name(mode.id);
         std::filesystem::path menu = app_.res.paths.sprites / "menu";
         tab_imgs_[i] = {load_img(menu / (name + "tabon.png"), Size{TAB_W, TAB_H}),
                         load_img(menu / (name + "taboff.png"), Size{TAB_W, TAB_H})};
-        selected_[i] = app_choice(app_, static_cast<int>(i));
-        for (const IconEntry& icon : TABLES[i]->rows) {
+        selected_[i] = app_.chosen_icon(mode.mode);
+        for (const IconEntry& icon : mode.icons) {
             const Surface* sprite = find_sprite(app_.res.icon_imgs, icon.id);
             if (!sprite) continue;
             card_icons_.emplace(std::string(icon.id), scale_smooth(*sprite, CARD_ICON, CARD_ICON));
@@ -52,13 +42,13 @@ IconEditor::IconEditor(App& app)
     }
 }
 
-const IconTable& IconEditor::icons() const { return *TABLES[static_cast<std::size_t>(tab_)]; }
+const std::vector<IconEntry>& IconEditor::icons() const { return tab_mode(tab_).icons; }
 
 const std::string& IconEditor::selected() const { return selected_[static_cast<std::size_t>(tab_)]; }
 
 void IconEditor::set_selected(std::string_view id) {
     selected_[static_cast<std::size_t>(tab_)] = id;
-    app_choice(app_, tab_) = id;
+    app_.chosen_icon(tab_mode(tab_).mode) = id;
 }
 
 void IconEditor::handle_event(const Event& e) {
@@ -87,7 +77,7 @@ void IconEditor::left_press(Point p) {
         }
     }
     // Cards are hit by their rectangle alone, also where they are clipped away.
-    const auto& rows = icons().rows;
+    const auto& rows = icons();
     for (std::size_t i = 0; i < rows.size(); ++i) {
         if (card_rect(static_cast<int>(i), scroll_).collidepoint(p)) {
             set_selected(rows[i].id);
@@ -115,7 +105,7 @@ void IconEditor::draw(Surface& screen) {
 
 void IconEditor::draw_cards(Surface& screen, Point pointer) {
     screen.set_clip(card_area());
-    const auto& rows = icons().rows;
+    const auto& rows = icons();
     for (std::size_t i = 0; i < rows.size(); ++i) {
         Rect card = card_rect(static_cast<int>(i), scroll_);
         if (!card_in_area(card)) continue;
@@ -139,7 +129,7 @@ void IconEditor::draw_preview(Surface& screen) {
     }
     font.draw_text(screen, icon_caption(selected()), 14, ACCENT, cx, panel.y + 182);
     for (int i = 0; i < TAB_COUNT; ++i) {
-        std::string line = std::string(SUMMARY_LABELS[static_cast<std::size_t>(i)]) + ": " +
+        std::string line = std::string(tab_mode(i).label) + ": " +
                            selected_[static_cast<std::size_t>(i)];
         draw_text_sys(app_.res.system_font, screen, line, 11, i == tab_ ? ACCENT : DIM, panel.x + 10,
                       panel.y + 220 + 18 * i, Anchor::MidLeft);
@@ -152,5 +142,8 @@ std::vector<SceneControl> IconEditor::controls() const {
     const Rect first = card_rect(0, 0);
     const Rect area = card_area();
     const Rect cards{first.x, area.y, card_rect(COLS - 1, 0).right() - first.x, area.h};
-    return {{tab_rect(0), 3}, {tab_rect(1), 3}, {tab_rect(2), 3}, {tab_rect(3), 3}, {cards, 3}};
+    std::vector<SceneControl> found;
+    for (int i = 0; i < TAB_COUNT; ++i) found.push_back({tab_rect(i), 3});
+    found.push_back({cards, 3});
+    return found;
 }

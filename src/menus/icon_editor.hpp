@@ -7,6 +7,7 @@
 #include "app/app.hpp"
 #include "app/menu_backdrop.hpp"
 #include "content/catalogue.hpp"
+#include "content/player_modes.hpp"
 #include "content/sprites.hpp"
 
 // Chooses the icon of each player mode for the rest of the run: a click on a
@@ -21,8 +22,8 @@ public:
     std::vector<SceneControl> controls() const override;
 
 private:
-    // The icon table of the current tab.
-    const IconTable& icons() const;
+    // The icons of the current tab's mode.
+    const std::vector<IconEntry>& icons() const;
     // The current tab's choice.
     const std::string& selected() const;
     void set_selected(std::string_view id);
@@ -34,12 +35,12 @@ private:
     App& app_;
     MenuBackdrop backdrop_;
     // Each tab's picture while it is the current tab, and otherwise.
-    std::array<std::pair<Surface, Surface>, 4> tab_imgs_;
+    std::array<std::pair<Surface, Surface>, MODE_COUNT> tab_imgs_;
     // The icons at card and preview size, scaled once.
     SpriteMap card_icons_;
     SpriteMap preview_icons_;
     int tab_ = 0;
     int scroll_ = 0;
-    // Cube, ship, ball, wave, as in the App.
-    std::array<std::string, 4> selected_;
+    // Each mode's choice, as in the App.
+    std::array<std::string, MODE_COUNT> selected_;
 };

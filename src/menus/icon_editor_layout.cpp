@@ -27,7 +27,8 @@ Rect preview_rect() { return Rect{WIDTH - 194, 130, 184, HEIGHT - 160}; }
 
 std::string icon_caption(std::string_view id) {
     std::string text(id);
-    for (std::string_view word : {"cube", "ship", "ball", "wave"}) {
+    for (const PlayerMode& mode : PLAYER_MODES) {
+        const std::string_view word = mode.id;
         std::string upper;
         for (char c : word) upper += static_cast<char>(c - 'a' + 'A');
         upper += ' ';

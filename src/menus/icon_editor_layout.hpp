@@ -3,6 +3,7 @@
 #include <string>
 #include <string_view>
 
+#include "content/player_modes.hpp"
 #include "media/rect.hpp"
 
 // Where the icon editor puts its tabs, cards and preview, and how it names
@@ -10,7 +11,8 @@
 // always agree.
 namespace icon_editor_layout {
 
-constexpr int TAB_COUNT = 4;
+// A tab for each player mode.
+constexpr int TAB_COUNT = static_cast<int>(MODE_COUNT);
 constexpr int TAB_W = 128;
 constexpr int TAB_H = 134;
 constexpr int TAB_GAP = 6;
@@ -32,7 +34,7 @@ Rect card_area();
 bool card_in_area(Rect card);
 Rect preview_rect();
 
-// The caption under the preview: each of the words cube, ship, ball and wave
+// The caption under the preview: each mode's id (cube, ship, ball, wave)
 // in capitals followed by a blank, the ends trimmed ("cube11" gives "CUBE 11").
 std::string icon_caption(std::string_view id);
 

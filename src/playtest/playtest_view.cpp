@@ -66,24 +66,23 @@ void PlaytestView::load_player_pictures(const App& app) {
         if (!scaled) return std::nullopt;
         return scaled;
     };
-    player_img_ = icon(app.selected_icon, PLAYER_W, PLAYER_H);
-    ship_img_ = icon(app.selected_ship, trunc_int(PLAYER_W * 1.4), trunc_int(PLAYER_H * 0.8));
-    ball_img_ = icon(app.selected_ball, PLAYER_W, PLAYER_H);
-    wave_img_ = icon(app.selected_wave, PLAYER_W, PLAYER_H);
+    // Each mode's chosen icon at its size in the play-test.
+    std::array<std::optional<Surface>, MODE_COUNT> own;
+    for (const PlayerMode& m : PLAYER_MODES)
+        own[mode_index(m.mode)] =
+            icon(app.chosen_icon(m.mode), trunc_int(PLAYER_W * m.picture_w), trunc_int(PLAYER_H * m.picture_h));
+    const std::optional<Surface>& cube = own[mode_index(GameMode::Cube)];
 
     // The sizes they are drawn at never change: scale them once.
     auto zoomed = [](const Surface& img, double factor) {
         return scale_smooth(img, trunc_int(img.width() * ZOOM * factor), trunc_int(img.height() * ZOOM * factor));
     };
-    auto turned = [&](const std::optional<Surface>& img) -> std::optional<TurnedPicture> {
-        if (!img) return std::nullopt;
-        return TurnedPicture{zoomed(*img, 1.0), {}};
-    };
-    cube_ = turned(player_img_);
-    ship_ = turned(ship_img_);
-    ball_ = turned(ball_img_ ? ball_img_ : player_img_);
-    wave_ = turned(wave_img_ ? wave_img_ : player_img_);
-    if (player_img_) rider_ = zoomed(*player_img_, 0.5);
+    for (const PlayerMode& m : PLAYER_MODES) {
+        const std::optional<Surface>& img =
+            own[mode_index(m.mode)] || m.missing != MissingPicture::CubePicture ? own[mode_index(m.mode)] : cube;
+        if (img) pictures_[mode_index(m.mode)] = TurnedPicture{zoomed(*img, 1.0), {}};
+    }
+    if (cube) rider_ = zoomed(*cube, 0.5);
 }
 
 void PlaytestView::prepare_floor() {
@@ -195,7 +194,7 @@ void PlaytestView::draw_floor(Surface& screen, const PlaytestSim& sim) const {
 
     // The flying and rolling modes show the ceiling's upper half: the strip
     // is one row of tiles, the ceiling twice as high.
-    if (sim.player.gamemode == GameMode::Cube) return;
+    if (!player_mode(sim.player.gamemode).shows_ceiling) return;
     const Rect& ceiling = sim.ceil_rect();
     const double cy = wy_to_sy(ceiling.bottom());
     const int ch = trunc_int(ceiling.h * ZOOM);
@@ -233,7 +232,7 @@ void PlaytestView::draw_end_wall(Surface& screen, const PlaytestSim& sim) const 
 
 void PlaytestView::draw_trail(Surface& screen, const PlaytestSim& sim) const {
     const PlayerState& p = sim.player;
-    if (p.gamemode != GameMode::Wave || p.trail.size() < 2) return;
+    if (!player_mode(p.gamemode).leaves_trail || p.trail.size() < 2) return;
     // Each segment lies on its own full-screen layer, blended before the
     // next, so the joints add up; only the layer's area of the screen counts.
     const Rect old_clip = screen.clip();
@@ -258,29 +257,18 @@ void PlaytestView::draw_player(Surface& screen, const PlaytestSim& sim) {
     const double cy = wy_to_sy(p.py + PLAYER_H / 2);
     // Pictures turn clockwise by the angle; rotate() turns counter-clockwise.
     const double turn = -p.angle;
-    switch (p.gamemode) {
-    case GameMode::Ship:
-        if (ship_) blit_centred(screen, ship_->turned(turn), cx, cy);
-        if (rider_) {
-            // The cube rides upright, a quarter of the ship's height up.
-            const double lift = ship_ ? trunc_int(ship_->upright.height() * 0.25) : 0;
-            blit_centred(screen, rider_, cx, cy - lift);
-        }
-        break;
-    case GameMode::Ball:
-        if (ball_) blit_centred(screen, ball_->turned(turn), cx, cy);
-        break;
-    case GameMode::Wave:
-        if (wave_) blit_centred(screen, wave_->turned(turn), cx, cy);
-        break;
-    case GameMode::Cube:
-        if (cube_) {
-            blit_centred(screen, cube_->turned(turn), cx, cy);
-        } else {
-            const int side = trunc_int(PLAYER_W * ZOOM);
-            screen.fill(ACCENT, Rect{trunc_int(wx_to_sx(sim, p.px)), trunc_int(wy_to_sy(p.py)), side, side});
-        }
-        break;
+    const PlayerMode& mode = player_mode(p.gamemode);
+    std::optional<TurnedPicture>& picture = pictures_[mode_index(p.gamemode)];
+    if (picture) {
+        blit_centred(screen, picture->turned(turn), cx, cy);
+    } else if (mode.missing == MissingPicture::Square) {
+        const int side = trunc_int(PLAYER_W * ZOOM);
+        screen.fill(ACCENT, Rect{trunc_int(wx_to_sx(sim, p.px)), trunc_int(wy_to_sy(p.py)), side, side});
+    }
+    if (mode.carries_cube && rider_) {
+        // The cube rides upright, a quarter of the carrier's height up.
+        const double lift = picture ? trunc_int(picture->upright.height() * 0.25) : 0;
+        blit_centred(screen, rider_, cx, cy - lift);
     }
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <map>
@@ -66,10 +67,6 @@ private:
     void draw_completion(Surface& screen, const PlaytestSim& sim, BitmapFont& font);
     void draw_text(Surface& screen, BitmapFont& font, const std::string& text, int size, Color colour, int cx, int cy);
 
-    std::optional<Surface> player_img_;
-    std::optional<Surface> ship_img_;
-    std::optional<Surface> ball_img_;
-    std::optional<Surface> wave_img_;
     Surface bg_;
     Surface floor_tile_;
 
@@ -97,11 +94,9 @@ private:
     };
     std::vector<HazeRun> haze_;
 
-    std::optional<TurnedPicture> cube_;
-    std::optional<TurnedPicture> ship_;
-    std::optional<TurnedPicture> ball_;
-    std::optional<TurnedPicture> wave_;
-    Surface rider_;  // the cube upright in the ship
+    // Each mode's picture, in GameMode's order.
+    std::array<std::optional<TurnedPicture>, MODE_COUNT> pictures_;
+    Surface rider_;  // the cube upright on a mode that carries it
 
     std::map<std::tuple<std::string, int, std::uint32_t>, Surface> texts_;
 };

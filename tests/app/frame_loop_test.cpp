@@ -78,7 +78,7 @@ protected:
 TEST_F(FrameLoop, TheFirstSceneIsMadeAfterTheDefaultIcons) {
     std::string icons_seen;
     App started(f.res, [&](App& a) {
-        icons_seen = a.selected_icon + " " + a.selected_ship + " " + a.selected_ball + " " + a.selected_wave;
+        for (const std::string& icon : a.chosen_icons) icons_seen += (icons_seen.empty() ? "" : " ") + icon;
         return make("First");
     });
     EXPECT_EQ(icons_seen, "cube7 ship1 ball1 wave1");

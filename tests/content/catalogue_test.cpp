@@ -91,33 +91,34 @@ TEST(Palette, AnUnknownIdHasNoRowAndNoCategory) {
 }
 
 struct IconRow {
-    const IconTable* table;
+    GameMode mode;
     const char* folder;
     std::vector<std::pair<const char*, const char*>> rows;
 };
 
 TEST(IconTables, RowsFoldersAndDistinctIds) {
     const IconRow expected[] = {
-        {&ICON_CUBES, "cube",
+        {GameMode::Cube, "cube",
          {{"cube7", "cube (7).png"}, {"cube8", "cube (8).png"}, {"cube9", "cube (9).png"},
           {"cube11", "cube (11).png"}}},
-        {&ICON_SHIPS, "ship", {{"ship1", "ship (1).png"}, {"ship2", "ship (2).png"}, {"ship3", "ship (3).png"}}},
-        {&ICON_BALLS, "ball",
+        {GameMode::Ship, "ship", {{"ship1", "ship (1).png"}, {"ship2", "ship (2).png"}, {"ship3", "ship (3).png"}}},
+        {GameMode::Ball, "ball",
          {{"ball1", "ball_1.png"}, {"ball2", "ball2.png"}, {"ball3", "ball3.png"}, {"ball4", "ball4.png"},
           {"ball5", "ball5.png"}, {"ball6", "ball6.png"}, {"ball7", "ball7.png"}}},
-        {&ICON_WAVES, "wave",
+        {GameMode::Wave, "wave",
          {{"wave1", "wave (1).png"}, {"wave2", "wave (2).png"}, {"wave3", "wave (3).png"}, {"wave4", "wave (4).png"},
           {"wave5", "wave (5).png"}, {"wave6", "wave (6).png"}, {"wave7", "wave (7).png"}, {"wave8", "wave (8).png"},
           {"wave9", "wave (9).png"}, {"wave10", "wave (10).png"}}},
     };
     std::set<std::string_view> ids;
     for (const IconRow& want : expected) {
-        EXPECT_EQ(want.table->folder, want.folder);
-        ASSERT_EQ(want.table->rows.size(), want.rows.size()) << want.folder;
+        const PlayerMode& mode = player_mode(want.mode);
+        EXPECT_EQ(mode.id, want.folder);
+        ASSERT_EQ(mode.icons.size(), want.rows.size()) << want.folder;
         for (std::size_t i = 0; i < want.rows.size(); ++i) {
-            EXPECT_EQ(want.table->rows[i].id, want.rows[i].first) << want.folder << " " << i;
-            EXPECT_EQ(want.table->rows[i].file, want.rows[i].second) << want.folder << " " << i;
-            ids.insert(want.table->rows[i].id);
+            EXPECT_EQ(mode.icons[i].id, want.rows[i].first) << want.folder << " " << i;
+            EXPECT_EQ(mode.icons[i].file, want.rows[i].second) << want.folder << " " << i;
+            ids.insert(mode.icons[i].id);
         }
     }
     EXPECT_EQ(ids.size(), 24u);
@@ -142,8 +143,8 @@ TEST(Sprites, WithoutFilesEveryIconIsAnEightyPixelPlaceholder) {
     TempDir dir;
     SpriteMap imgs = build_icon_imgs(Paths::from_base(dir.path()));
     EXPECT_EQ(imgs.size(), 24u);
-    for (const IconTable* table : {&ICON_CUBES, &ICON_SHIPS, &ICON_BALLS, &ICON_WAVES})
-        for (const IconEntry& row : table->rows) {
+    for (const PlayerMode& mode : PLAYER_MODES)
+        for (const IconEntry& row : mode.icons) {
             const Surface* img = find_sprite(imgs, row.id);
             ASSERT_NE(img, nullptr) << row.id;
             EXPECT_EQ(img->width(), 80) << row.id;

@@ -68,9 +68,9 @@ TEST(ShippedAssets, PaletteSpritesHaveTheirCatalogueSizes) {
 TEST(ShippedAssets, PlayerIconsAre80Square) {
     const fs::path modes = assets_dir() / "sprites" / "editorandgame" / "gamemodes";
     int count = 0;
-    for (const IconTable* table : {&ICON_CUBES, &ICON_SHIPS, &ICON_BALLS, &ICON_WAVES}) {
-        for (const auto& row : table->rows) {
-            expect_png(modes / std::string(table->folder) / std::string(row.file), 80, 80);
+    for (const PlayerMode& mode : PLAYER_MODES) {
+        for (const auto& row : mode.icons) {
+            expect_png(modes / std::string(mode.id) / std::string(row.file), 80, 80);
             ++count;
         }
     }

@@ -32,7 +32,7 @@ protected:
     Color pixel(Point p) { return program().screen.get_at(p.x, p.y); }
     std::array<std::string, 4> chosen() {
         App& a = program().app;
-        return {a.selected_icon, a.selected_ship, a.selected_ball, a.selected_wave};
+        return a.chosen_icons;
     }
 };
 
@@ -77,7 +77,7 @@ TEST_F(IconEditorScreen, TheWheelScrollsTheCardsAndATabPressResetsIt) {
         SCOPED_TRACE(c.what);
         open();
         frame(at(tab_centre(2)) + at(card_point(2)) + c.steps);
-        EXPECT_EQ(program().app.selected_ball, c.ball);
+        EXPECT_EQ(program().app.chosen_icon(GameMode::Ball), c.ball);
     }
 }
 
@@ -112,7 +112,7 @@ TEST_F(IconEditorScreen, ThePreviewNamesTheChoiceAndSumsUpAllFour) {
 TEST_F(IconEditorScreen, EscapeKeepsTheChoicesAndAReopenedEditorShowsThem) {
     frame(at(tab_centre(1)) + at(card_point(1)) + Steps{key(keys::ESCAPE)});
     EXPECT_NE(dynamic_cast<MainMenu*>(program().app.scene.get()), nullptr);
-    EXPECT_EQ(program().app.selected_ship, "ship2");
+    EXPECT_EQ(program().app.chosen_icon(GameMode::Ship), "ship2");
     open();
     frame({move(0, 0)});
     EXPECT_TRUE(same_rgb(pixel(card_point(0)), SELECTED_FILL)) << "the cube tab again, with cube7 chosen";

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "content/world.hpp"
+#include "content/player_modes.hpp"
 #include "command_options.hpp"
 #include "commands.hpp"
 #include "headless.hpp"
@@ -118,7 +119,7 @@ std::string frame_line(long long f, const Playtest& pt, bool returned, std::opti
     s += "{\"f\":" + std::to_string(f);
     if (from) s += ",\"from\":" + std::to_string(*from);
     s += ",\"state\":\"" + std::string(state_name(pt, returned)) + "\"";
-    s += ",\"mode\":\"" + std::string(mode_id(p.gamemode)) + "\"";
+    s += ",\"mode\":\"" + std::string(player_mode(p.gamemode).id) + "\"";
     s += ",\"px\":" + format_real(p.px);
     s += ",\"py\":" + format_real(p.py);
     s += ",\"vy\":" + format_real(p.vy);

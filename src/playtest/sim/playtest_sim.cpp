@@ -5,19 +5,10 @@
 #include <cmath>
 
 #include "content/world.hpp"
+#include "playtest/sim/mode_rules.hpp"
 #include "playtest/sim/play_colors.hpp"
 #include "playtest/sim/physics.hpp"
 #include "playtest/sim/real_math.hpp"
-
-std::string_view mode_id(GameMode m) {
-    switch (m) {
-    case GameMode::Cube: return "cube";
-    case GameMode::Ship: return "ship";
-    case GameMode::Ball: return "ball";
-    case GameMode::Wave: return "wave";
-    }
-    return "cube";
-}
 
 PlaytestSim::PlaytestSim(const LevelData& level)
     : PlaytestSim(std::make_shared<const PlayWorld>(build_play_world(level))) {}
@@ -111,41 +102,21 @@ FrameOutcome PlaytestSim::update() {
         return p.completed_timer <= 0 ? FrameOutcome::Finished : FrameOutcome::Continue;
     }
 
-    // The ball swaps gravity on a press, the cube jumps while the control is
-    // held: a tap released before the frame still swaps the ball.
-    if (jump_pressed && p.gamemode == GameMode::Ball) try_jump();
-    if (jump_held && p.gamemode == GameMode::Cube) try_jump();
+    // Each mode uses the control its own way: the cube jumps while it is
+    // held, the ball swaps gravity on a press.
+    ModeStep step(*this);
+    mode_rules(p.gamemode).use_control(step);
     jump_pressed = false;
     check_portals();
-    update_ship_ceiling();
-    step_physics();
+    // The portals may have changed the mode.
+    mode_rules(p.gamemode).place_ceiling(step);
+    mode_rules(p.gamemode).step(step);
     // Also in a frame whose step ended in death or completion.
-    if (p.gamemode == GameMode::Wave) {
+    if (player_mode(p.gamemode).leaves_trail) {
         p.trail.push_back({p.px, p.py});
         if (p.trail.size() > TRAIL_MAX) p.trail.erase(p.trail.begin());
     }
     return FrameOutcome::Continue;
-}
-
-void PlaytestSim::try_jump() {
-    PlayerState& p = player;
-    if (!p.on_ground || p.dead || p.jump_used) return;
-    if (p.gamemode == GameMode::Ball) {
-        p.gravity_flipped = !p.gravity_flipped;
-        p.on_ground = false;
-        p.jump_used = true;
-        if (p.gravity_flipped) {
-            p.py -= 6;
-            p.vy = -10.0;
-        } else {
-            p.py += 6;
-            p.vy = 10.0;
-        }
-        return;
-    }
-    p.vy = p.gravity_flipped ? -JUMP_VEL : JUMP_VEL;
-    p.on_ground = false;
-    p.jump_used = true;
 }
 
 void PlaytestSim::try_orb() {
@@ -186,69 +157,7 @@ void PlaytestSim::check_portals() {
         if (!portal.rect.colliderect(box)) continue;
         p.portal_used.insert(index);
         p.gamemode = kind_info(portal.kind).mode;
-        // Every mode but the ship starts with gravity upright; the wave
-        // starts four heights above the floor, level.
-        switch (p.gamemode) {
-        case GameMode::Ship: break;
-        case GameMode::Cube:
-        case GameMode::Ball: p.gravity_flipped = false; break;
-        case GameMode::Wave:
-            p.gravity_flipped = false;
-            p.py = FLOOR_GY * CELL - 4 * PLAYER_H;
-            p.vy = 0.0;
-            break;
-        }
-    }
-}
-
-void PlaytestSim::update_ship_ceiling() {
-    PlayerState& p = player;
-    const int floor_y = FLOOR_GY * CELL;
-    if (p.gamemode == GameMode::Ship) {
-        const int target = floor_y - trunc_int(HEIGHT / zoom) + trunc_int(CELL * zoom);
-        if (!p.ship_ceil_y) p.ship_ceil_y = static_cast<double>(floor_y - trunc_int(HEIGHT / zoom) - 200);
-        // Eases toward 125 from below and, in doubles, stops just short of
-        // it, so the truncated top settles at 124.
-        *p.ship_ceil_y += (target - *p.ship_ceil_y) * 0.08;
-        ceil_.set_top(trunc_int(*p.ship_ceil_y));
-        ceil_.set_height(120);
-        return;
-    }
-    p.ship_ceil_y.reset();
-    if (p.gamemode == GameMode::Ball && p.gravity_flipped)
-        ceil_.set_top(floor_y - HEIGHT + 120);
-    else
-        ceil_.set_top(-1200);
-    ceil_.set_height(120);
-}
-
-void PlaytestSim::die(bool burst) {
-    player.dead = true;
-    player.dead_timer = DEAD_WAIT;
-    if (burst) create_death_particles();
-}
-
-void PlaytestSim::complete() {
-    player.completed = true;
-    player.completed_timer = COMPLETED_WAIT;
-}
-
-void PlaytestSim::create_death_particles() {
-    constexpr double PI = 3.141592653589793;
-    PlayerState& p = player;
-    p.death_particles.clear();
-    for (int i = 0; i < 12; ++i) {
-        double degrees = i / 12.0 * 360.0;
-        double radians = degrees * (PI / 180.0);
-        double speed = 3 + (i % 3) * 2;
-        DeathParticle d;
-        d.vx = std::cos(radians) * speed;
-        d.vy = std::sin(radians) * speed;
-        d.x = p.px + floor_div(PLAYER_W, 2);
-        d.y = p.py + floor_div(PLAYER_H, 2);
-        d.life = 30;
-        d.color = PLAY_DEATH_PARTICLE;
-        p.death_particles.push_back(d);
+        mode_rules(p.gamemode).enter(p);
     }
 }
 

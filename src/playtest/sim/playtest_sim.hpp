@@ -23,9 +23,6 @@ constexpr int COMPLETED_WAIT = 90;
 // The most points the wave trail keeps.
 constexpr std::size_t TRAIL_MAX = 20;
 
-// "cube", "ship", "ball" or "wave".
-std::string_view mode_id(GameMode m);
-
 // One square of the death burst.
 struct DeathParticle {
     double x = 0.0;
@@ -68,8 +65,8 @@ struct PlayerState {
 // step of the grid a height or a vertical speed is put on, 0 to keep its
 // exact bits.
 struct StateGrid {
-    std::array<double, 4> py_step{};
-    std::array<double, 4> vy_step{};
+    std::array<double, MODE_COUNT> py_step{};
+    std::array<double, MODE_COUNT> vy_step{};
 };
 
 // What decides how a run goes on, a grid cell of it: two runs of one world
@@ -170,30 +167,13 @@ public:
     static constexpr int world_offset_y = -178;
 
 private:
+    // The mode rules' view of a running frame.
+    friend class ModeStep;
+
     void reset_player();
     void restart();
-    void try_jump();
     void try_orb();
     void check_portals();
-    void update_ship_ceiling();
-
-    void step_physics();
-    void step_cube();
-    void step_ship();
-    void step_ball();
-    void step_wave();
-
-    // The sub-steps every mode shares. Those that return bool return true
-    // when the step has ended (a death or the completion).
-    bool advance_and_test_end_wall();
-    bool side_crash(bool skip_ceiling);
-    bool hazard_hit();
-    void ground_probe(bool over_head);
-    void follow_camera();
-
-    void die(bool burst);
-    void complete();
-    void create_death_particles();
 
     // Entry i of the world's solids, the ceiling where it stands now.
     const Rect& solid(std::size_t i) const { return i == world_->ceil_index() ? ceil_ : world_->solids[i]; }

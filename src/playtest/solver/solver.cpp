@@ -67,17 +67,17 @@ bool cheaper(const Run& a, const Run& b) {
     return a.presses != b.presses ? a.presses < b.presses : a.held < b.held;
 }
 
-// How finely runs are told apart. Level 0 keeps the cube's and the ball's
-// reals exact (they land on whole pixels and repeat exactly) and puts the
-// ship's and the wave's on a fine grid; each further level doubles a coarse
-// grid for every mode, to thin out a frontier grown too wide.
+// How finely runs are told apart. Level 0 is each mode's own finest grid
+// (exact for the modes that land on whole pixels and repeat exactly); each
+// further level doubles a coarse grid for every mode, to thin out a frontier
+// grown too wide.
 StateGrid grid_at(int level) {
     StateGrid grid;
-    for (GameMode m : {GameMode::Cube, GameMode::Ship, GameMode::Ball, GameMode::Wave}) {
-        const auto mode = static_cast<std::size_t>(m);
+    for (const PlayerMode& m : PLAYER_MODES) {
+        const std::size_t mode = mode_index(m.mode);
         if (level == 0) {
-            grid.py_step[mode] = m == GameMode::Ship || m == GameMode::Wave ? 1.0 / 16 : 0.0;
-            grid.vy_step[mode] = m == GameMode::Ship || m == GameMode::Wave ? 1.0 / 64 : 0.0;
+            grid.py_step[mode] = m.solver_py_step;
+            grid.vy_step[mode] = m.solver_vy_step;
         } else {
             grid.py_step[mode] = std::ldexp(1.0 / 32, level);
             grid.vy_step[mode] = std::ldexp(1.0 / 128, level);

@@ -242,7 +242,7 @@ TEST(Landing, OnABlockWithinTheModesToleranceAndDiesBeyond) {
         {GameMode::Ball, true, 250.0, 5.0, true, 246.0},    // flipped, still falling onto its top
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(testing::Message() << mode_id(c.mode) << (c.flipped ? " flipped " : " ") << c.py);
+        SCOPED_TRACE(testing::Message() << player_mode(c.mode).id << (c.flipped ? " flipped " : " ") << c.py);
         PlaytestSim sim = sim_in(c.mode, {{"block", 5, 5}});
         sim.player.px = 290.0;
         sim.player.py = c.py;
