@@ -4,11 +4,11 @@
 # rejected, as is SDL or fontconfig anywhere but the media layer.
 #
 #   media  <-  text, content, storage  <-  app  <-  playtest, editor, menus  <-  program  <-  tools
-#   media  <-  script  <-  playtest/solver, program, tools
+#   media  <-  script  <-  playtest/sim, playtest/solver, program, tools
 #
 # The play-test simulation (playtest/sim) and its solver (playtest/solver) are
-# plain C++: no shell, no screens. So is scripted input (script), which the
-# solver writes its runs in.
+# plain C++: no shell, no screens. So is scripted input (script), in which
+# the simulation replays runs and the solver writes them.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -18,7 +18,7 @@ declare -A MAY_INCLUDE=(
   [script]="media"
   [text]="media"
   [content]="media storage"
-  [playtest/sim]="media content storage"
+  [playtest/sim]="media content storage script"
   [playtest/solver]="media content storage playtest/sim script"
   [app]="media text content storage"
   [playtest]="media text content storage app playtest/sim"

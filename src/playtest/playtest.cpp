@@ -1,5 +1,7 @@
 #include "playtest/playtest.hpp"
 
+#include <utility>
+
 #include "playtest/sim/play_control.hpp"
 #include "storage/level_document.hpp"
 #include "storage/music_path.hpp"
@@ -36,13 +38,13 @@ void Playtest::handle_event(const Event& e) {
         // In every state; nothing is saved.
         hand_back();
         break;
-    case PlayControl::Press: sim_.press(); break;
-    case PlayControl::Release: sim_.release(); break;
+    case PlayControl::Press:
+    case PlayControl::Release: controls_.add(*control); break;
     }
 }
 
 void Playtest::update() {
-    switch (sim_.update()) {
+    switch (sim_.play_frame(std::exchange(controls_, {}))) {
     case FrameOutcome::Restarted: start_music(); break;
     case FrameOutcome::Finished: hand_back(); break;
     case FrameOutcome::Continue: break;

@@ -28,6 +28,8 @@ public:
 
     // What drawing and the tools read.
     const PlaytestSim& sim() const { return sim_; }
+    // The controls gathered from this frame's events so far.
+    const FrameControls& frame_controls() const { return controls_; }
     const LevelData& data() const { return *data_; }
     bool wave_trail_enabled() const { return wave_trail_enabled_; }
 
@@ -39,6 +41,8 @@ private:
     LevelDataRef data_;
     std::shared_ptr<Scene> return_editor_;
     PlaytestSim sim_;
+    // This frame's controls so far, handed to the simulation at its update.
+    FrameControls controls_;
     std::string music_file_;
     PlaytestView view_;
     bool wave_trail_enabled_ = true;

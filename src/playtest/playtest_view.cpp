@@ -232,16 +232,17 @@ void PlaytestView::draw_end_wall(Surface& screen, const PlaytestSim& sim) const 
 
 void PlaytestView::draw_trail(Surface& screen, const PlaytestSim& sim) const {
     const PlayerState& p = sim.player;
-    if (!player_mode(p.gamemode).leaves_trail || p.trail.size() < 2) return;
+    const std::vector<TrailPoint>& trail = sim.looks.trail;
+    if (!player_mode(p.gamemode).leaves_trail || trail.size() < 2) return;
     // Each segment lies on its own full-screen layer, blended before the
     // next, so the joints add up; only the layer's area of the screen counts.
     const Rect old_clip = screen.clip();
     screen.set_clip(old_clip.clip(Rect{0, 0, WIDTH, HEIGHT}));
     const int width = trunc_int(PLAYER_W * ZOOM * 0.6);
-    const std::size_t n = p.trail.size();
+    const std::size_t n = trail.size();
     for (std::size_t i = 0; i + 1 < n; ++i) {
-        const TrailPoint& a = p.trail[i];
-        const TrailPoint& b = p.trail[i + 1];
+        const TrailPoint& a = trail[i];
+        const TrailPoint& b = trail[i + 1];
         const int alpha = trunc_int(255.0 * static_cast<double>(i) / static_cast<double>(n));
         blend_line(screen, wx_to_sx(sim, a.x + PLAYER_W / 2), wy_to_sy(a.y + PLAYER_H / 2),
                    wx_to_sx(sim, b.x + PLAYER_W / 2), wy_to_sy(b.y + PLAYER_H / 2), PLAY_WAVE_TRAIL.with_alpha(alpha),
@@ -281,7 +282,7 @@ void PlaytestView::draw_death(Surface& screen, const PlaytestSim& sim, BitmapFon
         draw_text(screen, font, "Restarting...", 22, DIM, WIDTH / 2, 390);
     }
     // Over the texts.
-    for (const DeathParticle& d : p.death_particles) {
+    for (const DeathParticle& d : sim.looks.death_particles) {
         const int s = std::max(2, trunc_int(8.0 * d.life / 30.0));
         const double sx = wx_to_sx(sim, d.x);
         const double sy = wy_to_sy(d.y);

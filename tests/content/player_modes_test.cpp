@@ -42,7 +42,8 @@ TEST(PlayerModes, EveryModeHasACompleteRowInItsPlace) {
     // An id is never part of another, so that a caption spells each alone.
     for (std::string_view a : ids) {
         for (std::string_view b : ids) {
-            if (a != b) EXPECT_EQ(a.find(b), std::string_view::npos) << a << " " << b;
+            if (a == b) continue;
+            EXPECT_EQ(a.find(b), std::string_view::npos) << a << " " << b;
         }
     }
 }

@@ -262,7 +262,7 @@ TEST_F(PlaytestDraw, TheDeathOverlayFlashesShowsTheTextsAndTheBurstButNoPlayer) 
         expect_flash(s, Point{1000, 100}, DEATH, c, title, line);
         EXPECT_EQ(count_rgb(s, CUBE), 0);
         EXPECT_EQ(count_rgb(s, blended(CUBE, DEATH, c.alpha)), 0);
-        for (const DeathParticle& d : pt->sim().player.death_particles) {
+        for (const DeathParticle& d : pt->sim().looks.death_particles) {
             const int side = std::max(2, trunc_int(8.0 * d.life / 30.0));
             const double sx = (d.x - pt->sim().cam_x) * 1.3, sy = d.y * 1.3 - 178;
             const Rect square{trunc_int(sx - side / 2), trunc_int(sy - side / 2), side, side};
@@ -272,7 +272,7 @@ TEST_F(PlaytestDraw, TheDeathOverlayFlashesShowsTheTextsAndTheBurstButNoPlayer) 
                 EXPECT_EQ(side, 8);
             }
         }
-        EXPECT_EQ(pt->sim().player.death_particles.empty(), c.after >= 30);
+        EXPECT_EQ(pt->sim().looks.death_particles.empty(), c.after >= 30);
     }
 }
 
@@ -457,7 +457,7 @@ TEST_F(PlaytestDraw, TheWaveTrailEqualsItsSegmentsBlendedLayerByLayer) {
         // running wave for this comparison.
         ASSERT_FALSE(with_trail->sim().player.dead);
         ASSERT_FALSE(with_trail->sim().player.completed);
-        const auto& trail = with_trail->sim().player.trail;
+        const auto& trail = with_trail->sim().looks.trail;
         if (f % 6 != 0 && trail.size() != 2 && trail.size() != 20) continue;
         SCOPED_TRACE("frame " + std::to_string(f) + ", " + std::to_string(trail.size()) + " points");
         Surface expected = paint(*without);

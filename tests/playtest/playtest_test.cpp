@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 
 #include <fstream>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -78,23 +79,36 @@ TEST_F(PlaytestScene, JumpControlsMapToOneSharedFlag) {
         {Event::motion(5, 5, true), false, true},
         {Event::wheel(1), false, true},
     };
+    // The scene gathers the frame's controls and hands them over at its update.
     for (const auto& s : steps) {
         pt->handle_event(s.event);
-        EXPECT_EQ(pt->sim().jump_held, s.held);
-        EXPECT_EQ(pt->sim().jump_pressed, s.pressed);
+        EXPECT_EQ(pt->frame_controls().held.value_or(pt->sim().jump_held), s.held);
+        EXPECT_EQ(pt->frame_controls().presses > 0 || pt->sim().jump_pressed, s.pressed);
     }
+    EXPECT_EQ(pt->frame_controls().presses, 3);
     frame();
+    EXPECT_FALSE(pt->sim().jump_held);
     EXPECT_FALSE(pt->sim().jump_pressed);
+    EXPECT_EQ(pt->frame_controls(), FrameControls{});
 }
 
 TEST_F(PlaytestScene, EveryKeyDownIsAPressThatCanUseAnOrb) {
-    auto pt = start(level_with({obj("pinkorb", 2, 9), obj("yelloworb", 1, 9), obj("block", 1000, -5)}));
-    pt->handle_event(Event::key_down(keys::SPACE));
-    EXPECT_EQ(pt->sim().player.vy, ORB_VEL_PINK);
-    // A key repeat arrives as another key-down.
-    pt->handle_event(Event::key_down(keys::SPACE));
-    EXPECT_EQ(pt->sim().player.vy, ORB_VEL_Y);
-    EXPECT_EQ(pt->sim().player.orb_used.size(), 2u);
+    const LevelData level = level_with({obj("pinkorb", 2, 9), obj("yelloworb", 1, 9), obj("block", 1000, -5)});
+    // Each press uses the next orb in reach before the step, in list order:
+    // one press the pink orb, a key repeat (another key-down) the yellow too.
+    for (int presses : {1, 2}) {
+        SCOPED_TRACE(presses);
+        auto pt = start(level);
+        for (int i = 0; i < presses; ++i) pt->handle_event(Event::key_down(keys::SPACE));
+        PlaytestSim by_hand(level);
+        by_hand.player.vy = presses == 1 ? ORB_VEL_PINK : ORB_VEL_Y;
+        by_hand.player.orb_used = presses == 1 ? std::set<int>{0} : std::set<int>{0, 1};
+        by_hand.jump_held = by_hand.jump_pressed = true;
+        frame();
+        by_hand.update();
+        EXPECT_TRUE(pt->sim().goes_on_like(by_hand));
+        EXPECT_EQ(pt->sim().player.orb_used.size(), static_cast<std::size_t>(presses));
+    }
 }
 
 TEST_F(PlaytestScene, MusicStartsAtConstructionAndEveryRestart) {

@@ -21,7 +21,12 @@ bool completes_from_scratch(const LevelData& level, const std::vector<ScriptedEv
     PlaytestSim sim(level);
     std::size_t next = 0;
     for (long long f = 1; f < 100000; ++f) {
-        hand_over(sim, events, next, f);
+        for (; next < events.size() && events[next].frame == f; ++next) {
+            if (is_press(events[next]))
+                sim.press();
+            else
+                sim.release();
+        }
         sim.update();
         if (sim.player.dead) return false;
         if (sim.player.completed) return true;

@@ -19,6 +19,7 @@
 #include "media/system_font.hpp"
 #include "picture_file.hpp"
 #include "content/catalogue.hpp"
+#include "playtest/sim/play_run.hpp"
 #include "playtest/sim/play_world.hpp"
 #include "playtest/sim/playtest_sim.hpp"
 #include "storage/level_document.hpp"
@@ -160,20 +161,21 @@ RouteDrawing route_of(const LevelData& level, const std::vector<ScriptedEvent>& 
         return RouteDrawing::Point{box.x + box.w / 2.0, box.y + box.h / 2.0};
     };
     route.path.push_back(centre());
-    std::size_t next = 0;
     const long long last = events.empty() ? 0 : events.back().frame;
-    for (long long f = 1; f < 10'000'000; ++f) {
-        for (; next < events.size() && events[next].frame == f; ++next) {
-            if (is_press(events[next])) route.presses.push_back({centre(), std::nullopt});
-            hand_over(sim, events[next]);
-        }
-        sim.update();
-        if (sim.player.dead || sim.player.completed) break;
-        route.path.push_back(centre());
-        // Past its last input a run that neither dies nor completes has
-        // gone past the end wall.
-        if (f > last && sim.player_rect().x > sim.world().end_wall_rect.right()) break;
-    }
+    play_run(sim, events, 10'000'000 - 1,
+             {.before =
+                  [&](const PlaytestSim&, long long, const FrameControls& controls) {
+                      // Where the player stands when each press comes.
+                      for (int i = 0; i < controls.presses; ++i) route.presses.push_back({centre(), std::nullopt});
+                      return true;
+                  },
+              .after =
+                  [&](const PlaytestSim& now, long long f) {
+                      route.path.push_back(centre());
+                      // Past its last input a run that neither dies nor
+                      // completes has gone past the end wall.
+                      return !(f > last && now.player_rect().x > now.world().end_wall_rect.right());
+                  }});
     return route;
 }
 

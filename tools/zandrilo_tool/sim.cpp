@@ -133,7 +133,7 @@ std::string frame_line(long long f, const Playtest& pt, bool returned, std::opti
     s += ",\"done_t\":" + std::to_string(p.completed_timer);
     s += ",\"orbs\":" + std::to_string(p.orb_used.size());
     s += ",\"portals\":" + std::to_string(p.portal_used.size());
-    s += ",\"trail\":" + std::to_string(p.trail.size());
+    s += ",\"trail\":" + std::to_string(sim.looks.trail.size());
     s += "}";
     return s;
 }

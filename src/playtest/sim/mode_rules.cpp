@@ -103,8 +103,9 @@ void ModeStep::complete() {
 
 void ModeStep::create_death_particles() {
     constexpr double PI = 3.141592653589793;
-    PlayerState& p = sim_.player;
-    p.death_particles.clear();
+    const PlayerState& p = sim_.player;
+    std::vector<DeathParticle>& burst = sim_.looks.death_particles;
+    burst.clear();
     for (int i = 0; i < 12; ++i) {
         double degrees = i / 12.0 * 360.0;
         double radians = degrees * (PI / 180.0);
@@ -116,6 +117,6 @@ void ModeStep::create_death_particles() {
         d.y = p.py + floor_div(PLAYER_H, 2);
         d.life = 30;
         d.color = PLAY_DEATH_PARTICLE;
-        p.death_particles.push_back(d);
+        burst.push_back(d);
     }
 }

@@ -23,29 +23,11 @@ PlaytestSim::PlaytestSim(std::shared_ptr<const PlayWorld> world)
 }
 
 void PlaytestSim::reset_player() {
-    PlayerState& p = player;
-    p.px = world_->start_x;
-    p.py = world_->start_y;
-    p.vy = 0.0;
-    p.angle = 0.0;
-    p.dead = false;
-    p.dead_timer = 0;
-    p.orb_used.clear();
-    // Starting off the ground makes the first step drop the cube 1.1 px into
-    // the floor and put it back, after which the probe finds the floor.
-    p.on_ground = false;
-    p.jump_used = false;
-    p.gravity_flipped = false;
-    p.gamemode = GameMode::Cube;
-    p.ship_ceil_y.reset();
-    p.portal_used.clear();
-    p.trail.clear();
-    p.completed = false;
-    p.completed_timer = 0;
-    p.death_particles.clear();
+    player = PlayerState{.px = static_cast<double>(world_->start_x), .py = static_cast<double>(world_->start_y)};
+    looks = PlayerLooks{};
 }
 
-void PlaytestSim::restart_here() { restart_at_ = std::make_shared<const Checkpoint>(Checkpoint{player, ceil_, cam_x}); }
+void PlaytestSim::restart_here() { restart_at_ = std::make_shared<const Checkpoint>(Checkpoint{player, looks, ceil_, cam_x}); }
 
 void PlaytestSim::restart() {
     if (!restart_at_) {
@@ -54,6 +36,7 @@ void PlaytestSim::restart() {
         return;
     }
     player = restart_at_->player;
+    looks = restart_at_->looks;
     ceil_ = restart_at_->ceil;
     cam_x = restart_at_->cam_x;
 }
@@ -76,16 +59,24 @@ void PlaytestSim::press() {
 
 void PlaytestSim::release() { jump_held = false; }
 
+FrameOutcome PlaytestSim::play_frame(const FrameControls& controls) {
+    // A press reads nothing a release changes: the presses in their order,
+    // then the control as the frame's events left it, act as the events did.
+    for (int i = 0; i < controls.presses; ++i) press();
+    if (controls.held) jump_held = *controls.held;
+    return update();
+}
+
 FrameOutcome PlaytestSim::update() {
     PlayerState& p = player;
     if (p.dead) {
         --p.dead_timer;
-        for (auto& d : p.death_particles) {
+        for (auto& d : looks.death_particles) {
             d.x += d.vx;
             d.y += d.vy;
             --d.life;
         }
-        std::erase_if(p.death_particles, [](const DeathParticle& d) { return d.life <= 0; });
+        std::erase_if(looks.death_particles, [](const DeathParticle& d) { return d.life <= 0; });
         if (p.dead_timer <= 0) {
             restart();
             return FrameOutcome::Restarted;
@@ -113,8 +104,8 @@ FrameOutcome PlaytestSim::update() {
     mode_rules(p.gamemode).step(step);
     // Also in a frame whose step ended in death or completion.
     if (player_mode(p.gamemode).leaves_trail) {
-        p.trail.push_back({p.px, p.py});
-        if (p.trail.size() > TRAIL_MAX) p.trail.erase(p.trail.begin());
+        looks.trail.push_back({p.px, p.py});
+        if (looks.trail.size() > TRAIL_MAX) looks.trail.erase(looks.trail.begin());
     }
     return FrameOutcome::Continue;
 }
@@ -193,9 +184,16 @@ void PlaytestSim::move_to_slice(const PlayWorld::Slice& from, const PlayWorld::S
     move_to_world(to.world);
 }
 
-// Angles, the camera, the trail and the ceiling's place before the frame
-// play no part: every frame places the ceiling before the step reads it.
-// The runs of a frame stand at the same place, which is left out.
+// Left out of the key: px (the runs of a frame stand at the same place),
+// the angle (no step of a run going on reads it but the cube's turn, which
+// ends where it started), the death and completion and their timers (runs
+// going on have neither). The camera, the looks and the ceiling's place
+// before the frame play no part: every frame places the ceiling before the
+// step reads it. A new field of PlayerState changes its size: place it in
+// the key, or here among those left out, then count it below.
+#if defined(__GLIBCXX__) && defined(__x86_64__)
+static_assert(sizeof(PlayerState) == 168, "a field of PlayerState the state key has not placed");
+#endif
 StateKey PlaytestSim::state_key(const StateGrid& grid) const {
     const PlayerState& p = player;
     const auto mode = static_cast<std::size_t>(p.gamemode);
@@ -214,15 +212,10 @@ StateKey PlaytestSim::state_key(const StateGrid& grid) const {
     return k;
 }
 
-// The wave trail and the death burst are drawing only.
+// The looks are drawing only.
 bool PlaytestSim::goes_on_like(const PlaytestSim& other) const {
-    const PlayerState& p = player;
-    const PlayerState& q = other.player;
-    return p.px == q.px && p.py == q.py && p.vy == q.vy && p.angle == q.angle && p.dead == q.dead &&
-           p.dead_timer == q.dead_timer && p.orb_used == q.orb_used && p.on_ground == q.on_ground &&
-           p.jump_used == q.jump_used && p.gravity_flipped == q.gravity_flipped && p.gamemode == q.gamemode &&
-           p.ship_ceil_y == q.ship_ceil_y && p.portal_used == q.portal_used && p.completed == q.completed &&
-           jump_held == other.jump_held && jump_pressed == other.jump_pressed && ceil_rect() == other.ceil_rect();
+    return player == other.player && jump_held == other.jump_held && jump_pressed == other.jump_pressed &&
+           ceil_rect() == other.ceil_rect();
 }
 
 void PlaytestSim::drop_history() {
@@ -231,6 +224,5 @@ void PlaytestSim::drop_history() {
     const int behind = trunc_int(p.px) - BEHIND;
     std::erase_if(p.orb_used, [&](int i) { return w.orbs[static_cast<std::size_t>(i)].rect.right() <= behind; });
     std::erase_if(p.portal_used, [&](int i) { return w.portals[static_cast<std::size_t>(i)].rect.right() <= behind; });
-    p.trail.clear();
-    p.death_particles.clear();
+    looks = PlayerLooks{};
 }

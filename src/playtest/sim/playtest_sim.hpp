@@ -12,6 +12,7 @@
 
 #include "media/rect.hpp"
 #include "playtest/sim/physics.hpp"
+#include "playtest/sim/play_control.hpp"
 #include "playtest/sim/play_colors.hpp"
 #include "playtest/sim/play_world.hpp"
 #include "storage/level_ref.hpp"
@@ -38,7 +39,10 @@ struct TrailPoint {
     double y = 0.0;
 };
 
-// Everything a restart puts back.
+// What a step reads of the player: a value, compared whole, that a restart
+// puts back by assigning a whole one. The key of a run (state_key) is built
+// from it beside a check of its size, so that a field added here is placed
+// in the key or left out of it on purpose.
 struct PlayerState {
     double px = 0.0;
     double py = 0.0;
@@ -46,18 +50,26 @@ struct PlayerState {
     double angle = 0.0;  // clockwise drawing angle in degrees
     bool dead = false;
     int dead_timer = 0;
-    std::set<int> orb_used;
+    std::set<int> orb_used = {};
+    // Starting off the ground makes the first step drop the cube 1.1 px into
+    // the floor and put it back, after which the probe finds the floor.
     bool on_ground = false;
     bool jump_used = false;
     bool gravity_flipped = false;
     GameMode gamemode = GameMode::Cube;
-    std::optional<double> ship_ceil_y;
-    std::set<int> portal_used;
+    std::optional<double> ship_ceil_y = {};
+    std::set<int> portal_used = {};
+    bool completed = false;
+    int completed_timer = 0;
+
+    bool operator==(const PlayerState&) const = default;
+};
+
+// What is only drawn: no step reads it.
+struct PlayerLooks {
     // Oldest first. A vector, so that copying a run whose trail is empty
     // costs nothing.
     std::vector<TrailPoint> trail;
-    bool completed = false;
-    int completed_timer = 0;
     std::vector<DeathParticle> death_particles;
 };
 
@@ -114,9 +126,13 @@ public:
     // A run in a world built once for several runs.
     explicit PlaytestSim(std::shared_ptr<const PlayWorld> world);
 
-    // The jump control (Space, Up or the left button) went down: it is held,
-    // counts as a press for the next running frame, and uses an orb in reach
-    // at once.
+    // One frame as the play-test plays it: the frame's controls, gathered
+    // before it, then its step.
+    FrameOutcome play_frame(const FrameControls& controls);
+
+    // The parts of a frame's controls, in the order they came. The jump
+    // control (Space, Up or the left button) went down: it is held, counts
+    // as a press for the next running frame, and uses an orb in reach at once.
     void press();
     // Any of the three controls went up; they share the one flag.
     void release();
@@ -148,7 +164,7 @@ public:
     // This run's state as a key, on the grid.
     StateKey state_key(const StateGrid& grid) const;
     // Whether this run and another of the same world go on alike from here:
-    // everything the steps read is equal.
+    // everything the steps read is equal (the camera only follows).
     bool goes_on_like(const PlaytestSim& other) const;
     // Drops what can no longer change the run, so that runs alike compare
     // equal and copy without allocating: the orbs and portals left behind
@@ -158,6 +174,7 @@ public:
 
     // Readable by drawing and tests; tests may also set up a situation here.
     PlayerState player;
+    PlayerLooks looks;
     bool jump_held = false;
     bool jump_pressed = false;
     double cam_x = 0.0;
@@ -184,6 +201,7 @@ private:
     // Where restarts begin when not at the start (restart_here).
     struct Checkpoint {
         PlayerState player;
+        PlayerLooks looks;
         Rect ceil;
         double cam_x = 0.0;
     };

@@ -14,6 +14,7 @@
 #include "content/catalogue.hpp"
 #include "content/world.hpp"
 #include "playtest/sim/play_control.hpp"
+#include "playtest/sim/play_run.hpp"
 #include "playtest/sim/play_world.hpp"
 #include "playtest/sim/playtest_sim.hpp"
 #include "playtest/sim/real_math.hpp"
@@ -44,8 +45,11 @@ int action_presses(Action a) { return a == Action::None || a == Action::Release 
 constexpr Action WHEN_RELEASED[] = {Action::None, Action::Press, Action::Tap};
 constexpr Action WHEN_HELD[] = {Action::None, Action::Release, Action::Repress, Action::RepressRelease};
 
-void apply(PlaytestSim& sim, Action a) {
-    for (bool press : action_keys(a)) press ? sim.press() : sim.release();
+// An action as the controls of its frame.
+FrameControls controls_of(Action a) {
+    FrameControls controls;
+    for (bool press : action_keys(a)) controls.add(press ? PlayControl::Press : PlayControl::Release);
+    return controls;
 }
 
 // The runs' input histories, shared between runs: each node is one frame's
@@ -229,14 +233,8 @@ std::vector<ScriptedEvent> events_of(const std::vector<PathNode>& nodes, int pat
 bool replays_to_completion(const std::shared_ptr<const PlayWorld>& world, const std::vector<ScriptedEvent>& events,
                            long long frame) {
     PlaytestSim sim(world);
-    std::size_t next = 0;
-    for (long long f = 1; f <= frame; ++f) {
-        hand_over(sim, events, next, f);
-        sim.update();
-        if (sim.player.dead) return false;
-        if (sim.player.completed) return f == frame;
-    }
-    return false;
+    const PlayedRun played = play_run(sim, events, frame);
+    return played.end == PlayedRun::End::Completed && played.frame == frame;
 }
 
 // Keeps the input histories of the live runs only, once the dropped ones
@@ -340,8 +338,7 @@ private:
                                                                       : std::span<const Action>(WHEN_RELEASED);
             for (Action a : actions) {
                 Run step = run;
-                apply(step.sim, a);
-                step.sim.update();
+                step.sim.play_frame(controls_of(a));
                 ++result_.runs_stepped;
                 if (step.sim.player.dead) {
                     note_death(step.sim, parent, a, f);
@@ -483,27 +480,6 @@ private:
 
 }  // namespace
 
-ScriptedEvent jump_event(long long frame, bool press) {
-    ScriptedEvent e{frame, {}};
-    e.step.event = press ? Event::key_down(keys::SPACE) : Event::key_up(keys::SPACE);
-    return e;
-}
-
-bool is_press(const ScriptedEvent& e) {
-    return e.step.kind == ScriptStep::Kind::Event && play_control(e.step.event) == PlayControl::Press;
-}
-
-void hand_over(PlaytestSim& sim, const ScriptedEvent& e) {
-    if (e.step.kind != ScriptStep::Kind::Event) return;
-    const std::optional<PlayControl> control = play_control(e.step.event);
-    if (control == PlayControl::Press) sim.press();
-    if (control == PlayControl::Release) sim.release();
-}
-
-void hand_over(PlaytestSim& sim, const std::vector<ScriptedEvent>& events, std::size_t& next, long long frame) {
-    for (; next < events.size() && events[next].frame == frame; ++next) hand_over(sim, events[next]);
-}
-
 int box_column(const PlaytestSim& sim) { return floor_div(sim.player_rect().right() - 1, CELL); }
 
 SolveResult solve_level(const LevelData& level, const SolveLimits& limits) { return Search(level, limits).run(); }
@@ -514,18 +490,18 @@ ColumnStart start_at_column(const LevelData& level, int column, const SolveLimit
     const SolveResult solved = solve_level(level, until);
     ColumnStart start;
     PlaytestSim sim(level);
-    std::size_t next = 0;
-    for (long long f = 0;; ++f) {
-        if (sim.player.dead || sim.player.completed) break;
-        start.furthest_column = std::max(start.furthest_column, box_column(sim));
-        if (box_column(sim) >= column) {
-            start.sim = sim;
-            start.frame = f;
-            break;
-        }
-        if (f >= solved.frame) break;
-        hand_over(sim, solved.events, next, f + 1);
-        sim.update();
-    }
+    // The run as it stands after `played` frames: true while it goes on.
+    const auto look = [&](const PlaytestSim& now, long long played) {
+        start.furthest_column = std::max(start.furthest_column, box_column(now));
+        if (box_column(now) < column) return true;
+        start.sim = now;
+        start.frame = played;
+        return false;
+    };
+    const PlayedRun played = play_run(sim, solved.events, solved.frame,
+                                      {.before = [&](const PlaytestSim& now, long long f, const FrameControls&) {
+                                          return look(now, f - 1);
+                                      }});
+    if (played.end == PlayedRun::End::Until) look(sim, solved.frame);
     return start;
 }

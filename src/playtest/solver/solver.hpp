@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "playtest/sim/play_run.hpp"
 #include "playtest/sim/playtest_sim.hpp"
 #include "script/event_script.hpp"
 #include "storage/level_ref.hpp"
@@ -23,16 +24,6 @@ struct SolveLimits {
     // stand close together are thinned out.
     std::size_t max_frontier = 1000;
 };
-
-// A run's input is a list of scripted events, presses and releases of the
-// jump control by Space (key Space, keyup Space), as a script says them.
-ScriptedEvent jump_event(long long frame, bool press);
-// Whether a run's event presses the jump control, as the play-test maps it.
-bool is_press(const ScriptedEvent& e);
-// Hands sim one event as the play-test maps it to its controls.
-void hand_over(PlaytestSim& sim, const ScriptedEvent& e);
-// Hands sim the run's events of `frame`, from `next` on; `next` moves past them.
-void hand_over(PlaytestSim& sim, const std::vector<ScriptedEvent>& events, std::size_t& next, long long frame);
 
 // What ended a run: an object by its id and cell, or "floor" or "ceiling"
 // (with no cell).

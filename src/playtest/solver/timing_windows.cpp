@@ -7,6 +7,7 @@
 #include <optional>
 #include <thread>
 
+#include "playtest/sim/play_run.hpp"
 #include "playtest/sim/play_world.hpp"
 #include "playtest/sim/playtest_sim.hpp"
 
@@ -26,14 +27,12 @@ public:
     Baseline(std::shared_ptr<const PlayWorld> world, const std::vector<ScriptedEvent>& events) {
         PlaytestSim sim(std::move(world));
         before_.push_back(sim);  // frame 0 is never played
-        std::size_t next = 0;
-        for (long long f = 1;; ++f) {
-            before_.push_back(sim);
-            hand_over(sim, events, next, f);
-            sim.update();
-            if (sim.player.dead || sim.player.completed) break;
-        }
-        completed_ = sim.player.completed;
+        const PlayedRun played = play_run(sim, events, RUN_FOREVER,
+                                          {.before = [this](const PlaytestSim& now, long long, const FrameControls&) {
+                                              before_.push_back(now);
+                                              return true;
+                                          }});
+        completed_ = played.end == PlayedRun::End::Completed;
     }
     bool completed() const { return completed_; }
     long long last_frame() const { return static_cast<long long>(before_.size()) - 1; }
@@ -50,18 +49,20 @@ private:
 bool completes(const Baseline& base, const std::vector<ScriptedEvent>& events, long long from, long long until) {
     const long long start = std::clamp<long long>(from, 1, base.last_frame());
     PlaytestSim sim = base.before(start);
-    std::size_t next = static_cast<std::size_t>(
-        std::find_if(events.begin(), events.end(), [start](const ScriptedEvent& e) { return e.frame >= start; }) -
-        events.begin());
     // A run that neither dies nor completes has passed the end wall, out of
     // sight, long before this.
     const long long give_up = 2 * base.last_frame() + 600;
-    for (long long f = start; f <= give_up; ++f) {
-        if (f > until && f <= base.last_frame() && sim.goes_on_like(base.before(f))) return base.completed();
-        hand_over(sim, events, next, f);
-        sim.update();
-        if (sim.player.dead) return false;
-        if (sim.player.completed) return true;
+    const PlayedRun played =
+        play_run(sim, events, give_up,
+                 {.before = [&](const PlaytestSim& now, long long f, const FrameControls&) {
+                      return !(f > until && f <= base.last_frame() && now.goes_on_like(base.before(f)));
+                  }},
+                 start);
+    switch (played.end) {
+    case PlayedRun::End::Stopped: return base.completed();
+    case PlayedRun::End::Completed: return true;
+    case PlayedRun::End::Died:
+    case PlayedRun::End::Until: break;
     }
     return false;
 }

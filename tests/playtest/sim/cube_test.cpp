@@ -65,7 +65,7 @@ TEST(CubeStep, RunsAlongTheFloorIntoWallsBlocksAndSpikes) {
             EXPECT_EQ(frame, c.frame);
             EXPECT_TRUE(sim.player.dead);
             EXPECT_EQ(sim.player.dead_timer, DEAD_WAIT);
-            EXPECT_EQ(sim.player.death_particles.size(), c.outcome == Outcome::DeathWithBurst ? 12u : 0u);
+            EXPECT_EQ(sim.looks.death_particles.size(), c.outcome == Outcome::DeathWithBurst ? 12u : 0u);
             break;
         case Outcome::Alive:
             EXPECT_TRUE(frame == 0 || frame > c.frame);
@@ -187,7 +187,7 @@ TEST(CubeStep, FloorAndCeilingKillFromTheWrongSide) {
     EXPECT_EQ(sim.player.vy, 15.0);
     sim.update();
     EXPECT_TRUE(sim.player.dead);
-    EXPECT_TRUE(sim.player.death_particles.empty());
+    EXPECT_TRUE(sim.looks.death_particles.empty());
     EXPECT_DOUBLE_EQ(sim.player.py, 553.9);
 
     // Normal gravity and a cube flying up into the ceiling: it dies.
@@ -282,19 +282,19 @@ TEST(CubeStep, DeathStopsTheCameraAndBurstsFromTheBoxCentre) {
     ASSERT_TRUE(sim.player.dead);
     EXPECT_EQ(sim.cam_x, cam);
     EXPECT_DOUBLE_EQ(sim.player.px, 307.2);
-    ASSERT_EQ(sim.player.death_particles.size(), 12u);
+    ASSERT_EQ(sim.looks.death_particles.size(), 12u);
     const double speeds[] = {3, 5, 7};
     for (int i = 0; i < 12; ++i) {
-        const DeathParticle& d = sim.player.death_particles[i];
+        const DeathParticle& d = sim.looks.death_particles[i];
         EXPECT_EQ(d.x, sim.player.px + 27);
         EXPECT_EQ(d.y, sim.player.py + 27);
         EXPECT_EQ(d.life, 30);
         EXPECT_NEAR(std::hypot(d.vx, d.vy), speeds[i % 3], 1e-12);
     }
     // Particle 0 flies right, 3 straight down, 9 straight up.
-    EXPECT_EQ(sim.player.death_particles[0].vx, 3.0);
-    EXPECT_NEAR(sim.player.death_particles[3].vy, 3.0, 1e-12);
-    EXPECT_NEAR(sim.player.death_particles[9].vy, -3.0, 1e-12);
+    EXPECT_EQ(sim.looks.death_particles[0].vx, 3.0);
+    EXPECT_NEAR(sim.looks.death_particles[3].vy, 3.0, 1e-12);
+    EXPECT_NEAR(sim.looks.death_particles[9].vy, -3.0, 1e-12);
 }
 
 TEST(CubeStep, CameraFirstFallsThenTrailsThePlayer) {

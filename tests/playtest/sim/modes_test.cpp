@@ -109,7 +109,7 @@ TEST(ShipStep, BlocksKillFromBelowAndCarryFromAbove) {
         sim.jump_held = c.held;
         sim.update();
         EXPECT_EQ(sim.player.dead, c.dies);
-        EXPECT_TRUE(sim.player.death_particles.empty());
+        EXPECT_TRUE(sim.looks.death_particles.empty());
         if (!c.dies) {
             EXPECT_EQ(sim.player.py, c.rest_py);
             EXPECT_EQ(sim.player.vy, 0.0);
@@ -195,7 +195,7 @@ TEST(BallStep, FloorAndCeilingByGravity) {
     down.player.vy = 10.0;
     down.update();
     EXPECT_TRUE(down.player.dead);
-    EXPECT_TRUE(down.player.death_particles.empty());
+    EXPECT_TRUE(down.looks.death_particles.empty());
 
     // Normal gravity and the ceiling: not stopped.
     PlaytestSim up = sim_in(GameMode::Ball);
@@ -250,7 +250,7 @@ TEST(Landing, OnABlockWithinTheModesToleranceAndDiesBeyond) {
         sim.player.gravity_flipped = c.flipped;
         sim.update();
         EXPECT_EQ(sim.player.dead, !c.lands);
-        EXPECT_TRUE(sim.player.death_particles.empty());
+        EXPECT_TRUE(sim.looks.death_particles.empty());
         if (c.lands) {
             EXPECT_EQ(sim.player.py, c.rest_py);
             EXPECT_EQ(sim.player.vy, 0.0);
@@ -326,9 +326,9 @@ TEST(WaveStep, DiesOnBlocksAndAboveTheCeiling) {
         sim.jump_held = c.held;
         sim.update();
         EXPECT_TRUE(sim.player.dead);
-        EXPECT_EQ(sim.player.death_particles.size(), c.burst ? 12u : 0u);
+        EXPECT_EQ(sim.looks.death_particles.size(), c.burst ? 12u : 0u);
         // The frame of the death still adds its point to the trail.
-        EXPECT_EQ(sim.player.trail.size(), 1u);
+        EXPECT_EQ(sim.looks.trail.size(), 1u);
     }
 }
 
@@ -338,11 +338,11 @@ TEST(WaveStep, TrailKeepsTheLatestTwentyPoints) {
     for (int f = 1; f <= 30; ++f) {
         sim.update();
         points.push_back({sim.player.px, sim.player.py});
-        EXPECT_EQ(sim.player.trail.size(), static_cast<std::size_t>(std::min(f, 20)));
+        EXPECT_EQ(sim.looks.trail.size(), static_cast<std::size_t>(std::min(f, 20)));
     }
-    EXPECT_EQ(sim.player.trail.front().x, points[10].x);
-    EXPECT_EQ(sim.player.trail.front().y, points[10].y);
-    EXPECT_EQ(sim.player.trail.back().x, points[29].x);
+    EXPECT_EQ(sim.looks.trail.front().x, points[10].x);
+    EXPECT_EQ(sim.looks.trail.front().y, points[10].y);
+    EXPECT_EQ(sim.looks.trail.back().x, points[29].x);
 }
 
 TEST(Portals, SwitchModesAndGravity) {

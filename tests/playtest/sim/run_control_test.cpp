@@ -18,7 +18,7 @@ TEST(RunControl, DeathWaitsSixtyFramesThenRestarts) {
         EXPECT_EQ(sim.player.px, px);
         EXPECT_EQ(sim.cam_x, cam);
         // The burst lives 30 frames.
-        EXPECT_EQ(sim.player.death_particles.size(), after < 30 ? 12u : 0u);
+        EXPECT_EQ(sim.looks.death_particles.size(), after < 30 ? 12u : 0u);
     }
     EXPECT_EQ(sim.update(), FrameOutcome::Restarted);
     EXPECT_FALSE(sim.player.dead);
@@ -26,7 +26,7 @@ TEST(RunControl, DeathWaitsSixtyFramesThenRestarts) {
     EXPECT_EQ(sim.player.py, 546.0);
     EXPECT_EQ(sim.player.gamemode, GameMode::Cube);
     EXPECT_FALSE(sim.player.on_ground);
-    EXPECT_TRUE(sim.player.death_particles.empty());
+    EXPECT_TRUE(sim.looks.death_particles.empty());
     EXPECT_EQ(sim.cam_x, 0.0);
     EXPECT_TRUE(sim.jump_held);  // survives the restart
 }
@@ -34,13 +34,13 @@ TEST(RunControl, DeathWaitsSixtyFramesThenRestarts) {
 TEST(RunControl, ParticlesMoveEveryDeadFrame) {
     PlaytestSim sim(level_of({{"block", 6, 9}, far_marker()}));
     run_frames(sim, 18);
-    const auto start = sim.player.death_particles;
+    const auto start = sim.looks.death_particles;
     sim.update();
     sim.update();
     for (std::size_t i = 0; i < start.size(); ++i) {
-        EXPECT_EQ(sim.player.death_particles[i].x, start[i].x + start[i].vx + start[i].vx);
-        EXPECT_EQ(sim.player.death_particles[i].y, start[i].y + start[i].vy + start[i].vy);
-        EXPECT_EQ(sim.player.death_particles[i].life, 28);
+        EXPECT_EQ(sim.looks.death_particles[i].x, start[i].x + start[i].vx + start[i].vx);
+        EXPECT_EQ(sim.looks.death_particles[i].y, start[i].y + start[i].vy + start[i].vy);
+        EXPECT_EQ(sim.looks.death_particles[i].life, 28);
     }
 }
 
