@@ -5,10 +5,13 @@
 #
 #   media  <-  text, content, storage  <-  app  <-  playtest, editor, menus  <-  program  <-  tools
 #   media  <-  script  <-  playtest/sim, playtest/solver, program, tools
+#   text, content, storage, playtest/sim, script  <-  playtest/solver  <-  editor, program, tools
 #
 # The play-test simulation (playtest/sim) and its solver (playtest/solver) are
 # plain C++: no shell, no screens. So is scripted input (script), in which
-# the simulation replays runs and the solver writes them.
+# the simulation replays runs and the solver writes them. The solver's folder
+# also holds what is worked out from a run (its route, the timing windows,
+# the report of a search), which the editor may run as the tool does.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -19,10 +22,10 @@ declare -A MAY_INCLUDE=(
   [text]="media"
   [content]="media storage"
   [playtest/sim]="media content storage script"
-  [playtest/solver]="media content storage playtest/sim script"
+  [playtest/solver]="media text content storage playtest/sim script"
   [app]="media text content storage"
   [playtest]="media text content storage app playtest/sim"
-  [editor]="media text content storage app"
+  [editor]="media text content storage app playtest/sim playtest/solver script"
   [menus]="media text content storage app"
   [program]="media text content storage app playtest/sim playtest/solver playtest editor menus script"
   [tools]="media text content storage app playtest/sim playtest/solver playtest editor menus program script"

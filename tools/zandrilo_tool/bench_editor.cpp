@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "human_figures.hpp"
+#include "text/human_figures.hpp"
 #include "program/headless_program.hpp"
 #include "bench_figures.hpp"
 #include "command_options.hpp"

@@ -10,7 +10,7 @@
 #include <system_error>
 #include <vector>
 
-#include "human_figures.hpp"
+#include "text/human_figures.hpp"
 #include "program/headless_program.hpp"
 #include "bench_figures.hpp"
 #include "command_options.hpp"

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "human_figures.hpp"
+#include "text/human_figures.hpp"
 #include "command_options.hpp"
 #include "commands.hpp"
 #include "headless.hpp"

@@ -19,8 +19,8 @@
 #include "media/system_font.hpp"
 #include "picture_file.hpp"
 #include "content/catalogue.hpp"
-#include "playtest/sim/play_run.hpp"
 #include "playtest/sim/play_world.hpp"
+#include "playtest/solver/window_bands.hpp"
 #include "playtest/sim/playtest_sim.hpp"
 #include "storage/level_document.hpp"
 
@@ -39,28 +39,6 @@ constexpr Color FLOOR_FILL{44, 44, 66};
 constexpr Color ROUTE{90, 220, 255};
 constexpr Color DEATH{230, 40, 40};
 constexpr Color FURTHEST{255, 80, 80};
-
-// Tight presses stand out: red for a window of one or two frames, then
-// orange, yellow, and green from eight frames on.
-struct WindowBand {
-    long long up_to;
-    Color colour;
-    const char* label;
-};
-constexpr WindowBand BANDS[] = {
-    {2, Color{235, 60, 60}, "1-2 frames"},
-    {4, Color{255, 150, 40}, "3-4"},
-    {7, Color{240, 225, 60}, "5-7"},
-    {-1, Color{80, 215, 110}, "8+"},
-};
-constexpr Color UNKNOWN_WINDOW = WHITE;
-
-Color press_colour(const std::optional<long long>& window) {
-    if (!window) return UNKNOWN_WINDOW;
-    for (const WindowBand& b : BANDS)
-        if (b.up_to < 0 || *window <= b.up_to) return b.colour;
-    return UNKNOWN_WINDOW;
-}
 
 // A level object as the play-test places it.
 struct PlacedObject {
@@ -93,14 +71,14 @@ struct Layout {
     }
 };
 
-Layout layout_for(const PlayWorld& world, const std::vector<PlacedObject>& objects, const RouteDrawing& route) {
+Layout layout_for(const PlayWorld& world, const std::vector<PlacedObject>& objects, const Route& route) {
     double top = FLOOR_TOP - 4 * CELL;
     double right = world.end_wall_x + 3 * CELL;
     for (const PlacedObject& o : objects) {
         top = std::min<double>(top, o.gy * CELL + CELL - object_picture_height(o.id));
         right = std::max<double>(right, (o.gx + 1) * CELL);
     }
-    for (const RouteDrawing::Point& p : route.path) {
+    for (const Route::Point& p : route.path) {
         top = std::min(top, p.y - CELL);
         right = std::max(right, p.x + CELL);
     }
@@ -118,7 +96,7 @@ Layout layout_for(const PlayWorld& world, const std::vector<PlacedObject>& objec
     return l;
 }
 
-void draw_legend(Surface& img, SystemFont& font, const RouteDrawing& route) {
+void draw_legend(Surface& img, SystemFont& font, const Route& route) {
     int x = MARGIN;
     const int y = 22;
     const auto text = [&](const std::string& s, Color c) {
@@ -130,7 +108,7 @@ void draw_legend(Surface& img, SystemFont& font, const RouteDrawing& route) {
     x += 38;
     text("the run's path", WHITE);
     text("presses by timing window:", WHITE);
-    for (const WindowBand& b : BANDS) {
+    for (const WindowBand& b : WINDOW_BANDS) {
         draw_circle(img, x + 6, y, 6, b.colour);
         x += 16;
         text(b.label, WHITE);
@@ -153,33 +131,7 @@ void draw_legend(Surface& img, SystemFont& font, const RouteDrawing& route) {
 
 }  // namespace
 
-RouteDrawing route_of(const LevelData& level, const std::vector<ScriptedEvent>& events) {
-    RouteDrawing route;
-    PlaytestSim sim(level);
-    const auto centre = [&sim] {
-        const Rect box = sim.player_rect();
-        return RouteDrawing::Point{box.x + box.w / 2.0, box.y + box.h / 2.0};
-    };
-    route.path.push_back(centre());
-    const long long last = events.empty() ? 0 : events.back().frame;
-    play_run(sim, events, 10'000'000 - 1,
-             {.before =
-                  [&](const PlaytestSim&, long long, const FrameControls& controls) {
-                      // Where the player stands when each press comes.
-                      for (int i = 0; i < controls.presses; ++i) route.presses.push_back({centre(), std::nullopt});
-                      return true;
-                  },
-              .after =
-                  [&](const PlaytestSim& now, long long f) {
-                      route.path.push_back(centre());
-                      // Past its last input a run that neither dies nor
-                      // completes has gone past the end wall.
-                      return !(f > last && now.player_rect().x > now.world().end_wall_rect.right());
-                  }});
-    return route;
-}
-
-std::string write_route_picture(const LevelData& level, const RouteDrawing& route, const Paths& paths,
+std::string write_route_picture(const LevelData& level, const Route& route, const Paths& paths,
                                 const std::filesystem::path& file) {
     const PlayWorld world = build_play_world(level);
     const std::vector<PlacedObject> objects = placed_objects(level);
@@ -250,15 +202,15 @@ std::string write_route_picture(const LevelData& level, const RouteDrawing& rout
                        DEATH.with_alpha(alpha));
         }
         for (std::size_t i = 1; i < route.path.size(); ++i) {
-            const RouteDrawing::Point& a = route.path[i - 1];
-            const RouteDrawing::Point& b = route.path[i];
+            const Route::Point& a = route.path[i - 1];
+            const Route::Point& b = route.path[i];
             if (std::max(a.x, b.x) < left_wx || std::min(a.x, b.x) > right_wx) continue;
             draw_line(strip, x_of(a.x), y_of(a.y), x_of(b.x), y_of(b.y), ROUTE, 2);
         }
-        for (const RouteDrawing::Press& p : route.presses) {
+        for (const Route::Press& p : route.presses) {
             if (p.at.x < left_wx || p.at.x > right_wx) continue;
             draw_circle(strip, x_of(p.at.x), y_of(p.at.y), 6, Color{0, 0, 0});
-            draw_circle(strip, x_of(p.at.x), y_of(p.at.y), 5, press_colour(p.window));
+            draw_circle(strip, x_of(p.at.x), y_of(p.at.y), 5, window_colour(p.window));
         }
     }
 

@@ -12,7 +12,7 @@
 #include "command_options.hpp"
 #include "commands.hpp"
 #include "headless.hpp"
-#include "human_figures.hpp"
+#include "text/human_figures.hpp"
 #include "playtest/playtest.hpp"
 #include "progress.hpp"
 #include "playtest/solver/solver.hpp"

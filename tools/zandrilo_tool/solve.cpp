@@ -14,14 +14,14 @@
 #include "command_options.hpp"
 #include "commands.hpp"
 #include "headless.hpp"
-#include "human_figures.hpp"
+#include "text/human_figures.hpp"
 #include "level_reading.hpp"
 #include "playtest/solver/solver.hpp"
 #include "progress.hpp"
 #include "playtest/solver/timing_windows.hpp"
 #include "playthrough.hpp"
 #include "route_picture.hpp"
-#include "solve_report.hpp"
+#include "playtest/solver/solve_report.hpp"
 #include "storage/json_text.hpp"
 #include "storage/level_file.hpp"
 
@@ -132,7 +132,7 @@ Shown show_the_run(const LevelDataRef& level, const SolveResult& result, bool wi
         for (const std::string& line : press_window_lines(press_windows_found)) std::printf("%s\n", line.c_str());
     if (picture_file) {
         const auto start = std::chrono::steady_clock::now();
-        RouteDrawing route = route_of(*level, result.events);
+        Route route = route_of(*level, result.events);
         for (std::size_t i = 0; i < route.presses.size() && i < press_windows_found.size(); ++i)
             route.presses[i].window = press_windows_found[i].width();
         route.deaths = result.deaths;

@@ -65,8 +65,8 @@ PlayWorld build_play_world(const LevelData& level) {
         const auto o = read_play_object(*objects, i);
         if (o && o->gx * CELL > w.furthest_x) w.furthest_x = o->gx * CELL;
     }
-    w.end_wall_x = w.furthest_x + 7 * CELL;
-    w.end_wall_rect = Rect{w.end_wall_x, -1000, 50, 3000};
+    w.end_wall_x = w.furthest_x + END_WALL_GAP * CELL;
+    w.end_wall_rect = Rect{w.end_wall_x, END_WALL_TOP, END_WALL_W, END_WALL_H};
     w.index_columns();
     return w;
 }
@@ -105,4 +105,8 @@ PlayWorld::Slice PlayWorld::slice(int left, int right) const {
     n.index_columns();
     out.world = std::make_shared<const PlayWorld>(std::move(n));
     return out;
+}
+
+PlayWorld::Slice PlayWorld::slice_around(int column) const {
+    return slice(column * CELL - 2 * CELL, column * CELL + 4 * CELL);
 }

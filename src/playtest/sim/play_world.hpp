@@ -81,6 +81,13 @@ private:
     ColumnIndex index_;
 };
 
+// The end wall: this wide, from this world y (far above the screen) and
+// this high, at END_WALL_GAP columns beyond the furthest object.
+constexpr int END_WALL_W = 50;
+constexpr int END_WALL_TOP = -1000;
+constexpr int END_WALL_H = 3000;
+constexpr int END_WALL_GAP = 7;
+
 // The collision shapes of one level, built once when the play-test starts and
 // never changed after: runs of the same level can share them. The floor and
 // the ceiling are the last two entries of `solids`; the steps know them by
@@ -134,6 +141,12 @@ struct PlayWorld {
     // frame tests lies within the stretch, it plays exactly as this world.
     struct Slice;
     Slice slice(int left, int right) const;
+    // The stretch a frame plays in exactly as in the whole world when the
+    // player starts it in `column`: every box a frame tests lies within a
+    // cell of where the player stood before it (the orbs' reach 5 px
+    // behind, the box after its 10.4 px advance 65 px ahead), so two cells
+    // behind to four ahead.
+    Slice slice_around(int column) const;
 };
 
 // A stretch of a world, and for its orbs and portals their places in the
@@ -155,5 +168,5 @@ struct PlayObject {
 std::optional<PlayObject> read_play_object(const ObjectList& objects, std::size_t i);
 
 // Builds the shapes, in object order, then the floor and the ceiling, the
-// start position and the end wall seven cells beyond the furthest object.
+// start position and the end wall END_WALL_GAP cells beyond the furthest object.
 PlayWorld build_play_world(const LevelData& level);

@@ -3,6 +3,7 @@
 #include <compare>
 #include <optional>
 #include <cstddef>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -10,6 +11,14 @@
 #include "playtest/sim/playtest_sim.hpp"
 #include "script/event_script.hpp"
 #include "storage/level_ref.hpp"
+
+// How far a search has got: the frame it is about to search, the last it
+// may, and the runs it carries into the frame.
+struct SearchProgress {
+    long long frame = 0;
+    long long last_frame = 0;
+    std::size_t runs = 0;
+};
 
 // How far a search may go.
 struct SolveLimits {
@@ -23,6 +32,10 @@ struct SolveLimits {
     // The most runs carried from one frame to the next; beyond it, runs that
     // stand close together are thinned out.
     std::size_t max_frontier = 1000;
+    // Told before each frame; returning false cancels the search, which then
+    // ends as Cancelled: a search in the background stops when the level
+    // it searches changes.
+    std::function<bool(const SearchProgress&)> progress = {};
 };
 
 // What ended a run: an object by its id and cell, or "floor" or "ceiling"
@@ -49,6 +62,7 @@ enum class SolveOutcome {
     NoWayThrough,  // every run dies
     OutOfFrames,   // runs are still going after the last frame searched
     ReachedColumn, // the runs reached SolveLimits::until_column
+    Cancelled,     // SolveLimits::progress stopped the search
 };
 
 // How far a search goes unless told: the columns from the start to the end
@@ -61,8 +75,9 @@ int search_extent(const LevelData& level, const PlayWorld& world);
 
 struct SolveResult {
     SolveOutcome outcome = SolveOutcome::NoWayThrough;
-    // Completed: the frame in which the end wall is reached. Otherwise the
-    // last frame in which any run was stepped.
+    // Completed: the frame in which the end wall is reached. Cancelled: the
+    // frame the search was about to step. Otherwise the last frame in which
+    // any run was stepped.
     long long frame = 0;
     // Completed: the run, replayed on a fresh play-test before it is
     // reported, and how many presses it takes. NoWayThrough: the run that

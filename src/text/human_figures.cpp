@@ -1,4 +1,4 @@
-#include "human_figures.hpp"
+#include "text/human_figures.hpp"
 
 #include <cstdio>
 

@@ -1,6 +1,6 @@
-#include "solve_report.hpp"
+#include "playtest/solver/solve_report.hpp"
 
-#include "human_figures.hpp"
+#include "text/human_figures.hpp"
 
 namespace {
 
@@ -29,6 +29,7 @@ std::string solve_outcome_text(const SolveResult& result) {
                (result.passed_end_wall ? "the runs still going have passed the end wall without touching it, at column "
                                        : "runs are still going at column ") +
                std::to_string(result.furthest_column);
+    case SolveOutcome::Cancelled: return "the search was cancelled before frame " + std::to_string(result.frame);
     case SolveOutcome::NoWayThrough: break;
     }
     std::string s = "no way through: every run ends by column " + std::to_string(result.furthest_column);
