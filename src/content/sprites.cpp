@@ -19,7 +19,7 @@ SpriteMap build_palette_imgs(const Paths& paths) {
 SpriteMap build_icon_imgs(const Paths& paths) {
     SpriteMap out;
     for (const PlayerMode& mode : PLAYER_MODES) {
-        std::filesystem::path folder = paths.sprites / "editorandgame" / "gamemodes" / mode.id;
+        std::filesystem::path folder = paths.sprites / SHARED_SPRITES / "gamemodes" / mode.id;
         for (const IconEntry& row : mode.icons)
             out.emplace(std::string(row.id), load_img(folder / row.file, Size{80, 80}));
     }

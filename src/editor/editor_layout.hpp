@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <functional>
 
+#include "content/catalogue.hpp"
 #include "content/world.hpp"
 #include "media/rect.hpp"
 #include "storage/level_document.hpp"
@@ -25,9 +26,9 @@ constexpr int EDITOR_COLS = 200;
 constexpr int CANVAS_BOTTOM = HEIGHT - PALETTE_H - SCROLLBAR_H;
 constexpr int FLOOR_SCREEN_Y = CANVAS_BOTTOM - CELL;
 
-// The palette holds twenty items of PALETTE_ITEM_W; it scrolls until the last
+// The palette holds its items (PALETTE) of PALETTE_ITEM_W; it scrolls until the last
 // one's right edge meets the window's.
-constexpr int PALETTE_ITEMS = 20;
+constexpr int PALETTE_ITEMS = static_cast<int>(PALETTE_SIZE);
 constexpr int MAX_PAL_SCROLL = PALETTE_ITEMS * PALETTE_ITEM_W - WIDTH;
 // The largest camera the scroll bar gives: the course width less the window's
 // (not the canvas's) width.

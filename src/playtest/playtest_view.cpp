@@ -145,7 +145,7 @@ void PlaytestView::prepare_haze() {
     // than the wall, each replacing what lies under it: the widest and
     // faintest comes last. They all span the layer's full height, so one row
     // tells the whole layer.
-    const int wall_w = trunc_int(50 * ZOOM);
+    const int wall_w = trunc_int(END_WALL_W * ZOOM);
     Surface layer = Surface::create(wall_w + 40, 1);
     for (int i = 0; i < 20; ++i)
         layer.fill(PLAY_END_WALL.with_alpha(100 - i * 5), Rect{20 - i, 0, wall_w + 2 * i, 1});
@@ -221,9 +221,9 @@ void PlaytestView::draw_objects(Surface& screen, const PlaytestSim& sim) {
 void PlaytestView::draw_end_wall(Surface& screen, const PlaytestSim& sim) const {
     const double ex = wx_to_sx(sim, sim.world().end_wall_x);
     if (!(-100 < ex && ex < WIDTH + 100)) return;
-    const int top = trunc_int(wy_to_sy(-1000));
-    const int height = trunc_int(3000 * ZOOM);
-    screen.fill(PLAY_END_WALL, Rect{trunc_int(ex), top, trunc_int(50 * ZOOM), height});
+    const int top = trunc_int(wy_to_sy(END_WALL_TOP));
+    const int height = trunc_int(END_WALL_H * ZOOM);
+    screen.fill(PLAY_END_WALL, Rect{trunc_int(ex), top, trunc_int(END_WALL_W * ZOOM), height});
     // The haze layer stands 20 px left of the wall, its position truncated
     // on its own.
     const int haze_x = trunc_int(ex - 20);
