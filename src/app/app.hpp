@@ -10,7 +10,7 @@
 #include "app/scene.hpp"
 #include "content/player_modes.hpp"
 #include "content/sprites.hpp"
-#include "storage/paths.hpp"
+#include "storage/folders/paths.hpp"
 #include "media/platform.hpp"
 #include "media/surface.hpp"
 

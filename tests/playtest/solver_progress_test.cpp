@@ -6,7 +6,7 @@
 
 #include "playtest/solver/solve_report.hpp"
 #include "playtest/solver/solver.hpp"
-#include "storage/level_document.hpp"
+#include "storage/level/level_document.hpp"
 
 namespace {
 

@@ -22,7 +22,7 @@
 #include "playtest/sim/play_world.hpp"
 #include "playtest/solver/window_bands.hpp"
 #include "playtest/sim/playtest_sim.hpp"
-#include "storage/level_document.hpp"
+#include "storage/level/level_document.hpp"
 
 namespace {
 

@@ -4,8 +4,8 @@
 #include <string>
 
 #include "playtest/solver/route.hpp"
-#include "storage/level_ref.hpp"
-#include "storage/paths.hpp"
+#include "storage/folders/paths.hpp"
+#include "storage/level/level_ref.hpp"
 
 // Columns of the level in one strip.
 constexpr int ROUTE_STRIP_COLUMNS = 100;

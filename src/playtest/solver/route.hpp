@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "playtest/solver/solver.hpp"
-#include "storage/level_ref.hpp"
+#include "storage/level/level_ref.hpp"
 
 // A run of a level as a path to show: where the player went, where it
 // pressed and how much room each press had, where the searched runs died

@@ -10,7 +10,7 @@
 #include "playtest/sim/play_run.hpp"
 #include "playtest/sim/playtest_sim.hpp"
 #include "script/event_script.hpp"
-#include "storage/level_ref.hpp"
+#include "storage/level/level_ref.hpp"
 
 // How far a search has got: the frame it is about to search, the last it
 // may, and the runs it carries into the frame.
