@@ -185,12 +185,12 @@ void PlaytestSim::move_to_slice(const PlayWorld::Slice& from, const PlayWorld::S
 }
 
 // Left out of the key: px (the runs of a frame stand at the same place),
-// the angle (no step of a run going on reads it but the cube's turn, which
-// ends where it started), the death and completion and their timers (runs
-// going on have neither). The camera, the looks and the ceiling's place
-// before the frame play no part: every frame places the ceiling before the
-// step reads it. A new field of PlayerState changes its size: place it in
-// the key, or here among those left out, then count it below.
+// the angle, which turns the picture and decides nothing else, and the
+// death, the completion and their timers (the runs keyed are going on).
+// The camera, the looks and the ceiling's place before the frame play no
+// part: every frame places the ceiling before the step reads it. A new field
+// of PlayerState changes its size and fails the check: place it in the key
+// or among those left out here, then give the check its new size.
 #if defined(__GLIBCXX__) && defined(__x86_64__)
 static_assert(sizeof(PlayerState) == 168, "a field of PlayerState the state key has not placed");
 #endif
