@@ -10,17 +10,11 @@
 #include "menus/level_list.hpp"
 #include "menus/main_menu.hpp"
 #include "playtest/playtest.hpp"
-#include "storage/files/whole_file_read.hpp"
 #include "storage/level/level_load_save.hpp"
 #include "storage/level/level_document.hpp"
 #include "storage/level/open_level.hpp"
 
 std::shared_ptr<Scene> make_first_scene(App& app) { return std::make_shared<MainMenu>(app); }
-
-std::string why_level_cannot_open(const std::filesystem::path& path) {
-    if (!read_text_file(path)) return path.string() + ": cannot be read: " + why_unreadable(path);
-    return path.string() + ": is not a level file (it holds no JSON object)";
-}
 
 namespace {
 
@@ -40,7 +34,7 @@ bool is_new_file(const std::filesystem::path& path) {
 }  // namespace
 
 std::shared_ptr<Scene> open_level_file(App& app, const LevelToOpen& level) {
-    LevelDataRef data = load_level(level.path);
+    LevelDataRef data = level.document ? level.document : load_level(level.path);
     auto open = std::make_shared<OpenLevel>(level.path, data, app.res.paths.history);
     if (!level.playtest && data->file_state().state == LevelFileState::State::Missing && is_new_file(level.path)) {
         // A new level, as the level list's "+" makes one, named after its
@@ -51,7 +45,7 @@ std::shared_ptr<Scene> open_level_file(App& app, const LevelToOpen& level) {
         return app.screens->editor(app, open, LevelFileWrite::Done);
     }
     if (data->file_state().state != LevelFileState::State::Readable) {
-        const std::string why = why_level_cannot_open(level.path);
+        const std::string why = level.path.string() + ": " + data->file_state().problem;
         std::fprintf(stderr, "zandrilo: %s\n", why.c_str());
         return std::make_shared<MainMenu>(app, why);
     }
