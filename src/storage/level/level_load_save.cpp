@@ -59,9 +59,9 @@ std::string cannot_be_read(const std::filesystem::path& path) { return "cannot b
 
 LevelData make_default_level() {
     LevelData level;
-    level.set_member("name", "Unnamed");
+    level.set_member("name", std::string(UNNAMED_LEVEL_NAME));
     level.editable_objects();
-    level.set_member("settings", {{"speed", 1}, {"bg_color", {50, 50, 80}}});
+    level.set_member("settings", {{"speed", 1}, {"bg_color", rgb_of(LEVEL_DEFAULT_BACKGROUND)}});
     return level;
 }
 
@@ -123,10 +123,10 @@ LevelSummary read_level_summary(const std::filesystem::path& path) noexcept {
             if (text) {
                 if (auto summary = summarize_level_text(*text)) return std::move(*summary);
             }
-            return LevelSummary{"Unnamed", 0};
+            return LevelSummary{std::string(UNNAMED_LEVEL_NAME), 0};
         },
         // Out of memory: shown as the defaults are.
-        [] { return LevelSummary{"Unnamed", 0}; });
+        [] { return LevelSummary{std::string(UNNAMED_LEVEL_NAME), 0}; });
 }
 
 WriteResult save_level(const std::filesystem::path& path, LevelData& data,

@@ -22,7 +22,8 @@ void add_missing_level_members(LevelData& level) noexcept;
 LevelDataRef load_level(const std::filesystem::path& path) noexcept;
 
 // What the level list shows of the file at path, read without building its
-// document: "Unnamed" with no objects when load_level would give the defaults.
+// document: UNNAMED_LEVEL_NAME with no objects when load_level would give the
+// defaults.
 LevelSummary read_level_summary(const std::filesystem::path& path) noexcept;
 
 // Writes the whole document in the program's file form. The old file is
