@@ -12,6 +12,7 @@
 #include "fuzz_check.hpp"
 #include "fuzz_folder.hpp"
 #include "storage/level/level_load_save.hpp"
+#include "storage/level/levels_folder.hpp"
 
 namespace fs = std::filesystem;
 

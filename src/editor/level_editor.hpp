@@ -42,7 +42,9 @@ public:
     // The cell lookup agrees with the object list (for checkers and tests).
     bool lookup_consistent() const;
     bool invariants_hold() const override { return lookup_consistent(); }
-    std::string_view name() const override { return "editor"; }
+    // The screen's name in traces and the storm's checks.
+    static constexpr std::string_view NAME = "editor";
+    std::string_view name() const override { return NAME; }
     std::vector<SceneControl> controls() const override;
 
     // The level this editor works on, shared with the screens it opens.

@@ -12,9 +12,6 @@ using namespace level_settings_layout;
 
 namespace {
 
-constexpr std::array<int, 3> DEFAULT_BG{50, 50, 80};
-constexpr std::array<int, 3> DEFAULT_GROUND{60, 80, 140};
-
 // The names in the music folder that end in ".mp3" or ".ogg", case and all,
 // and that the play-test would play (a folder, a FIFO or a link to nothing
 // of such a name is not offered), in the order of their character codes;
@@ -48,8 +45,8 @@ LevelSettings::LevelSettings(App& app, OpenLevelRef level, std::shared_ptr<Scene
         if (stored.rgb) return ChosenColor{*stored.rgb, true};
         return ChosenColor{fallback, false};
     };
-    bg_color_ = read_color(LevelColour::Background, DEFAULT_BG);
-    ground_color_ = read_color(LevelColour::Ground, DEFAULT_GROUND);
+    bg_color_ = read_color(LevelColour::Background, rgb_of(LEVEL_DEFAULT_BACKGROUND));
+    ground_color_ = read_color(LevelColour::Ground, rgb_of(LEVEL_DEFAULT_GROUND));
     const StoredMusic music = stored_level_music(level_->document());
     if (music.name) {
         music_file_ = *music.name;

@@ -22,7 +22,9 @@ public:
     void draw(Surface& screen) override;
     // The editor underneath keeps what it must not lose.
     bool on_quit() override;
-    std::string_view name() const override { return "level-settings"; }
+    // The screen's name in traces and the storm's checks.
+    static constexpr std::string_view NAME = "level-settings";
+    std::string_view name() const override { return NAME; }
     std::vector<SceneControl> controls() const override;
 
 private:

@@ -47,8 +47,13 @@ constexpr Color DIVIDER{55, 55, 80};
 constexpr Color SWITCH_ON{100, 200, 100};
 constexpr Color SWITCH_OFF{100, 100, 100};
 
+// A level's colours while its settings name none: the background a new
+// level's file writes, and the ground, which the flat floor tile also takes.
+constexpr Color LEVEL_DEFAULT_BACKGROUND{50, 50, 80};
+constexpr Color LEVEL_DEFAULT_GROUND{60, 80, 140};
+
 // What stands in for a missing picture: translucent magenta, and a flat
 // floor tile in colour or in grey.
 constexpr Color PLACEHOLDER_COLOR{200, 50, 200, 180};
-constexpr Color FLOOR_FALLBACK_COLOR{60, 80, 140};
+constexpr Color FLOOR_FALLBACK_COLOR = LEVEL_DEFAULT_GROUND;
 constexpr Color FLOOR_FALLBACK_GRAY{160, 160, 160};

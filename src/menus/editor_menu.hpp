@@ -12,7 +12,9 @@ public:
 
     void handle_event(const Event& e) override;
     void draw(Surface& screen) override;
-    std::string_view name() const override { return "editor-menu"; }
+    // The screen's name in traces and the storm's checks.
+    static constexpr std::string_view NAME = "editor-menu";
+    std::string_view name() const override { return NAME; }
     std::vector<SceneControl> controls() const override;
 
     static Rect create_rect();

@@ -18,7 +18,9 @@ public:
 
     void handle_event(const Event& e) override;
     void draw(Surface& screen) override;
-    std::string_view name() const override { return "icons"; }
+    // The screen's name in traces and the storm's checks.
+    static constexpr std::string_view NAME = "icons";
+    std::string_view name() const override { return NAME; }
     std::vector<SceneControl> controls() const override;
 
 private:

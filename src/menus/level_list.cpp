@@ -13,6 +13,7 @@
 #include "menus/level_options.hpp"
 #include "storage/level/level_document.hpp"
 #include "storage/level/level_load_save.hpp"
+#include "storage/level/levels_folder.hpp"
 #include "text/bitmap_font.hpp"
 
 namespace {
@@ -60,16 +61,7 @@ std::string LevelEntry::name() const { return level_ ? level_name_text(level_->d
 std::vector<std::shared_ptr<LevelEntry>> LevelList::scan(const std::filesystem::path& levels_dir,
                                                          const std::filesystem::path& history) {
     std::vector<std::shared_ptr<LevelEntry>> entries;
-    std::error_code ec;
-    if (!std::filesystem::is_directory(levels_dir, ec)) return entries;
-    std::vector<std::string> names;
-    std::filesystem::directory_iterator it(levels_dir, ec), end;
-    for (; !ec && it != end; it.increment(ec)) names.push_back(it->path().filename().string());
-    // std::string compares bytes as unsigned values, which orders UTF-8 names
-    // by code point: upper case before lower case, level10 before level2.
-    std::sort(names.begin(), names.end());
-    for (const std::string& name : names) {
-        if (!name.ends_with(".json")) continue;
+    for (const std::string& name : level_file_names(levels_dir)) {
         const std::filesystem::path path = levels_dir / name;
         const std::optional<FileStamp> stamp = file_stamp(path);
         entries.push_back(std::make_shared<LevelEntry>(path, name, read_level_summary(path), stamp, history));

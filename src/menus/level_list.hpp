@@ -63,7 +63,9 @@ public:
     void handle_event(const Event& e) override;
     void update() override;
     void draw(Surface& screen) override;
-    std::string_view name() const override { return "level-list"; }
+    // The screen's name in traces and the storm's checks.
+    static constexpr std::string_view NAME = "level-list";
+    std::string_view name() const override { return NAME; }
     std::vector<SceneControl> controls() const override;
 
     // Every name in levels_dir that ends in ".json", sorted by character

@@ -139,7 +139,7 @@ void LevelOptions::draw(Surface& screen) {
     const bool editing = name_.editing();
     draw_panel(screen, box, editing ? NAME_FIELD_EDITING_FILL : NAME_FIELD_FILL, editing ? ACCENT : FIELD_OUTLINE, 2, 8);
     const std::string shown = name_.shown();
-    font.draw_text(screen, shown.empty() ? "Unnamed" : shown, 24, name_.text().empty() ? DIM : WHITE, box.x + 12,
+    font.draw_text(screen, shown.empty() ? std::string(UNNAMED_LEVEL_NAME) : shown, 24, name_.text().empty() ? DIM : WHITE, box.x + 12,
                    box.centery(), Anchor::MidLeft);
     font.draw_text(screen, "Level name (click to edit)", 13, DIM, box.x, box.y - 18, Anchor::MidLeft);
     if (level_gone_) {

@@ -20,7 +20,9 @@ public:
     void handle_event(const Event& e) override;
     void update() override;
     void draw(Surface& screen) override;
-    std::string_view name() const override { return "title"; }
+    // The screen's name in traces and the storm's checks.
+    static constexpr std::string_view NAME = "title";
+    std::string_view name() const override { return NAME; }
     std::vector<SceneControl> controls() const override;
 
     // The buttons' rectangles: where they take clicks and, unscaled, where they are drawn.

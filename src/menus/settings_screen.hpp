@@ -15,7 +15,9 @@ public:
     void update() override;
     void draw(Surface& screen) override;
     bool on_quit() override;
-    std::string_view name() const override { return "settings"; }
+    // The screen's name in traces and the storm's checks.
+    static constexpr std::string_view NAME = "settings";
+    std::string_view name() const override { return NAME; }
     std::vector<SceneControl> controls() const override;
 
     // Where the panel and its controls are.

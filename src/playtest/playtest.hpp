@@ -20,7 +20,9 @@ public:
     void draw(Surface& screen) override;
     // The editor it returns to keeps its unsaved work.
     bool on_quit() override;
-    std::string_view name() const override { return "playtest"; }
+    // The screen's name in traces and the storm's checks.
+    static constexpr std::string_view NAME = "playtest";
+    std::string_view name() const override { return NAME; }
 
     // Plays on from the moment of a run of this level, with the jump control
     // up, and restarts there after every death.

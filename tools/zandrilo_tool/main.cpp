@@ -8,51 +8,51 @@
 
 namespace {
 
-const char* USAGE =
-    "usage: zandrilo-tool COMMAND [ARGS...]\n"
-    "\n"
-    "commands:\n"
-    "  fmt FILE...          rewrite level files in the program's own form (or\n"
-    "                       with --check, say which are not)\n"
-    "  check FILE...        report problems a level designer would want to know of\n"
-    "  sim LEVEL [...]      play a level headless and print every frame's state\n"
-    "  solve LEVEL [...]    find a run that completes a level, or where every run ends\n"
-    "  bench-play LEVEL [...]  time play-test frames against a full-screen blend\n"
-    "  bench-list DIR [...] time opening and scrolling the level list on a folder\n"
-    "  bench-editor LEVEL [...]  time level-editor frames against a full-screen blend\n"
-    "  bench-save LEVEL [...]  time opening a level in the editor and saving it\n"
-    "  bench-present [...]  time showing the picture in a window of another size\n"
-    "  drive SCRIPT [...]   run the whole program headless from a script of events\n"
-    "  monkey --seed S --events N [...]  random input storms, checked every frame\n"
-    "  history LEVEL [...]  list a level's earlier versions, or put one back\n"
-    "\n"
-    "Reports go to standard output; errors go to standard error, with the reason.\n"
-    "On a terminal, long work (solve, check --solve, the benchmarks, monkey)\n"
-    "shows one updating line of progress on standard error, and nothing when\n"
-    "standard error is a file or a pipe.\n"
-    "\n"
-    "'zandrilo-tool COMMAND --help' explains a command; 'zandrilo-tool --version'\n"
-    "prints the version.\n";
-
+// Each command with its lines in the help, in the help's order: the help and
+// the dispatch read this one table, and the bash completion's test holds the
+// completion to the help.
 struct ToolCommand {
     const char* name;
     int (*run)(const std::vector<std::string>& args);
+    const char* help;
 };
 
 const ToolCommand COMMANDS[] = {
-    {"fmt", cmd_fmt},
-    {"check", cmd_check},
-    {"sim", cmd_sim},
-    {"solve", cmd_solve},
-    {"bench-play", cmd_bench_play},
-    {"bench-list", cmd_bench_list},
-    {"bench-editor", cmd_bench_editor},
-    {"bench-save", cmd_bench_save},
-    {"bench-present", cmd_bench_present},
-    {"drive", cmd_drive},
-    {"monkey", cmd_monkey},
-    {"history", cmd_history},
+    {"fmt", cmd_fmt,
+     "  fmt FILE...          rewrite level files in the program's own form (or\n"
+     "                       with --check, say which are not)\n"},
+    {"check", cmd_check, "  check FILE...        report problems a level designer would want to know of\n"},
+    {"sim", cmd_sim, "  sim LEVEL [...]      play a level headless and print every frame's state\n"},
+    {"solve", cmd_solve, "  solve LEVEL [...]    find a run that completes a level, or where every run ends\n"},
+    {"bench-play", cmd_bench_play, "  bench-play LEVEL [...]  time play-test frames against a full-screen blend\n"},
+    {"bench-list", cmd_bench_list, "  bench-list DIR [...] time opening and scrolling the level list on a folder\n"},
+    {"bench-editor", cmd_bench_editor,
+     "  bench-editor LEVEL [...]  time level-editor frames against a full-screen blend\n"},
+    {"bench-save", cmd_bench_save, "  bench-save LEVEL [...]  time opening a level in the editor and saving it\n"},
+    {"bench-present", cmd_bench_present,
+     "  bench-present [...]  time showing the picture in a window of another size\n"},
+    {"drive", cmd_drive, "  drive SCRIPT [...]   run the whole program headless from a script of events\n"},
+    {"monkey", cmd_monkey, "  monkey --seed S --events N [...]  random input storms, checked every frame\n"},
+    {"history", cmd_history, "  history LEVEL [...]  list a level's earlier versions, or put one back\n"},
 };
+
+std::string usage() {
+    std::string text =
+        "usage: zandrilo-tool COMMAND [ARGS...]\n"
+        "\n"
+        "commands:\n";
+    for (const ToolCommand& c : COMMANDS) text += c.help;
+    text +=
+        "\n"
+        "Reports go to standard output; errors go to standard error, with the reason.\n"
+        "On a terminal, long work (solve, check --solve, the benchmarks, monkey)\n"
+        "shows one updating line of progress on standard error, and nothing when\n"
+        "standard error is a file or a pipe.\n"
+        "\n"
+        "'zandrilo-tool COMMAND --help' explains a command; 'zandrilo-tool --version'\n"
+        "prints the version.\n";
+    return text;
+}
 
 }  // namespace
 
@@ -64,7 +64,7 @@ int main(int argc, char** argv) {
     std::string command = argv[1];
     std::vector<std::string> args(argv + 2, argv + argc);
     if (command == "--help" || command == "-h" || command == "help") {
-        std::fputs(USAGE, stdout);
+        std::fputs(usage().c_str(), stdout);
         return 0;
     }
     if (command == "--version") {

@@ -5,6 +5,10 @@
 #include <iterator>
 #include <system_error>
 
+#include "editor/level_editor.hpp"
+#include "menus/editor_menu.hpp"
+#include "menus/level_list.hpp"
+#include "menus/main_menu.hpp"
 #include "storage/json/json_value_text.hpp"
 
 namespace fs = std::filesystem;
@@ -64,7 +68,7 @@ StormChecks::StormChecks(fs::path base) : base_(std::move(base)), files_(files_i
 }
 
 void StormChecks::note_input(std::string_view screen, const std::vector<ScriptStep>& steps) {
-    if (screen != "editor") return;
+    if (screen != LevelEditor::NAME) return;
     for (const ScriptStep& st : steps)
         if (st.kind == ScriptStep::Kind::Event &&
             (st.event.type == EventType::MouseDown || st.event.type == EventType::KeyDown ||
@@ -136,6 +140,6 @@ std::optional<std::string> StormChecks::after_frame(const Scene* now, bool was_o
     }
     files_ = std::move(files);
     const std::string_view screen = now->name();
-    if (screen == "level-list" || screen == "editor-menu" || screen == "title") erasing_ = false;
+    if (screen == LevelList::NAME || screen == EditorMenu::NAME || screen == MainMenu::NAME) erasing_ = false;
     return std::nullopt;
 }

@@ -1,7 +1,9 @@
 #include "monkey_input.hpp"
 
+#include "playtest/playtest.hpp"
+
 std::vector<ScriptStep> RandomInput::frame_steps(const Scene& s) {
-    const bool playtest = s.name() == "playtest";
+    const bool playtest = s.name() == Playtest::NAME;
     std::vector<ScriptStep> steps;
     int n = pick(0, 3);
     for (int i = 0; i < n; ++i) add_one(steps, s, playtest);

@@ -5,6 +5,7 @@
 #include <random>
 #include <system_error>
 
+#include "menus/level_options.hpp"
 #include "monkey_checks.hpp"
 #include "program/headless_program.hpp"
 
@@ -92,7 +93,7 @@ std::optional<StormFailure> Storm::play(long long frames, StepsOf steps_of, Stor
             std::fflush(journal);
         }
         checks.note_input(screen, steps);
-        const bool was_options = screen == "level-options";
+        const bool was_options = screen == LevelOptions::NAME;
         const bool still_running = program->frame(steps);
         // The screen before the frame may be gone now: only what was learnt
         // of it before the frame is used. The files a close wrote are

@@ -135,13 +135,13 @@ ObjectList& LevelData::editable_objects() {
 std::string level_name_text(const nlohmann::ordered_json* name) noexcept {
     return guarded(
         [&]() -> std::string {
-            if (!name) return "Unnamed";
+            if (!name) return std::string(UNNAMED_LEVEL_NAME);
             if (name->is_string()) return name->get<std::string>();
             // A hand-edited name of another type shows as its JSON text; bytes
             // that are not UTF-8 become the replacement character rather than throw.
             return name->dump(-1, ' ', false, Json::error_handler_t::replace);
         },
-        [] { return std::string("Unnamed"); });
+        [] { return std::string(UNNAMED_LEVEL_NAME); });
 }
 
 std::string level_name_text(const LevelData& level) noexcept { return level_name_text(level.member("name")); }

@@ -10,6 +10,7 @@
 
 #include <nlohmann/json_fwd.hpp>
 
+#include "media/color.hpp"
 #include "storage/files/file_stamp.hpp"
 #include "storage/level/object_list.hpp"
 
@@ -98,8 +99,12 @@ private:
     LevelFileState file_;
 };
 
-// The level's name as text: a string as it stands; a missing name "Unnamed";
-// any other JSON value as its compact JSON text.
+// What a level without a name is called: the name a new level's file
+// writes, and what the screens show for a missing or empty name.
+inline constexpr std::string_view UNNAMED_LEVEL_NAME = "Unnamed";
+
+// The level's name as text: a string as it stands; a missing name
+// UNNAMED_LEVEL_NAME; any other JSON value as its compact JSON text.
 std::string level_name_text(const LevelData& level) noexcept;
 std::string level_name_text(const nlohmann::ordered_json* name) noexcept;
 
@@ -109,6 +114,8 @@ void set_level_name(LevelData& level, const std::string& name) noexcept;
 // The two colours the level settings screen chooses, as "settings" holds them.
 enum class LevelColour { Background, Ground };
 using Rgb = std::array<int, 3>;
+// The colour as "settings" stores it.
+constexpr Rgb rgb_of(Color c) { return Rgb{c.r, c.g, c.b}; }
 struct StoredColour {
     bool present = false;      // "settings" is an object that holds the member
     std::optional<Rgb> rgb;    // three whole numbers from 0 to 255

@@ -22,7 +22,8 @@ void add_missing_level_members(LevelData& level) noexcept;
 LevelDataRef load_level(const std::filesystem::path& path) noexcept;
 
 // What the level list shows of the file at path, read without building its
-// document: "Unnamed" with no objects when load_level would give the defaults.
+// document: UNNAMED_LEVEL_NAME with no objects when load_level would give the
+// defaults.
 LevelSummary read_level_summary(const std::filesystem::path& path) noexcept;
 
 // Writes the whole document in the program's file form. The old file is
@@ -61,12 +62,3 @@ WriteResult create_level(const std::filesystem::path& path, LevelData& data) noe
 // is the copy's; it fails when the copy could be written nowhere.
 WriteResult write_recovered_copy(const std::filesystem::path& path, const LevelData& data,
                                  const std::filesystem::path& fallback_dir) noexcept;
-
-// The file for a new level: one more than the largest number among the
-// "level<N>.json" names in levels_dir; level1.json when there is none or the
-// folder is missing. Creates nothing.
-std::filesystem::path next_level_path(const std::filesystem::path& levels_dir) noexcept;
-
-// Creates the levels folder when it is missing, so that making a new level
-// always works; call it before saving a new level. True when the folder exists.
-bool ensure_levels_dir(const std::filesystem::path& levels_dir) noexcept;

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "storage/level/level_load_save.hpp"
+#include "storage/level/levels_folder.hpp"
 #include "support/temp_dir.hpp"
 
 namespace fs = std::filesystem;
