@@ -27,15 +27,22 @@ import subprocess
 import sys
 import tempfile
 
-KINDS = ["block", "spike", "shortspike", "yelloworb", "yellowpad", "pinkorb", "pinkpad",
-         "gravityorb", "gravityorb1", "shipportal", "cubeportal", "ballportal", "waveportal",
-         "gridblock1", "gridblock2", "gridblock3", "gridblock4", "gridblock5", "gridblock6",
-         "gridblock7"]
-PORTALS = ["shipportal", "cubeportal", "ballportal", "waveportal"]
 ENV = dict(os.environ, SDL_VIDEODRIVER="dummy", SDL_AUDIODRIVER="dummy")
 
 
 REPO = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+
+
+def palette_ids():
+    """The object ids in palette order, from the art generator's rows (which
+    the program's tests check against its own palette). Read as text: the
+    generator's modules want its drawing libraries."""
+    with open(os.path.join(REPO, "tools", "assetgen", "zgen", "catalogue.py")) as f:
+        return re.findall(r'^    \("([a-z0-9]+)", "', f.read(), re.M)
+
+
+KINDS = palette_ids()
+PORTALS = [kind for kind in KINDS if kind.endswith("portal")]
 
 
 def run(args, out_file=None, work=None):

@@ -1,4 +1,8 @@
+#include <fstream>
+#include <iterator>
+#include <regex>
 #include <set>
+#include <vector>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -88,6 +92,25 @@ TEST(Palette, AnUnknownIdHasNoRowAndNoCategory) {
         EXPECT_EQ(find_palette_item(id), nullptr) << id;
         EXPECT_TRUE(categories_of(id).empty()) << id;
     }
+}
+
+// The art generator draws every palette picture from its own list of rows,
+// and scripts read the ids from there: a row added, renamed or reordered on
+// one side only would draw a picture nobody loads or leave one undrawn.
+TEST(Palette, TheArtGeneratorListsTheSameRowsInTheSameOrder) {
+    std::ifstream in(std::string(ZANDRILO_SOURCE_DIR_PATH) + "/tools/assetgen/zgen/catalogue.py");
+    ASSERT_TRUE(in) << "the generator's catalogue is missing";
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::smatch prefix;
+    ASSERT_TRUE(std::regex_search(text, prefix, std::regex(R"re(\nEG = "([^"]*)")re")));
+    const std::regex row(R"re(\("([^"]+)", "([^"]+)", EG \+ "([^"]+)")re");
+    std::vector<std::string> rows;
+    for (auto it = std::sregex_iterator(text.begin(), text.end(), row); it != std::sregex_iterator(); ++it)
+        rows.push_back((*it)[1].str() + " | " + (*it)[2].str() + " | " + prefix[1].str() + (*it)[3].str());
+    std::vector<std::string> palette;
+    for (const PaletteItem& item : PALETTE)
+        palette.push_back(std::string(item.id) + " | " + std::string(item.label) + " | " + joined_path(item));
+    EXPECT_EQ(rows, palette);
 }
 
 struct IconRow {

@@ -3,7 +3,9 @@ from . import icons, menu, objects
 
 EG = "sprites/editorandgame/"
 
-# (id, label, path under assets/, drawing function)
+# (id, label, path under assets/, drawing function), one row an object, in
+# the program's own palette order: the program's tests check these rows
+# against its palette, and scripts read the ids from here.
 PALETTE_ITEMS = [
     ("block", "Block", EG + "blocks/block.png", objects.block),
     ("spike", "Spike", EG + "hazards/spike.png", objects.spike),
@@ -18,9 +20,13 @@ PALETTE_ITEMS = [
     ("cubeportal", "Cube Portal", EG + "gamemodes/portals/cubeportal.png", lambda: objects.portal("cube")),
     ("ballportal", "Ball Portal", EG + "gamemodes/portals/ballportal.png", lambda: objects.portal("ball")),
     ("waveportal", "Wave Portal", EG + "gamemodes/portals/waveportal.png", lambda: objects.portal("wave")),
-] + [
-    ("gridblock%d" % n, "Grid %d" % n, EG + "blocks/gridblock (%d).png" % n, (lambda k: lambda: objects.gridblock(k))(n))
-    for n in range(1, 8)
+    ("gridblock1", "Grid 1", EG + "blocks/gridblock (1).png", lambda: objects.gridblock(1)),
+    ("gridblock2", "Grid 2", EG + "blocks/gridblock (2).png", lambda: objects.gridblock(2)),
+    ("gridblock3", "Grid 3", EG + "blocks/gridblock (3).png", lambda: objects.gridblock(3)),
+    ("gridblock4", "Grid 4", EG + "blocks/gridblock (4).png", lambda: objects.gridblock(4)),
+    ("gridblock5", "Grid 5", EG + "blocks/gridblock (5).png", lambda: objects.gridblock(5)),
+    ("gridblock6", "Grid 6", EG + "blocks/gridblock (6).png", lambda: objects.gridblock(6)),
+    ("gridblock7", "Grid 7", EG + "blocks/gridblock (7).png", lambda: objects.gridblock(7)),
 ]
 
 PALETTE = [(i, label, path) for i, label, path, _ in PALETTE_ITEMS]
