@@ -191,6 +191,7 @@ void LevelEditor::handle_name_event(const Event& e) {
 }
 
 void LevelEditor::key_down(const Event& e) {
+    if (view_key(e)) return;
     if (e.key == keys::ESCAPE) {
         if (leave_unsaved_ && status_left_ > 0) {
             leave_to_level_list();
@@ -217,6 +218,11 @@ void LevelEditor::key_down(const Event& e) {
 
 void LevelEditor::wheel(int wheel_y) {
     const Point p = app_.res.platform.pointer();
+    if (app_.res.platform.modifiers().ctrl) {
+        // Toward the user shows more of the level; the pointer's column stays.
+        zoom_by(wheel_y < 0 ? 1 : wheel_y > 0 ? -1 : 0, p.x);
+        return;
+    }
     if (editor_tab_ == EditorTab::Build && pal_panel_rect().collidepoint(p)) {
         pal_scroll_ = wheel_scrolled(pal_scroll_, wheel_y, 20, MAX_PAL_SCROLL);
     } else {
@@ -293,13 +299,14 @@ void LevelEditor::button_up(const Event& e) {
 void LevelEditor::motion(const Event& e) {
     const Point p{e.x, e.y};
     if (dragging_cam_) {
-        camera_x_ = pan_camera(cam_start_x_, static_cast<int>(std::clamp<long long>(
-                                                 static_cast<long long>(p.x) - drag_start_.x, -MAX_CAMERA_X,
-                                                 MAX_CAMERA_X)));
+        // A screen pixel is CELL / cell_px world pixels when zoomed out.
+        const long long dx = (static_cast<long long>(p.x) - drag_start_.x) * (CELL / cell_px());
+        camera_x_ = pan_camera(cam_start_x_, static_cast<int>(std::clamp<long long>(dx, -MAX_CAMERA_X,
+                                                                                    MAX_CAMERA_X)));
     } else if (dragging_scroll_) {
         const long long dx = static_cast<long long>(p.x) - scroll_drag_start_.x;
-        camera_x_ = scroll_drag_camera(scroll_cam_start_, static_cast<int>(std::clamp<long long>(dx, -WIDTH * 100LL,
-                                                                                                 WIDTH * 100LL)));
+        set_camera(scroll_drag_camera(scroll_cam_start_, static_cast<int>(std::clamp<long long>(dx, -WIDTH * 100LL,
+                                                                                                  WIDTH * 100LL))));
     } else if (editor_tab_ == EditorTab::Build) {
         // Only the cells under reported positions: nothing is filled in
         // between two positions of a fast movement.
@@ -313,7 +320,11 @@ void LevelEditor::motion(const Event& e) {
 std::optional<Cell> LevelEditor::cell_under(Point p) const {
     if (!canvas_rect().collidepoint(p)) return std::nullopt;
     const Point w = screen_to_world(p);
-    return world_to_grid(w.x, w.y);
+    const Cell cell = world_to_grid(w.x, w.y);
+    // Zoomed out, the canvas reaches below the floor's row; a click there
+    // touches nothing, as no click reaches those rows at full size.
+    if (cell.gy > FLOOR_GY) return std::nullopt;
+    return cell;
 }
 
 void LevelEditor::place_or_erase(Point p) {

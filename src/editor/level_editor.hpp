@@ -46,6 +46,7 @@ public:
 
     // What the tests read.
     int camera_x() const { return camera_x_; }
+    int cell_px() const { return editor_layout::ZOOM_CELL_PX[zoom_]; }
     int pal_scroll() const { return pal_scroll_; }
     bool eraser() const { return eraser_; }
     EditorTab editor_tab() const { return editor_tab_; }
@@ -83,6 +84,13 @@ private:
     void button_up(const Event& e);
     void motion(const Event& e);
 
+    // The view: zoom about a screen x, and the level's two ends (editor_view.cpp).
+    bool view_key(const Event& e);
+    void zoom_to(int zoom, int pivot_sx);
+    void zoom_by(int steps, int pivot_sx);
+    void jump_to_end();
+    void set_camera(int camera_x);
+
     void place_or_erase(Point p);
     void edit_select(Point p);
     void edit_drag(Point p);
@@ -91,8 +99,8 @@ private:
     std::optional<Cell> cell_under(Point p) const;
 
     Rect pal_item_rect(int i) const { return editor_layout::pal_item_rect(i, pal_scroll_); }
-    Point world_to_screen(Point w) const { return editor_layout::world_to_screen(w, camera_x_); }
-    Point screen_to_world(Point s) const { return editor_layout::screen_to_world(s, camera_x_); }
+    Point world_to_screen(Point w) const { return editor_layout::world_to_screen(w, camera_x_, cell_px()); }
+    Point screen_to_world(Point s) const { return editor_layout::screen_to_world(s, camera_x_, cell_px()); }
     Rect scrollbar_thumb_rect() const { return editor_layout::scrollbar_thumb_rect(camera_x_); }
 
     // Drawing, layer by layer (editor_draw.cpp).
@@ -116,6 +124,18 @@ private:
     ObjectLookup lookup_;
 
     int camera_x_ = 0;
+    int zoom_ = 0;  // index into ZOOM_CELL_PX
+    // Each zoom remembers the view it left, so that zooming back at the same
+    // place, with the view untouched meanwhile, returns to it exactly even
+    // where the camera had to stop at the course's start.
+    struct ZoomReturn {
+        int zoom = 0;
+        int camera_x = 0;
+        int pivot_sx = 0;
+        int camera_after = 0;
+        int zoom_after = 0;
+    };
+    std::vector<ZoomReturn> zoom_returns_;
     bool dragging_cam_ = false;
     Point drag_start_{};
     int cam_start_x_ = 0;

@@ -20,6 +20,8 @@ static_assert(keys::ESCAPE == SDLK_ESCAPE && keys::SPACE == SDLK_SPACE && keys::
 static_assert(keys::BACKSPACE == SDLK_BACKSPACE && keys::TAB == SDLK_TAB && keys::DELETE == SDLK_DELETE);
 static_assert(keys::UP == SDLK_UP && keys::DOWN == SDLK_DOWN && keys::LEFT == SDLK_LEFT && keys::RIGHT == SDLK_RIGHT);
 static_assert(keys::KP_ENTER == SDLK_KP_ENTER && keys::HOME == SDLK_HOME && keys::END == SDLK_END);
+static_assert(keys::F1 == SDLK_F1 && keys::KP_MINUS == SDLK_KP_MINUS && keys::KP_PLUS == SDLK_KP_PLUS &&
+              keys::KP_0 == SDLK_KP_0);
 
 MediaSystem::MediaSystem() {
     // Presenting through software GL costs about 30 times more than a plain
