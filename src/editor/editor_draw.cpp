@@ -68,6 +68,7 @@ void LevelEditor::draw(Surface& screen) {
     draw_bottom_panel(screen, pointer);
     draw_top_bar(screen, pointer);
     draw_status(screen);
+    help_.draw(screen, app_.res.system_font);
 }
 
 void LevelEditor::draw_grid(Surface& screen) const {

@@ -165,6 +165,7 @@ void LevelEditor::handle_event(const Event& e) {
         handle_name_event(e);
         return;
     }
+    if (help_.handle(e)) return;
     switch (e.type) {
     case EventType::KeyDown: key_down(e); break;
     case EventType::MouseWheel: wheel(e.wheel_y); break;

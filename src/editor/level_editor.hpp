@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "app/help_overlay.hpp"
 #include "app/app.hpp"
 #include "app/text_field.hpp"
 #include "editor/editor_layout.hpp"
@@ -167,4 +168,5 @@ private:
 
     EditorPictures pics_;
     std::vector<std::size_t> visible_;  // reused by every frame
+    HelpOverlay help_{"editor"};  // F1
 };

@@ -65,6 +65,7 @@ LevelSettings::LevelSettings(App& app, std::filesystem::path path, LevelDataRef 
 }
 
 void LevelSettings::handle_event(const Event& e) {
+    if (help_.handle(e)) return;
     switch (e.type) {
     case EventType::KeyDown:
         key_down(e.key);

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "app/help_overlay.hpp"
 #include "app/app.hpp"
 #include "app/menu_backdrop.hpp"
 #include "storage/level_document.hpp"
@@ -76,4 +77,5 @@ private:
     int scroll_ = 0;
     // Set by a Save whose file could not be written; the screen stays.
     bool save_failed_ = false;
+    HelpOverlay help_{"level-settings"};  // F1
 };

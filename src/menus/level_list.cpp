@@ -119,6 +119,7 @@ void LevelList::create_new_level() {
 }
 
 void LevelList::handle_event(const Event& e) {
+    if (help_.handle(e)) return;
     if (e.type == EventType::KeyDown) {
         if (e.key == keys::ESCAPE) app_.scene = std::make_shared<EditorMenu>(app_);
     } else if (e.type == EventType::MouseWheel) {
@@ -175,6 +176,7 @@ void LevelList::draw(Surface& screen) {
     const Rect nr = new_rect();
     btn_new_.draw(screen, nr, nr.collidepoint(app_.res.platform.pointer()));
     blit_anchored(screen, back_, WIDTH / 2, 690, Anchor::Center);
+    help_.draw(screen, app_.res.system_font);
 }
 
 std::vector<SceneControl> LevelList::controls() const {

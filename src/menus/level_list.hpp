@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "app/help_overlay.hpp"
 #include "app/app.hpp"
 #include "app/menu_backdrop.hpp"
 #include "app/widgets.hpp"
@@ -95,4 +96,5 @@ private:
     Surface arrow_hovered_;
     int scroll_ = 0;
     int hovered_ = -1;
+    HelpOverlay help_{"level-list"};  // F1
 };
