@@ -8,6 +8,8 @@ constexpr ControlRow LEVEL_LIST[] = {
     {"Left button on a level", "opens its options: its name, **Edit** and **Delete**"},
     {"The button at the top right", "makes a new level and opens it in the editor"},
     {"Wheel", "scrolls the list"},
+    {"**Ctrl+H**", "lists the deleted levels; the one chosen comes back under its name, or a free one",
+     " when another level has its name now"},
     {"**F1**", "shows or hides the list of this screen's controls"},
     {"**Escape**", "goes back to the editor menu"},
 };
@@ -16,7 +18,7 @@ constexpr ControlRow LEVEL_OPTIONS[] = {
     {"Left button on the name", "renames the level: type, **Backspace** deletes, **Return** or **Escape** ends and saves",
      "; a click elsewhere in the panel ends without saving the name"},
     {"**Edit**", "saves the name and opens the level in the editor"},
-    {"**Delete**, then **Delete** again", "deletes the level"},
+    {"**Delete**, then **Delete** again", "deletes the level; **Ctrl+H** on the level list restores it"},
     {"A click outside the panel", "goes back to the level list; a name not yet saved is dropped"},
     {"**F1**", "shows or hides the list of this screen's controls, once the name is not being typed"},
     {"**Escape**", "goes back to the level list"},
@@ -54,6 +56,8 @@ constexpr ControlRow EDITOR[] = {
      "; when nothing changed in the editor but the file was edited outside (by hand, by `zandrilo-tool history "
      "--restore`), it takes the file as it is and plays that, writing nothing"},
     {"The gear beside the play button", "opens the level settings"},
+    {"**Ctrl+H**", "lists the level's earlier versions, newest first; the one chosen becomes the level",
+     ", and the next save writes it (what the file held is kept as a version, as every save keeps it)"},
     {"**F1**", "shows or hides the list of this screen's controls; **Escape** hides it too"},
     {"**Escape**", "saves and goes back to the level list",
      "; when the save fails the editor stays and says so, and a second **Escape** within two seconds leaves "

@@ -69,6 +69,7 @@ void LevelEditor::draw(Surface& screen) {
     draw_top_bar(screen, pointer);
     draw_status(screen);
     help_.draw(screen, app_.res.system_font);
+    versions_.draw(screen, app_.res.system_font, pointer);
 }
 
 void LevelEditor::draw_grid(Surface& screen) const {

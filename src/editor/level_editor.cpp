@@ -165,7 +165,7 @@ void LevelEditor::handle_event(const Event& e) {
         handle_name_event(e);
         return;
     }
-    if (help_.handle(e)) return;
+    if (versions_event(e) || help_.handle(e)) return;
     switch (e.type) {
     case EventType::KeyDown: key_down(e); break;
     case EventType::MouseWheel: wheel(e.wheel_y); break;
@@ -193,6 +193,10 @@ void LevelEditor::handle_name_event(const Event& e) {
 
 void LevelEditor::key_down(const Event& e) {
     if (view_key(e)) return;
+    if (e.key == 'h' && app_.res.platform.modifiers().ctrl) {
+        open_versions();
+        return;
+    }
     if (e.key == keys::ESCAPE) {
         if (leave_unsaved_ && status_left_ > 0) {
             leave_to_level_list();

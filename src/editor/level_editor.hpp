@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "app/choice_list.hpp"
 #include "app/help_overlay.hpp"
 #include "app/app.hpp"
 #include "app/text_field.hpp"
@@ -13,6 +14,7 @@
 #include "editor/editor_pictures.hpp"
 #include "editor/object_lookup.hpp"
 #include "storage/level_document.hpp"
+#include "storage/level_history.hpp"
 #include "storage/level_ref.hpp"
 
 // The grid editor of one level document, shared with the screen that opened
@@ -84,6 +86,11 @@ private:
     void left_down(Point p);
     void button_up(const Event& e);
     void motion(const Event& e);
+
+    // Earlier versions of the level, kept in the history (versions_list.cpp).
+    void open_versions();
+    bool versions_event(const Event& e);
+    void load_version(const LevelVersion& version);
 
     // The view: zoom about a screen x, and the level's two ends (editor_view.cpp).
     bool view_key(const Event& e);
@@ -169,4 +176,6 @@ private:
     EditorPictures pics_;
     std::vector<std::size_t> visible_;  // reused by every frame
     HelpOverlay help_{"editor"};  // F1
+    ChoiceList versions_;         // Ctrl+H
+    std::vector<LevelVersion> versions_shown_;  // newest first, as listed
 };

@@ -162,9 +162,11 @@ void LevelOptions::draw(Surface& screen) {
 
     const Rect del = delete_btn_rect();
     btn_delete_.draw(screen, del, del.collidepoint(mouse));
-    if (confirm_delete_)
+    if (confirm_delete_) {
         font.draw_text(screen, "Click again to confirm!", 14, RED, del.centerx(), del.bottom() + 14);
-    else
+        draw_text_sys(app_.res.system_font, screen, "It can be restored: Ctrl+H on the level list", 11, DIM,
+                      del.centerx(), del.bottom() + 32);
+    } else
         font.draw_text(screen, "Delete", 16, DIM, del.centerx(), del.bottom() + 14);
 
     font.draw_text(screen, "Click outside to cancel", 14, DIM, panel.centerx(), panel.bottom() + 20);
