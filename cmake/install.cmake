@@ -12,7 +12,7 @@ set_source_files_properties(${CMAKE_BINARY_DIR}/generated/version.cpp TARGET_DIR
   PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
 
 # An installed program finds its data from the folder of its executable, at a
-# fixed relative place (INSTALLED_DATA_FROM_BIN in storage/program_folders.hpp).
+# fixed relative place (INSTALLED_DATA_FROM_BIN in storage/folders/program_folders.hpp).
 # Not share/zandrilo: with the prefix ~/.local that is the very folder where
 # the installed program keeps the user's own levels and settings, and every
 # install would write into it.

@@ -19,7 +19,7 @@
 #include "fuzz_check.hpp"
 #include "program/command_line.hpp"
 #include "script/event_script.hpp"
-#include "storage/object_list.hpp"
+#include "storage/level/object_list.hpp"
 
 namespace {
 

@@ -18,9 +18,9 @@
 
 #include "fuzz_check.hpp"
 #include "fuzz_folder.hpp"
-#include "storage/file_io.hpp"
-#include "storage/history_folder.hpp"
-#include "storage/level_history.hpp"
+#include "storage/files/whole_file_read.hpp"
+#include "storage/history/history_folder.hpp"
+#include "storage/history/level_history.hpp"
 
 namespace fs = std::filesystem;
 

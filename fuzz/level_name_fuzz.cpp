@@ -11,7 +11,7 @@
 
 #include "fuzz_check.hpp"
 #include "fuzz_folder.hpp"
-#include "storage/level_file.hpp"
+#include "storage/level/level_load_save.hpp"
 
 namespace fs = std::filesystem;
 

@@ -12,9 +12,9 @@
 
 #include "fuzz_check.hpp"
 #include "level_reference.hpp"
-#include "storage/level_document.hpp"
-#include "storage/level_file.hpp"
-#include "storage/level_text.hpp"
+#include "storage/level/level_document.hpp"
+#include "storage/level/level_load_save.hpp"
+#include "storage/level/level_codec.hpp"
 
 namespace {
 

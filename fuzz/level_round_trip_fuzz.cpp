@@ -11,9 +11,9 @@
 
 #include "fuzz_check.hpp"
 #include "level_reference.hpp"
-#include "storage/json_text.hpp"
-#include "storage/level_file.hpp"
-#include "storage/level_text.hpp"
+#include "storage/json/json_value_text.hpp"
+#include "storage/level/level_load_save.hpp"
+#include "storage/level/level_codec.hpp"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string text(reinterpret_cast<const char*>(data), size);

@@ -8,8 +8,8 @@
 
 #include "fuzz_check.hpp"
 #include "level_reference.hpp"
-#include "storage/level_document.hpp"
-#include "storage/level_text.hpp"
+#include "storage/level/level_document.hpp"
+#include "storage/level/level_codec.hpp"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string text(reinterpret_cast<const char*>(data), size);

@@ -18,9 +18,9 @@
 
 #include "fuzz_check.hpp"
 #include "fuzz_folder.hpp"
-#include "storage/file_io.hpp"
-#include "storage/json_text.hpp"
-#include "storage/settings.hpp"
+#include "storage/files/whole_file_read.hpp"
+#include "storage/json/json_value_text.hpp"
+#include "storage/settings/settings.hpp"
 
 namespace fs = std::filesystem;
 

@@ -16,7 +16,7 @@
 #   - the wall time of the rebuild before the tests can run after touching
 #     one screen's .cpp (the level list), with every core;
 #   - the CPU and wall time of the rebuild after touching a storage header
-#     (level_file.hpp, or STORAGE_HPP), one compile at a time as the clean
+#     (level_load_save.hpp, or STORAGE_HPP), one compile at a time as the clean
 #     build, and its CPU as a share of the clean build's;
 #   - for every storage header, the share of the clean build's compile CPU
 #     spent in the units that include it (what touching it would rebuild);
@@ -29,7 +29,7 @@ set -euo pipefail
 src=$(cd "$(dirname "$0")/.." && pwd)
 dir=${1:-$(mktemp -d /tmp/zandrilo-figures.XXXXXX)}
 screen_cpp=${SCREEN_CPP:-src/menus/level_list.cpp}
-storage_hpp=${STORAGE_HPP:-src/storage/level_file.hpp}
+storage_hpp=${STORAGE_HPP:-src/storage/level/level_load_save.hpp}
 
 export CCACHE_DISABLE=1
 cxx=${CXX:-c++}

@@ -8,7 +8,7 @@
 
 #include "app/scene.hpp"
 #include "content/sprites.hpp"
-#include "storage/paths.hpp"
+#include "storage/folders/paths.hpp"
 #include "media/platform.hpp"
 #include "media/surface.hpp"
 

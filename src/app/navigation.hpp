@@ -4,7 +4,7 @@
 #include <functional>
 #include <memory>
 
-#include "storage/level_ref.hpp"
+#include "storage/level/level_ref.hpp"
 
 class App;
 class Scene;

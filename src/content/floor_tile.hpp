@@ -1,6 +1,6 @@
 #pragma once
 
-#include "storage/paths.hpp"
+#include "storage/folders/paths.hpp"
 #include "media/surface.hpp"
 
 // The floor tile: the left quarter of "floor.png", CELL pixels high, in colour

@@ -5,7 +5,7 @@
 #include <string_view>
 
 #include "media/surface.hpp"
-#include "storage/paths.hpp"
+#include "storage/folders/paths.hpp"
 
 // Preloaded pictures by object or icon id.
 using SpriteMap = std::map<std::string, Surface, std::less<>>;

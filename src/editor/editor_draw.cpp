@@ -10,7 +10,7 @@
 #include "editor/level_editor.hpp"
 #include "media/draw.hpp"
 #include "media/pictures.hpp"
-#include "storage/level_document.hpp"
+#include "storage/level/level_document.hpp"
 #include "text/bitmap_font.hpp"
 
 using namespace editor_layout;

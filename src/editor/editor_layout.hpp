@@ -5,7 +5,7 @@
 
 #include "content/world.hpp"
 #include "media/rect.hpp"
-#include "storage/level_document.hpp"
+#include "storage/level/level_document.hpp"
 
 // The level editor's fixed regions and its three coordinate systems: screen
 // pixels, world pixels and grid cells. Nothing here is stored; every rectangle

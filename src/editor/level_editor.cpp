@@ -7,12 +7,12 @@
 #include "app/navigation.hpp"
 #include "app/widgets.hpp"
 #include "editor/level_settings.hpp"
-#include "storage/level_document.hpp"
-#include "storage/file_io.hpp"
-#include "storage/file_stamp.hpp"
-#include "storage/level_file.hpp"
-#include "storage/level_history.hpp"
-#include "storage/write_if_changed.hpp"
+#include "storage/level/level_document.hpp"
+#include "storage/files/whole_file_read.hpp"
+#include "storage/files/file_stamp.hpp"
+#include "storage/level/level_load_save.hpp"
+#include "storage/history/level_history.hpp"
+#include "storage/files/write_if_changed.hpp"
 
 using namespace editor_layout;
 

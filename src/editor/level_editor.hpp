@@ -13,9 +13,9 @@
 #include "editor/editor_layout.hpp"
 #include "editor/editor_pictures.hpp"
 #include "editor/object_lookup.hpp"
-#include "storage/level_document.hpp"
-#include "storage/level_history.hpp"
-#include "storage/level_ref.hpp"
+#include "storage/level/level_document.hpp"
+#include "storage/history/level_history.hpp"
+#include "storage/level/level_ref.hpp"
 
 // The grid editor of one level document, shared with the screen that opened
 // it: places and erases objects in the build tab, selects, moves, rotates and

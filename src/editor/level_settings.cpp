@@ -5,8 +5,8 @@
 
 #include "app/widgets.hpp"
 #include "editor/level_settings_layout.hpp"
-#include "storage/level_file.hpp"
-#include "storage/music_path.hpp"
+#include "storage/level/level_load_save.hpp"
+#include "storage/level/music_path.hpp"
 
 using namespace level_settings_layout;
 

@@ -9,8 +9,8 @@
 #include "app/help_overlay.hpp"
 #include "app/app.hpp"
 #include "app/menu_backdrop.hpp"
-#include "storage/level_document.hpp"
-#include "storage/level_ref.hpp"
+#include "storage/level/level_document.hpp"
+#include "storage/level/level_ref.hpp"
 
 // A level's colours and music, chosen over the editor it returns to. The
 // choices are the screen's own until Save or Return writes them into the

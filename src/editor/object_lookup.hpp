@@ -10,7 +10,7 @@
 
 #include "content/column_index.hpp"
 #include "editor/editor_layout.hpp"
-#include "storage/level_document.hpp"
+#include "storage/level/level_document.hpp"
 
 // The editor's index of a level's object list: which object stands in each
 // cell, and which objects stand in each column, kept in step with every edit

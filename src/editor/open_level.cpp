@@ -1,8 +1,8 @@
 #include "editor/open_level.hpp"
 
 #include "editor/level_editor.hpp"
-#include "storage/level_document.hpp"
-#include "storage/level_file.hpp"
+#include "storage/level/level_document.hpp"
+#include "storage/level/level_load_save.hpp"
 
 std::shared_ptr<LevelEditor> open_level_in_editor(App& app, const std::filesystem::path& path, LevelDataRef data,
                                             LevelFileWrite write) {

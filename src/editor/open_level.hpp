@@ -6,7 +6,7 @@
 #include "app/app.hpp"
 #include "app/navigation.hpp"
 #include "editor/level_editor.hpp"
-#include "storage/level_ref.hpp"
+#include "storage/level/level_ref.hpp"
 
 // The one way into the editor: the level options screen's Edit, a new level,
 // `drive --open` and the tests all open a level here. Unless its file was

@@ -4,7 +4,7 @@
 #include <algorithm>
 
 #include "editor/level_editor.hpp"
-#include "storage/level_file.hpp"
+#include "storage/level/level_load_save.hpp"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <system_error>
 
 #include "menus/level_list.hpp"
-#include "storage/level_file.hpp"
+#include "storage/level/level_load_save.hpp"
 
 namespace {
 

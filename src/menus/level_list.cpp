@@ -11,8 +11,8 @@
 #include "media/pictures.hpp"
 #include "menus/editor_menu.hpp"
 #include "menus/level_options.hpp"
-#include "storage/level_document.hpp"
-#include "storage/level_file.hpp"
+#include "storage/level/level_document.hpp"
+#include "storage/level/level_load_save.hpp"
 #include "text/bitmap_font.hpp"
 
 namespace {

@@ -12,10 +12,10 @@
 #include "app/menu_backdrop.hpp"
 #include "app/widgets.hpp"
 #include "media/rect.hpp"
-#include "storage/level_history.hpp"
-#include "storage/file_stamp.hpp"
-#include "storage/level_ref.hpp"
-#include "storage/level_text.hpp"
+#include "storage/history/level_history.hpp"
+#include "storage/files/file_stamp.hpp"
+#include "storage/level/level_ref.hpp"
+#include "storage/level/level_codec.hpp"
 
 // One level file of the list: what its card shows, read without building
 // the document, and the document once a screen asks for it.

@@ -10,9 +10,9 @@
 #include "media/pictures.hpp"
 #include "menus/main_menu.hpp"
 #include "menus/menu_colors.hpp"
-#include "storage/level_document.hpp"
-#include "storage/level_file.hpp"
-#include "storage/level_history.hpp"
+#include "storage/level/level_document.hpp"
+#include "storage/level/level_load_save.hpp"
+#include "storage/history/level_history.hpp"
 #include "text/bitmap_font.hpp"
 
 LevelOptions::LevelOptions(App& app, std::shared_ptr<LevelEntry> entry)

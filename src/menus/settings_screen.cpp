@@ -9,7 +9,7 @@
 #include "media/draw.hpp"
 #include "media/pictures.hpp"
 #include "menus/main_menu.hpp"
-#include "storage/atomic_file.hpp"
+#include "storage/files/atomic_write.hpp"
 #include "text/bitmap_font.hpp"
 
 namespace {

@@ -2,7 +2,7 @@
 
 #include "app/app.hpp"
 #include "app/menu_backdrop.hpp"
-#include "storage/settings.hpp"
+#include "storage/settings/settings.hpp"
 
 // The user settings: the wave trail and the music volume. Every change goes
 // to settings.json and a volume change to the music player at once.

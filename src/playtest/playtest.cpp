@@ -1,9 +1,9 @@
 #include "playtest/playtest.hpp"
 
 #include "playtest/sim/play_control.hpp"
-#include "storage/level_document.hpp"
-#include "storage/music_path.hpp"
-#include "storage/settings.hpp"
+#include "storage/level/level_document.hpp"
+#include "storage/level/music_path.hpp"
+#include "storage/settings/settings.hpp"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include "app/app.hpp"
 #include "playtest/playtest_view.hpp"
 #include "playtest/sim/playtest_sim.hpp"
-#include "storage/level_ref.hpp"
+#include "storage/level/level_ref.hpp"
 
 // The screen in which a level is played: it feeds the jump control to the
 // simulation, runs one frame of it per update, plays the level's music and

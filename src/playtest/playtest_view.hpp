@@ -12,7 +12,7 @@
 #include "content/column_index.hpp"
 #include "media/surface.hpp"
 #include "playtest/sim/playtest_sim.hpp"
-#include "storage/level_ref.hpp"
+#include "storage/level/level_ref.hpp"
 
 class BitmapFont;
 

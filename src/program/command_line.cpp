@@ -1,7 +1,7 @@
 #include "program/command_line.hpp"
 
 #include "script/event_script.hpp"
-#include "storage/level_document.hpp"
+#include "storage/level/level_document.hpp"
 
 const char* const PROGRAM_HELP =
     "usage: zandrilo [--base DIR] [--record FILE] [LEVEL.json]\n"

@@ -10,9 +10,9 @@
 #include "menus/level_list.hpp"
 #include "menus/main_menu.hpp"
 #include "playtest/playtest.hpp"
-#include "storage/file_io.hpp"
-#include "storage/level_file.hpp"
-#include "storage/level_document.hpp"
+#include "storage/files/whole_file_read.hpp"
+#include "storage/level/level_load_save.hpp"
+#include "storage/level/level_document.hpp"
 
 std::shared_ptr<Scene> make_first_scene(App& app) { return std::make_shared<MainMenu>(app); }
 

@@ -15,9 +15,9 @@
 #include "media/system_font.hpp"
 #include "media/window.hpp"
 #include "playtest/solver/solver.hpp"
-#include "storage/level_document.hpp"
-#include "storage/level_file.hpp"
-#include "storage/program_folders.hpp"
+#include "storage/level/level_document.hpp"
+#include "storage/level/level_load_save.hpp"
+#include "storage/folders/program_folders.hpp"
 #include "text/bitmap_font.hpp"
 
 int main(int argc, char** argv) {

@@ -13,7 +13,7 @@
 
 #include "editor/level_editor.hpp"
 #include "editor/open_level.hpp"
-#include "storage/level_file.hpp"
+#include "storage/level/level_load_save.hpp"
 #include "support/file_helpers.hpp"
 #include "support/program_run.hpp"
 

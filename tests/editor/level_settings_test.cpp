@@ -6,8 +6,8 @@
 
 #include "support/program_run.hpp"
 #include "editor/level_settings.hpp"
-#include "storage/json_text.hpp"
-#include "storage/level_file.hpp"
+#include "storage/json/json_value_text.hpp"
+#include "storage/level/level_load_save.hpp"
 
 using namespace program_run;
 

@@ -11,7 +11,7 @@
 #include "playtest/playtest.hpp"
 #include "playtest/solver/solver.hpp"
 #include "program/first_scene.hpp"
-#include "storage/level_file.hpp"
+#include "storage/level/level_load_save.hpp"
 #include "support/file_helpers.hpp"
 #include "support/program_run.hpp"
 

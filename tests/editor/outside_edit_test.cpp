@@ -11,7 +11,7 @@
 #include "editor_support.hpp"
 #include "menus/level_list.hpp"
 #include "playtest/playtest.hpp"
-#include "storage/level_history.hpp"
+#include "storage/history/level_history.hpp"
 
 namespace {
 

@@ -13,8 +13,8 @@
 #include <nlohmann/json.hpp>
 
 #include "content/catalogue.hpp"
-#include "storage/file_io.hpp"
-#include "storage/json_text.hpp"
+#include "storage/files/whole_file_read.hpp"
+#include "storage/json/json_value_text.hpp"
 #include "support/temp_dir.hpp"
 #include "support/tool_run.hpp"
 

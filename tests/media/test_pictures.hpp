@@ -11,7 +11,7 @@
 
 #include "media/image.hpp"
 #include "media/surface.hpp"
-#include "storage/atomic_file.hpp"
+#include "storage/files/atomic_write.hpp"
 
 // Small picture fixtures and pixel probes shared by the test folders.
 

@@ -14,9 +14,9 @@
 #include "menus/editor_menu.hpp"
 #include "menus/level_options.hpp"
 #include "menus/level_list.hpp"
-#include "storage/level_document.hpp"
-#include "storage/level_file.hpp"
-#include "storage/new_level_text.hpp"
+#include "storage/level/level_document.hpp"
+#include "storage/level/level_load_save.hpp"
+#include "storage/level/new_level_text.hpp"
 #include "support/tool_run.hpp"
 
 namespace {

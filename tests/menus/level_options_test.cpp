@@ -14,10 +14,10 @@
 #include "support/tool_run.hpp"
 #include "menus/level_options.hpp"
 #include "menus/level_list.hpp"
-#include "storage/level_document.hpp"
-#include "storage/level_file.hpp"
-#include "storage/history_folder.hpp"
-#include "storage/level_history.hpp"
+#include "storage/level/level_document.hpp"
+#include "storage/level/level_load_save.hpp"
+#include "storage/history/history_folder.hpp"
+#include "storage/history/level_history.hpp"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include "playtest/sim/playtest_sim.hpp"
 #include "playtest/solver/solver.hpp"
 #include "playtest/solver/timing_windows.hpp"
-#include "storage/level_document.hpp"
+#include "storage/level/level_document.hpp"
 
 namespace {
 

@@ -9,8 +9,8 @@
 #include <gtest/gtest.h>
 
 #include "media/image.hpp"
-#include "storage/level_document.hpp"
-#include "storage/level_file.hpp"
+#include "storage/level/level_document.hpp"
+#include "storage/level/level_load_save.hpp"
 #include "support/file_helpers.hpp"
 #include "support/tool_run.hpp"
 

@@ -15,7 +15,7 @@
 #include "media/image.hpp"
 #include "playtest/playtest.hpp"
 #include "program/headless_program.hpp"
-#include "storage/level_file.hpp"
+#include "storage/level/level_load_save.hpp"
 #include "support/tool_run.hpp"
 #include "support/pixels.hpp"
 

@@ -12,7 +12,7 @@
 #include "commands.hpp"
 #include "headless.hpp"
 #include "progress.hpp"
-#include "storage/level_file.hpp"
+#include "storage/level/level_load_save.hpp"
 
 namespace {
 

@@ -17,8 +17,8 @@
 #include "editor/level_editor.hpp"
 #include "headless.hpp"
 #include "progress.hpp"
-#include "storage/level_document.hpp"
-#include "storage/level_file.hpp"
+#include "storage/level/level_document.hpp"
+#include "storage/level/level_load_save.hpp"
 
 namespace {
 

@@ -13,7 +13,7 @@
 #include <utility>
 
 #include "script/event_script.hpp"
-#include "storage/file_io.hpp"
+#include "storage/files/whole_file_read.hpp"
 
 CommandOptions::CommandOptions(std::string command, const char* help) : command_(std::move(command)), help_(help) {}
 

@@ -14,7 +14,7 @@
 #include "program/first_scene.hpp"
 #include "headless.hpp"
 #include "picture_file.hpp"
-#include "storage/level_file.hpp"
+#include "storage/level/level_load_save.hpp"
 
 namespace {
 

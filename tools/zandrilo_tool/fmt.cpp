@@ -9,12 +9,12 @@
 #include "command_options.hpp"
 #include "commands.hpp"
 #include "level_reading.hpp"
-#include "storage/atomic_file.hpp"
-#include "storage/file_io.hpp"
+#include "storage/files/atomic_write.hpp"
+#include "storage/files/whole_file_read.hpp"
 #include "headless.hpp"
-#include "storage/level_file.hpp"
-#include "storage/level_history.hpp"
-#include "storage/level_text.hpp"
+#include "storage/level/level_load_save.hpp"
+#include "storage/history/level_history.hpp"
+#include "storage/level/level_codec.hpp"
 
 namespace {
 

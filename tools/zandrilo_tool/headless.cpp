@@ -4,7 +4,7 @@
 
 #include "media/window.hpp"
 #include "playtest/sim/play_control.hpp"
-#include "storage/file_io.hpp"
+#include "storage/files/whole_file_read.hpp"
 
 namespace {
 

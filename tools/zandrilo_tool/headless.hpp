@@ -10,8 +10,8 @@
 #include "script/event_script.hpp"
 #include "playtest/playtest.hpp"
 #include "program/headless_program.hpp"
-#include "storage/level_ref.hpp"
-#include "storage/program_folders.hpp"
+#include "storage/level/level_ref.hpp"
+#include "storage/folders/program_folders.hpp"
 
 // What `sim` and `bench-play` share: input scripts and a play-test run as the
 // program runs it, without a window or sound.

@@ -8,8 +8,8 @@
 #include "command_options.hpp"
 #include "commands.hpp"
 #include "headless.hpp"
-#include "storage/level_file.hpp"
-#include "storage/level_history.hpp"
+#include "storage/level/level_load_save.hpp"
+#include "storage/history/level_history.hpp"
 
 namespace {
 

@@ -2,9 +2,9 @@
 
 #include <nlohmann/json.hpp>
 
-#include "storage/file_io.hpp"
-#include "storage/json_text.hpp"
-#include "storage/level_text.hpp"
+#include "storage/files/whole_file_read.hpp"
+#include "storage/json/json_value_text.hpp"
+#include "storage/level/level_codec.hpp"
 #include "storage/read_limits.hpp"
 
 LevelFileText read_level_file_text(const std::string& name) {

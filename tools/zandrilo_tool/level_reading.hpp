@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "storage/level_document.hpp"
+#include "storage/level/level_document.hpp"
 
 // A level file as `fmt` and `check` read it: the bytes and the JSON object
 // they hold, read with the program's own limits, or why it cannot be.

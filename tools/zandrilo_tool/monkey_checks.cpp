@@ -5,7 +5,7 @@
 #include <iterator>
 #include <system_error>
 
-#include "storage/json_text.hpp"
+#include "storage/json/json_value_text.hpp"
 
 namespace fs = std::filesystem;
 

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "monkey_storm.hpp"
-#include "storage/program_folders.hpp"
+#include "storage/folders/program_folders.hpp"
 
 // Shortens the steps of a failed storm: drops frames' steps while the same
 // failure still shows, from a fresh folder of the same kind each time, until

@@ -10,7 +10,7 @@
 #include "monkey_input.hpp"
 #include "progress.hpp"
 #include "script/event_script.hpp"
-#include "storage/program_folders.hpp"
+#include "storage/folders/program_folders.hpp"
 
 // A storm's steps, frame by frame: entry f holds those of frame f + 1.
 using StormSteps = std::vector<std::vector<ScriptStep>>;

@@ -1,7 +1,7 @@
 #include "picture_file.hpp"
 
 #include "media/image.hpp"
-#include "storage/atomic_file.hpp"
+#include "storage/files/atomic_write.hpp"
 #include "writable_paths.hpp"
 
 std::string write_png_file(const Surface& picture, const std::filesystem::path& file) {

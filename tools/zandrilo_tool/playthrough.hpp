@@ -6,7 +6,7 @@
 
 #include "headless.hpp"
 #include "playtest/sim/playtest_sim.hpp"
-#include "storage/level_ref.hpp"
+#include "storage/level/level_ref.hpp"
 
 // A play-through video: the play-test run with the script's events, each
 // frame painted exactly as the program paints it and encoded, until the

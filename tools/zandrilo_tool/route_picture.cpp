@@ -21,7 +21,7 @@
 #include "content/catalogue.hpp"
 #include "playtest/sim/play_world.hpp"
 #include "playtest/sim/playtest_sim.hpp"
-#include "storage/level_document.hpp"
+#include "storage/level/level_document.hpp"
 
 namespace {
 

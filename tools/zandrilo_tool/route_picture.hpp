@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "playtest/solver/solver.hpp"
-#include "storage/level_ref.hpp"
-#include "storage/paths.hpp"
+#include "storage/level/level_ref.hpp"
+#include "storage/folders/paths.hpp"
 
 // What `solve --picture` draws: the whole level to scale with the
 // play-test's own object pictures, in strips stacked top to bottom, and on

@@ -17,8 +17,8 @@
 #include "playtest/solver/solver.hpp"
 #include "picture_file.hpp"
 #include "playthrough.hpp"
-#include "storage/json_text.hpp"
-#include "storage/level_file.hpp"
+#include "storage/json/json_value_text.hpp"
+#include "storage/level/level_load_save.hpp"
 
 namespace {
 

@@ -22,8 +22,8 @@
 #include "playthrough.hpp"
 #include "route_picture.hpp"
 #include "solve_report.hpp"
-#include "storage/json_text.hpp"
-#include "storage/level_file.hpp"
+#include "storage/json/json_value_text.hpp"
+#include "storage/level/level_load_save.hpp"
 
 namespace {
 

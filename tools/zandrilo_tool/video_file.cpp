@@ -25,8 +25,8 @@ extern "C" {
 
 #include "writable_paths.hpp"
 #include "media/image.hpp"
-#include "storage/atomic_file.hpp"
-#include "storage/temp_files.hpp"
+#include "storage/files/atomic_write.hpp"
+#include "storage/files/temp_files.hpp"
 
 // Owners of FFmpeg's objects; named, as the encoder's fields use them.
 namespace video_owners {

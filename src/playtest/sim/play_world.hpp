@@ -10,8 +10,8 @@
 #include "content/object_kinds.hpp"
 #include "content/world.hpp"
 #include "media/rect.hpp"
-#include "storage/level_document.hpp"
-#include "storage/level_ref.hpp"
+#include "storage/level/level_document.hpp"
+#include "storage/level/level_ref.hpp"
 
 // A shape that keeps the kind of the object it came from: a pad's strength
 // and an orb's or portal's effect depend on it.

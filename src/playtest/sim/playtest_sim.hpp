@@ -14,7 +14,7 @@
 #include "playtest/sim/physics.hpp"
 #include "playtest/sim/play_colors.hpp"
 #include "playtest/sim/play_world.hpp"
-#include "storage/level_ref.hpp"
+#include "storage/level/level_ref.hpp"
 
 // Frames between a death and the restart, and of the completion animation.
 constexpr int DEAD_WAIT = 60;

@@ -8,7 +8,7 @@
 #include "playtest/sim/play_world.hpp"
 #include "playtest/sim/real_math.hpp"
 #include "playtest/solver/solver.hpp"
-#include "storage/level_document.hpp"
+#include "storage/level/level_document.hpp"
 
 int search_extent(const LevelData& level, const PlayWorld& world) {
     // Every object counts, as for the end wall, whatever its id; only those

@@ -8,7 +8,7 @@
 
 #include "playtest/sim/playtest_sim.hpp"
 #include "script/event_script.hpp"
-#include "storage/level_ref.hpp"
+#include "storage/level/level_ref.hpp"
 
 // How far a search may go.
 struct SolveLimits {

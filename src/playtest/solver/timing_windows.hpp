@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "playtest/solver/solver.hpp"
-#include "storage/level_ref.hpp"
+#include "storage/level/level_ref.hpp"
 
 // How much room each press of a completing run has: the frames to which the
 // press (with its release, moved by the same amount) can be moved, every
