@@ -51,6 +51,11 @@ constexpr ControlRow EDITOR[] = {
      "renames the level: type, **Backspace** deletes, **Return** or **Escape** ends and saves",
      "; a click elsewhere ends and keeps the name for the next save. While the name is typed, every key is "
      "text: the other keys act once it is ended"},
+    {"**Ctrl+Z**", "undoes the last change: a stroke (a press, the drag while held, the release) is one",
+     "; placing, erasing, moving, rotating, deleting, renaming, the level settings' Save and a version put back "
+     "are each undone, also across saves, the file changing at the next save. The last 1,000 steps are kept "
+     "while the program runs"},
+    {"**Ctrl+Y**, **Ctrl+Shift+Z**", "redo what was undone; a new change drops what is left to redo"},
     {"**Ctrl+S**", "saves"},
     {"**Space**, or the play button at the top right", "saves and starts the play-test",
      "; when nothing changed in the editor but the file was edited outside (by hand, by `zandrilo-tool history "

@@ -70,6 +70,9 @@ bool LevelEditor::take_outside_edit() {
     // that follows writes the level back (keeping unreadable bytes aside).
     if (fresh->file_state().state != LevelFileState::State::Readable) return false;
     *data_ = std::move(*fresh);
+    // The steps told of the document as it was; they mean nothing to this one.
+    history_.clear();
+    stroke_ = {};
     name_.set_text(level_name_text(*data_));
     build_obj_lookup();
     selected_obj_.reset();
@@ -78,7 +81,7 @@ bool LevelEditor::take_outside_edit() {
 }
 
 bool LevelEditor::save() {
-    set_level_name(*data_, name_.text());
+    store_name();
     // What an outside edit put in the file: the save wins, and the edit is
     // kept as the newest version of the level, which the message names.
     std::optional<std::string> outside;
@@ -142,6 +145,9 @@ void LevelEditor::launch_playtest() {
 
 void LevelEditor::open_settings() {
     // A save there writes the whole document, this editor's changes included.
+    commit_stroke();
+    settings_before_ = member_value(*data_, "settings");
+    settings_open_ = true;
     app_.scene = std::make_shared<LevelSettings>(app_, path_, data_, shared_from_this());
 }
 
@@ -161,6 +167,7 @@ bool LevelEditor::is_still() const {
 
 void LevelEditor::handle_event(const Event& e) {
     keep_lookup_in_step();
+    note_settings_step();
     if (name_.editing()) {
         handle_name_event(e);
         return;
@@ -180,7 +187,7 @@ void LevelEditor::handle_name_event(const Event& e) {
     if (e.type == EventType::KeyDown) {
         if (name_.key_down(e) == TextField::KeyResult::Ended) {
             name_.set_editing(false);
-            set_level_name(*data_, name_.text());
+            store_name();
             // A committed name is written without a message; a failed write
             // is never silent.
             if (!save_level(path_, *data_, app_.res.paths.history)) show_status("Save failed");
@@ -197,6 +204,7 @@ void LevelEditor::key_down(const Event& e) {
         open_versions();
         return;
     }
+    if (undo_key(e)) return;
     if (e.key == keys::ESCAPE) {
         if (leave_unsaved_ && status_left_ > 0) {
             leave_to_level_list();
@@ -236,6 +244,8 @@ void LevelEditor::wheel(int wheel_y) {
 }
 
 void LevelEditor::button_down(const Event& e) {
+    // A press starts a stroke: whatever it changes until its release is one step.
+    commit_stroke();
     const Point p{e.x, e.y};
     if (e.button == 1) {
         left_down(p);
@@ -299,6 +309,7 @@ void LevelEditor::button_up(const Event& e) {
     } else if (e.button == 3) {
         eraser_ = false;
     }
+    commit_stroke();
 }
 
 void LevelEditor::motion(const Event& e) {
@@ -336,10 +347,11 @@ void LevelEditor::place_or_erase(Point p) {
     const auto cell = cell_under(p);
     if (!cell) return;
     if (eraser_) {
-        if (auto removed = lookup_.remove_at(objects(), *cell)) forget(*removed);
+        if (auto removed = remove_recorded(*cell)) forget(*removed);
     } else if (!lookup_.has(*cell)) {
         // An occupied cell keeps its object: nothing is replaced.
         lookup_.append(objects(), selected_id_, *cell);
+        record_added(objects().size() - 1);
     }
 }
 
@@ -359,12 +371,12 @@ void LevelEditor::edit_select(Point p) {
     }
     switch (edit_tool_) {
     case EditTool::Delete:
-        if (auto removed = lookup_.remove_at(objects(), *cell)) forget(*removed);
+        if (auto removed = remove_recorded(*cell)) forget(*removed);
         selected_obj_.reset();
         drag_obj_.reset();
         break;
     case EditTool::Rotate:
-        lookup_.rotate(objects(), *held);
+        change_recorded(*held, [&] { lookup_.rotate(objects(), *held); });
         selected_obj_ = held;
         drag_obj_.reset();
         break;
@@ -392,7 +404,7 @@ void LevelEditor::edit_drag(Point p) {
     const Point corner = screen_to_world({p.x - drag_offset_.x, p.y - drag_offset_.y});
     const Cell target = world_to_grid(world(corner.x + CELL / 2LL), world(corner.y + CELL / 2LL));
     if (target == *own || lookup_.has(target)) return;
-    lookup_.move(objects(), *drag_obj_, target);
+    change_recorded(*drag_obj_, [&] { lookup_.move(objects(), *drag_obj_, target); });
 }
 
 std::vector<SceneControl> LevelEditor::controls() const {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -10,6 +11,7 @@
 #include "app/help_overlay.hpp"
 #include "app/app.hpp"
 #include "app/text_field.hpp"
+#include "editor/edit_history.hpp"
 #include "editor/editor_layout.hpp"
 #include "editor/editor_pictures.hpp"
 #include "editor/object_lookup.hpp"
@@ -86,6 +88,20 @@ private:
     void left_down(Point p);
     void button_up(const Event& e);
     void motion(const Event& e);
+
+    // Undo and redo (editor_undo.cpp). A stroke gathers the changes of one
+    // press to its release; the other steps are added whole.
+    bool undo_key(const Event& e);
+    void undo_or_redo(bool redo);
+    void commit_stroke();
+    void record_added(std::size_t index);
+    std::optional<Key> remove_recorded(Cell cell);
+    void change_recorded(Key key, const std::function<void()>& change);
+    // Stores the typed name in the document, as one step when it changes it.
+    void store_name();
+    // A Save in the level settings screen is a step, seen when the editor
+    // has the input again.
+    void note_settings_step();
 
     // Earlier versions of the level, kept in the history (versions_list.cpp).
     void open_versions();
@@ -177,5 +193,9 @@ private:
     std::vector<std::size_t> visible_;  // reused by every frame
     HelpOverlay help_{"editor"};  // F1
     ChoiceList versions_;         // Ctrl+H
+    EditHistory history_;
+    EditStep stroke_;
+    bool settings_open_ = false;
+    nlohmann::ordered_json settings_before_;
     std::vector<LevelVersion> versions_shown_;  // newest first, as listed
 };

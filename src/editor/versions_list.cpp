@@ -38,7 +38,12 @@ void LevelEditor::load_version(const LevelVersion& version) {
         show_status("Version " + std::to_string(version.number) + " could not be read");
         return;
     }
+    commit_stroke();
+    EditStep step;
+    step.doc_before = std::make_shared<const LevelData>(*data_);
     data_->take_content(std::move(*earlier));
+    step.doc_after = std::make_shared<const LevelData>(*data_);
+    history_.add(std::move(step));
     name_.set_text(level_name_text(*data_));
     build_obj_lookup();
     selected_obj_.reset();
