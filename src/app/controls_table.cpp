@@ -53,8 +53,7 @@ constexpr ControlRow EDITOR[] = {
      "text: the other keys act once it is ended"},
     {"**Ctrl+Z**", "undoes the last change: a stroke (a press, the drag while held, the release) is one",
      "; placing, erasing, moving, rotating, deleting, renaming, the level settings' Save and a version put back "
-     "are each undone, also across saves, the file changing at the next save. The last 1,000 steps are kept "
-     "while the program runs"},
+     "are each undone, also across saves, the file changing at the next save"},
     {"**Ctrl+Y**, **Ctrl+Shift+Z**", "redo what was undone; a new change drops what is left to redo"},
     {"**Ctrl+S**", "saves"},
     {"**Space**, or the play button at the top right", "saves and starts the play-test",
