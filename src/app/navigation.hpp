@@ -1,10 +1,9 @@
 #pragma once
 
-#include <filesystem>
 #include <functional>
 #include <memory>
 
-#include "storage/level/level_ref.hpp"
+#include "storage/level/open_level.hpp"
 
 class App;
 class Scene;
@@ -20,10 +19,10 @@ enum class LevelFileWrite {
 // through App::screens, so no folder of screens includes another; the
 // program's top fills them in with the real screens.
 struct Navigation {
-    // The editor on a level's document (editor/open_level.hpp).
-    std::function<std::shared_ptr<Scene>(App&, const std::filesystem::path&, LevelDataRef, LevelFileWrite)> editor;
+    // The editor on an open level (editor/open_in_editor.hpp).
+    std::function<std::shared_ptr<Scene>(App&, OpenLevelRef, LevelFileWrite)> editor;
     // The list of levels.
     std::function<std::shared_ptr<Scene>(App&)> level_list;
-    // A play-test of the document; it hands the window back to `back` when it ends.
-    std::function<std::shared_ptr<Scene>(App&, LevelDataRef, std::shared_ptr<Scene> back)> playtest;
+    // A play-test of the open level; it hands the window back to `back` when it ends.
+    std::function<std::shared_ptr<Scene>(App&, OpenLevelRef, std::shared_ptr<Scene> back)> playtest;
 };

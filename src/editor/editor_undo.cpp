@@ -18,10 +18,11 @@ bool LevelEditor::undo_key(const Event& e) {
 
 void LevelEditor::undo_or_redo(bool redo) {
     commit_stroke();
-    const bool done = redo ? history_.redo(*data_) : history_.undo(*data_);
-    if (!done) return;
+    if (!(redo ? history_.can_redo() : history_.can_undo())) return;
+    // Through the open level, so that every screen sharing it sees the change.
+    level_->edit(LevelPart::Whole, [&](LevelData& doc) { return redo ? history_.redo(doc) : history_.undo(doc); });
     // The lookup and whatever pointed into the list are made afresh.
-    name_.set_text(level_name_text(*data_));
+    name_.set_text(level_name_text(level_->document()));
     build_obj_lookup();
     selected_obj_.reset();
     drag_obj_.reset();
@@ -40,7 +41,7 @@ void LevelEditor::record_added(std::size_t index) {
 std::optional<LevelEditor::Key> LevelEditor::remove_recorded(Cell cell) {
     const auto key = lookup_.at(cell);
     const auto held = key ? lookup_.index_of(*key) : std::nullopt;
-    if (!held) return lookup_.remove_at(objects(), cell);
+    if (!held) return edit_objects([&](ObjectList& list) { return lookup_.remove_at(list, cell); });
     // The lookup removes the first entry equal to the one it holds there.
     std::size_t index = *held;
     for (std::size_t i = 0; i < *held; ++i) {
@@ -50,28 +51,28 @@ std::optional<LevelEditor::Key> LevelEditor::remove_recorded(Cell cell) {
         }
     }
     auto before = objects().entry(index);
-    const auto removed = lookup_.remove_at(objects(), cell);
+    const auto removed = edit_objects([&](ObjectList& list) { return lookup_.remove_at(list, cell); });
     if (removed) stroke_.ops.push_back({EditStep::ObjectOp::Kind::Remove, index, std::move(before), {}});
     return removed;
 }
 
-void LevelEditor::change_recorded(Key key, const std::function<void()>& change) {
+void LevelEditor::change_recorded(Key key, const std::function<void(ObjectList&)>& change) {
     const auto index = lookup_.index_of(key);
     if (!index) {
-        change();
+        edit_objects(change);
         return;
     }
     auto before = objects().entry(*index);
-    change();
+    edit_objects(change);
     auto after = objects().entry(*index);
     if (before != after)
         stroke_.ops.push_back({EditStep::ObjectOp::Kind::Change, *index, std::move(before), std::move(after)});
 }
 
-void LevelEditor::store_name() {
-    nlohmann::ordered_json before = member_value(*data_, "name");
-    set_level_name(*data_, name_.text());
-    nlohmann::ordered_json after = member_value(*data_, "name");
+void LevelEditor::store_typed_name() {
+    nlohmann::ordered_json before = member_value(level_->document(), "name");
+    level_->set_name(name_.text());
+    nlohmann::ordered_json after = member_value(level_->document(), "name");
     if (before == after) return;
     commit_stroke();
     EditStep step;
@@ -82,7 +83,7 @@ void LevelEditor::store_name() {
 void LevelEditor::note_settings_step() {
     if (!settings_open_ || app_.scene.get() != this) return;
     settings_open_ = false;
-    nlohmann::ordered_json after = member_value(*data_, "settings");
+    nlohmann::ordered_json after = member_value(level_->document(), "settings");
     if (after == settings_before_) return;
     EditStep step;
     step.members.push_back({"settings", std::move(settings_before_), std::move(after)});

@@ -8,11 +8,6 @@
 #include "app/widgets.hpp"
 #include "editor/level_settings.hpp"
 #include "storage/level/level_document.hpp"
-#include "storage/files/whole_file_read.hpp"
-#include "storage/files/file_stamp.hpp"
-#include "storage/level/level_load_save.hpp"
-#include "storage/history/level_history.hpp"
-#include "storage/files/write_if_changed.hpp"
 
 using namespace editor_layout;
 
@@ -23,29 +18,37 @@ constexpr int STATUS_FRAMES = 2 * FPS;
 
 }  // namespace
 
-LevelEditor::LevelEditor(App& app, std::filesystem::path path, LevelDataRef data)
+LevelEditor::LevelEditor(App& app, OpenLevelRef level)
     : app_(app),
-      path_(std::move(path)),
-      data_(data ? std::move(data) : new_default_level()),
+      level_(level ? std::move(level) : OpenLevel::without_file(nullptr)),
       selected_id_(PALETTE.empty() ? std::string() : std::string(PALETTE.front().id)),
-      name_(level_name_text(*data_)),
+      name_(level_name_text(level_->document())),
       pics_(app) {
     build_obj_lookup();
 }
 
-ObjectList& LevelEditor::objects() { return data_->editable_objects(); }
+const ObjectList& LevelEditor::objects() {
+    // A document without an object list (or with something else under
+    // "objects") gets an empty one to edit; the lookup follows at the next
+    // event, as after any other screen's edit.
+    if (!level_->document().objects()) level_->edit(LevelPart::Objects, [](LevelData& d) { d.editable_objects(); });
+    return *level_->document().objects();
+}
 
-void LevelEditor::build_obj_lookup() { lookup_.build(objects()); }
+void LevelEditor::build_obj_lookup() {
+    lookup_.build(objects());
+    lookup_revision_ = level_->revision_of(LevelPart::Objects);
+}
 
 void LevelEditor::keep_lookup_in_step() {
-    if (lookup_.in_step(objects())) return;
+    if (level_->revision_of(LevelPart::Objects) == lookup_revision_) return;
     build_obj_lookup();
     selected_obj_.reset();
     drag_obj_.reset();
 }
 
 bool LevelEditor::lookup_consistent() const {
-    const ObjectList* list = data_->objects();
+    const ObjectList* list = level_->document().objects();
     return list && lookup_.consistent(*list);
 }
 
@@ -56,24 +59,16 @@ void LevelEditor::show_status(const std::string& message) {
     quit_unsaved_ = false;
 }
 
-bool LevelEditor::file_changed_outside() const {
-    const LevelFileState& file = data_->file_state();
-    return file.path == path_ && file_stamp(path_) != file.stamp;
-}
-
 bool LevelEditor::take_outside_edit() {
     // A name typed and not yet stored is a change as well.
-    if (name_.text() != level_name_text(*data_) || data_->changed_since_file() || !file_changed_outside())
+    if (name_.text() != level_name_text(level_->document()) || level_->changed_since_file() ||
+        !level_->file_changed_outside())
         return false;
-    LevelDataRef fresh = load_level(path_);
-    // A file gone or unreadable now is no edit to play or keep: the save
-    // that follows writes the level back (keeping unreadable bytes aside).
-    if (fresh->file_state().state != LevelFileState::State::Readable) return false;
-    *data_ = std::move(*fresh);
+    if (!level_->take_file_content()) return false;
     // The steps told of the document as it was; they mean nothing to this one.
     history_.clear();
     stroke_ = {};
-    name_.set_text(level_name_text(*data_));
+    name_.set_text(level_name_text(level_->document()));
     build_obj_lookup();
     selected_obj_.reset();
     drag_obj_.reset();
@@ -81,18 +76,13 @@ bool LevelEditor::take_outside_edit() {
 }
 
 bool LevelEditor::save() {
-    store_name();
-    // What an outside edit put in the file: the save wins, and the edit is
-    // kept as the newest version of the level, which the message names.
-    std::optional<std::string> outside;
-    if (file_changed_outside()) outside = read_text_file(path_);
-    const WriteResult written = save_level(path_, *data_, app_.res.paths.history);
-    wrote_over_outside_ = written == WriteOutcome::Written && outside;
-    int kept = 0;
-    if (wrote_over_outside_) {
-        const std::vector<LevelVersion> versions = level_versions(app_.res.paths.history, path_);
-        if (!versions.empty() && file_holds_exactly(versions.back().file, *outside)) kept = versions.back().number;
-    }
+    store_typed_name();
+    // An outside edit in the file: the save wins, and the edit is kept as
+    // the newest version of the level, which the message names.
+    const OpenLevel::Saved saved = level_->save();
+    const WriteResult& written = saved.written;
+    wrote_over_outside_ = saved.over_outside_edit;
+    const int kept = saved.outside_edit_version;
     // The editor's font has letters and digits only: two spaces part the clauses.
     if (!written) {
         show_status("Save failed");
@@ -108,22 +98,24 @@ bool LevelEditor::save() {
 
 bool LevelEditor::on_quit() {
     // A name typed and not yet stored is a change as well.
-    if (name_.text() != level_name_text(*data_)) set_level_name(*data_, name_.text());
+    if (name_.text() != level_name_text(level_->document())) store_typed_name();
     // Only a document the user changed since it was last read or written is
     // written: a level edited meanwhile by hand, by a tool or by another
     // instance of the program keeps those edits when nothing changed here.
-    if (!data_->changed_since_file()) return true;
-    if (save_level(path_, *data_, app_.res.paths.history)) return true;
-    // The window is closing and the program ends: the edit is kept in a copy,
-    // and where it went is said on standard error.
+    if (!level_->changed_since_file()) return true;
+    // The window is closing and the program ends: an edit that cannot be
+    // saved is kept in a copy, and where it went is said on standard error.
     std::filesystem::path fallback = app_.res.paths.settings_file().parent_path();
     if (fallback.empty()) fallback = ".";
-    if (const WriteResult copy = write_recovered_copy(path_, *data_, fallback)) {
+    const OpenLevel::SavedOrRecovered kept = level_->save_or_recover(fallback);
+    if (kept.saved) return true;
+    const std::filesystem::path& path = level_->path();
+    if (kept.recovered) {
         std::fprintf(stderr, "zandrilo: %s could not be saved; the level as you left it is in %s\n",
-                     path_.c_str(), copy.path.c_str());
+                     path.c_str(), kept.recovered.path.c_str());
         return true;
     }
-    std::fprintf(stderr, "zandrilo: %s could not be saved, and no copy of it could be written\n", path_.c_str());
+    std::fprintf(stderr, "zandrilo: %s could not be saved, and no copy of it could be written\n", path.c_str());
     // With no copy anywhere the edit would be gone with the window: it stays
     // open and says so, unless the user closes it again while it does.
     if (quit_unsaved_ && status_left_ > 0) return true;
@@ -140,15 +132,15 @@ void LevelEditor::launch_playtest() {
     // document in memory all the same. With nothing changed here, it plays
     // what the file holds, also after an edit outside.
     if (!take_outside_edit()) save();
-    app_.scene = app_.screens->playtest(app_, data_, shared_from_this());
+    app_.scene = app_.screens->playtest(app_, level_, shared_from_this());
 }
 
 void LevelEditor::open_settings() {
     // A save there writes the whole document, this editor's changes included.
     commit_stroke();
-    settings_before_ = member_value(*data_, "settings");
+    settings_before_ = member_value(level_->document(), "settings");
     settings_open_ = true;
-    app_.scene = std::make_shared<LevelSettings>(app_, path_, data_, shared_from_this());
+    app_.scene = std::make_shared<LevelSettings>(app_, level_, shared_from_this());
 }
 
 void LevelEditor::update() {
@@ -187,10 +179,10 @@ void LevelEditor::handle_name_event(const Event& e) {
     if (e.type == EventType::KeyDown) {
         if (name_.key_down(e) == TextField::KeyResult::Ended) {
             name_.set_editing(false);
-            store_name();
+            store_typed_name();
             // A committed name is written without a message; a failed write
             // is never silent.
-            if (!save_level(path_, *data_, app_.res.paths.history)) show_status("Save failed");
+            if (!level_->save().written) show_status("Save failed");
         }
     } else if (e.type == EventType::MouseDown && e.button == 1 && !name_rect().collidepoint(e.x, e.y)) {
         // The typed name waits in the box for the next save.
@@ -347,10 +339,12 @@ void LevelEditor::place_or_erase(Point p) {
     const auto cell = cell_under(p);
     if (!cell) return;
     if (eraser_) {
+        // Erasing an empty cell is no edit.
+        if (!lookup_.has(*cell)) return;
         if (auto removed = remove_recorded(*cell)) forget(*removed);
     } else if (!lookup_.has(*cell)) {
         // An occupied cell keeps its object: nothing is replaced.
-        lookup_.append(objects(), selected_id_, *cell);
+        edit_objects([&](ObjectList& list) { lookup_.append(list, selected_id_, *cell); });
         record_added(objects().size() - 1);
     }
 }
@@ -376,7 +370,7 @@ void LevelEditor::edit_select(Point p) {
         drag_obj_.reset();
         break;
     case EditTool::Rotate:
-        change_recorded(*held, [&] { lookup_.rotate(objects(), *held); });
+        change_recorded(*held, [&](ObjectList& list) { lookup_.rotate(list, *held); });
         selected_obj_ = held;
         drag_obj_.reset();
         break;
@@ -404,7 +398,7 @@ void LevelEditor::edit_drag(Point p) {
     const Point corner = screen_to_world({p.x - drag_offset_.x, p.y - drag_offset_.y});
     const Cell target = world_to_grid(world(corner.x + CELL / 2LL), world(corner.y + CELL / 2LL));
     if (target == *own || lookup_.has(target)) return;
-    change_recorded(*drag_obj_, [&] { lookup_.move(objects(), *drag_obj_, target); });
+    change_recorded(*drag_obj_, [&](ObjectList& list) { lookup_.move(list, *drag_obj_, target); });
 }
 
 std::vector<SceneControl> LevelEditor::controls() const {

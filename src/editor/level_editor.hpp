@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -18,15 +19,16 @@
 #include "storage/level/level_document.hpp"
 #include "storage/history/level_history.hpp"
 #include "storage/level/level_ref.hpp"
+#include "storage/level/open_level.hpp"
 
-// The grid editor of one level document, shared with the screen that opened
-// it: places and erases objects in the build tab, selects, moves, rotates and
+// The grid editor of an open level, shared with the screen that opened it
+// and the screens it opens: places and erases objects in the build tab, selects, moves, rotates and
 // deletes them in the edit tab, renames the level and writes it. It hands
 // itself to the level settings screen and the play-test as their return
 // target, so it must be held by a shared_ptr (as App::scene holds it).
 class LevelEditor : public Scene, public std::enable_shared_from_this<LevelEditor> {
 public:
-    LevelEditor(App& app, std::filesystem::path path, LevelDataRef data);
+    LevelEditor(App& app, OpenLevelRef level);
 
     void handle_event(const Event& e) override;
     void update() override;
@@ -49,6 +51,9 @@ public:
     std::string_view name() const override { return "editor"; }
     std::vector<SceneControl> controls() const override;
 
+    // The level this editor works on, shared with the screens it opens.
+    OpenLevel& open_level() const { return *level_; }
+
     // What the tests read.
     int camera_x() const { return camera_x_; }
     int cell_px() const { return editor_layout::ZOOM_CELL_PX[zoom_]; }
@@ -62,17 +67,27 @@ public:
 private:
     using Key = ObjectLookup::Key;
 
-    ObjectList& objects();
+    const ObjectList& objects();
+    // Changes the object list through the open level: change(ObjectList&).
+    // The editor's own edits keep the lookup in step as they go.
+    template <class Change>
+    decltype(auto) edit_objects(Change&& change) {
+        struct Seen {
+            LevelEditor& editor;
+            ~Seen() { editor.lookup_revision_ = editor.level_->revision_of(LevelPart::Objects); }
+        } seen{*this};
+        return level_->edit(LevelPart::Objects, [&](LevelData& document) -> decltype(auto) {
+            return change(document.editable_objects());
+        });
+    }
     void build_obj_lookup();
-    // The lookup is made again if another screen changed the list's length.
+    // The lookup is made again when another screen changed the object list.
     void keep_lookup_in_step();
 
     // Writes the document with the typed name; shows "Saved!", "Save failed"
     // or, when the file was edited outside since this editor read or wrote
     // it, which version of the level keeps that edit.
     bool save();
-    // Whether the file changed since the document last read or wrote it.
-    bool file_changed_outside() const;
     // For Escape, Space and the play button: when nothing changed here and
     // the file was edited outside, the document takes the file's content
     // and nothing is written. True when it did.
@@ -96,9 +111,10 @@ private:
     void commit_stroke();
     void record_added(std::size_t index);
     std::optional<Key> remove_recorded(Cell cell);
-    void change_recorded(Key key, const std::function<void()>& change);
-    // Stores the typed name in the document, as one step when it changes it.
-    void store_name();
+    void change_recorded(Key key, const std::function<void(ObjectList&)>& change);
+    // Stores the name in the box as the document's, as one step when it
+    // changes it.
+    void store_typed_name();
     // A Save in the level settings screen is a step, seen when the editor
     // has the input again.
     void note_settings_step();
@@ -143,9 +159,10 @@ private:
                    Anchor anchor = Anchor::Center);
 
     App& app_;
-    std::filesystem::path path_;
-    LevelDataRef data_;
+    OpenLevelRef level_;
     ObjectLookup lookup_;
+    // The object list's revision the lookup was built or kept in step for.
+    std::uint64_t lookup_revision_ = 0;
 
     int camera_x_ = 0;
     int zoom_ = 0;  // index into ZOOM_CELL_PX

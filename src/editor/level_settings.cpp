@@ -5,7 +5,7 @@
 
 #include "app/widgets.hpp"
 #include "editor/level_settings_layout.hpp"
-#include "storage/level/level_load_save.hpp"
+#include "storage/level/open_level.hpp"
 #include "storage/level/music_path.hpp"
 
 using namespace level_settings_layout;
@@ -34,25 +34,23 @@ std::vector<std::string> list_music_files(const std::filesystem::path& dir) {
 
 }  // namespace
 
-LevelSettings::LevelSettings(App& app, std::filesystem::path path, LevelDataRef data,
-                             std::shared_ptr<Scene> return_editor)
+LevelSettings::LevelSettings(App& app, OpenLevelRef level, std::shared_ptr<Scene> return_editor)
     : app_(app),
-      path_(std::move(path)),
-      data_(data ? std::move(data) : new_default_level()),
+      level_(level ? std::move(level) : OpenLevel::without_file(nullptr)),
       return_editor_(std::move(return_editor)),
       backdrop_(menu_background(app_.res), 120),
       music_files_(list_music_files(app_.res.paths.music_dir())) {
     // A stored value that is no colour (or no text) stays in the file until
     // the user chooses one.
     auto read_color = [&](LevelColour which, Rgb fallback) {
-        const StoredColour stored = stored_level_colour(*data_, which);
+        const StoredColour stored = stored_level_colour(level_->document(), which);
         if (!stored.present) return ChosenColor{fallback, true};
         if (stored.rgb) return ChosenColor{*stored.rgb, true};
         return ChosenColor{fallback, false};
     };
     bg_color_ = read_color(LevelColour::Background, DEFAULT_BG);
     ground_color_ = read_color(LevelColour::Ground, DEFAULT_GROUND);
-    const StoredMusic music = stored_level_music(*data_);
+    const StoredMusic music = stored_level_music(level_->document());
     if (music.name) {
         music_file_ = *music.name;
     } else if (music.present) {
@@ -207,7 +205,7 @@ void LevelSettings::save() {
     if (write_music_) change.music = music_file_;
     // The document stays as the editor left it unless the file is written,
     // so that Escape after a failed Save still changes nothing.
-    save_failed_ = !save_level_settings(path_, *data_, change, app_.res.paths.history);
+    save_failed_ = !level_->save_settings(change);
     if (save_failed_) return;
     leave();
 }

@@ -10,14 +10,14 @@
 #include "app/app.hpp"
 #include "app/menu_backdrop.hpp"
 #include "storage/level/level_document.hpp"
-#include "storage/level/level_ref.hpp"
+#include "storage/level/open_level.hpp"
 
 // A level's colours and music, chosen over the editor it returns to. The
 // choices are the screen's own until Save or Return writes them into the
 // document and the file; Escape or a press outside the panel drops them.
 class LevelSettings : public Scene {
 public:
-    LevelSettings(App& app, std::filesystem::path path, LevelDataRef data, std::shared_ptr<Scene> return_editor);
+    LevelSettings(App& app, OpenLevelRef level, std::shared_ptr<Scene> return_editor);
 
     void handle_event(const Event& e) override;
     void draw(Surface& screen) override;
@@ -57,8 +57,7 @@ private:
     void draw_music_list(Surface& screen, Point pointer);
 
     App& app_;
-    std::filesystem::path path_;
-    LevelDataRef data_;
+    OpenLevelRef level_;
     std::shared_ptr<Scene> return_editor_;
     MenuBackdrop backdrop_;
     std::vector<std::string> music_files_;

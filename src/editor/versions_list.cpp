@@ -17,12 +17,12 @@ std::string version_line(const LevelVersion& v) {
 }  // namespace
 
 void LevelEditor::open_versions() {
-    versions_shown_ = level_versions(app_.res.paths.history, path_);
+    versions_shown_ = level_versions(app_.res.paths.history, level_->path());
     std::reverse(versions_shown_.begin(), versions_shown_.end());
     std::vector<std::string> lines;
     lines.reserve(versions_shown_.size());
     for (const LevelVersion& v : versions_shown_) lines.push_back(version_line(v));
-    versions_.open("Earlier versions of " + level_name_text(*data_), std::move(lines),
+    versions_.open("Earlier versions of " + level_name_text(level_->document()), std::move(lines),
                    "No earlier version of this level is kept yet");
 }
 
@@ -40,11 +40,13 @@ void LevelEditor::load_version(const LevelVersion& version) {
     }
     commit_stroke();
     EditStep step;
-    step.doc_before = std::make_shared<const LevelData>(*data_);
-    data_->take_content(std::move(*earlier));
-    step.doc_after = std::make_shared<const LevelData>(*data_);
+    level_->edit(LevelPart::Whole, [&](LevelData& doc) {
+        step.doc_before = std::make_shared<const LevelData>(doc);
+        doc.take_content(std::move(*earlier));
+        step.doc_after = std::make_shared<const LevelData>(doc);
+    });
     history_.add(std::move(step));
-    name_.set_text(level_name_text(*data_));
+    name_.set_text(level_name_text(level_->document()));
     build_obj_lookup();
     selected_obj_.reset();
     drag_obj_.reset();

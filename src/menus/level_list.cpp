@@ -33,7 +33,7 @@ constexpr ButtonLook LEVEL_CARD{LEVEL_CARD_FILL, LEVEL_CARD_HOVER_FILL, LEVEL_CA
 LevelList::LevelList(App& app) : app_(app) {
     bg_ = MenuBackdrop(menu_background(app.res), 130);
     btn_new_ = HoverImage(load_img(app.res.paths.sprites / "menu" / "new.png", Size{56, 56}), 1.06);
-    levels_ = scan(app.res.paths.levels_dir);
+    levels_ = scan(app.res.paths.levels_dir, app.res.paths.history);
     texts_.resize(levels_.size());
 
     BitmapFont& font = app.res.font;
@@ -44,20 +44,21 @@ LevelList::LevelList(App& app) : app_(app) {
     arrow_hovered_ = font.render_surf("\u25B6", 22, ACCENT);
 }
 
-const LevelDataRef& LevelEntry::data() {
-    if (!data_) reload();
-    return data_;
+const OpenLevelRef& LevelEntry::level() {
+    if (!level_) reload();
+    return level_;
 }
 
 bool LevelEntry::changed_outside() const {
-    return file_stamp(path) != (data_ ? data_->file_state().stamp : summary_stamp);
+    return file_stamp(path) != (level_ ? level_->document().file_state().stamp : summary_stamp);
 }
 
-void LevelEntry::reload() { data_ = load_level(path); }
+void LevelEntry::reload() { level_ = std::make_shared<OpenLevel>(path, load_level(path), history); }
 
-std::string LevelEntry::name() const { return data_ ? level_name_text(*data_) : summary.name; }
+std::string LevelEntry::name() const { return level_ ? level_name_text(level_->document()) : summary.name; }
 
-std::vector<std::shared_ptr<LevelEntry>> LevelList::scan(const std::filesystem::path& levels_dir) {
+std::vector<std::shared_ptr<LevelEntry>> LevelList::scan(const std::filesystem::path& levels_dir,
+                                                         const std::filesystem::path& history) {
     std::vector<std::shared_ptr<LevelEntry>> entries;
     std::error_code ec;
     if (!std::filesystem::is_directory(levels_dir, ec)) return entries;
@@ -71,7 +72,7 @@ std::vector<std::shared_ptr<LevelEntry>> LevelList::scan(const std::filesystem::
         if (!name.ends_with(".json")) continue;
         const std::filesystem::path path = levels_dir / name;
         const std::optional<FileStamp> stamp = file_stamp(path);
-        entries.push_back(std::make_shared<LevelEntry>(path, name, read_level_summary(path), stamp));
+        entries.push_back(std::make_shared<LevelEntry>(path, name, read_level_summary(path), stamp, history));
     }
     return entries;
 }
@@ -114,7 +115,7 @@ void LevelList::create_new_level() {
         app_.scene = std::make_shared<LevelList>(app_);
         return;
     }
-    app_.scene = app_.screens->editor(app_, path, data,
+    app_.scene = app_.screens->editor(app_, std::make_shared<OpenLevel>(path, data, app_.res.paths.history),
                                       made == WriteOutcome::Failed ? LevelFileWrite::Failed : LevelFileWrite::Done);
 }
 

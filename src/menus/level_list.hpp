@@ -14,14 +14,19 @@
 #include "media/rect.hpp"
 #include "storage/history/level_history.hpp"
 #include "storage/files/file_stamp.hpp"
-#include "storage/level/level_ref.hpp"
+#include "storage/level/open_level.hpp"
 #include "storage/level/level_codec.hpp"
 
 // One level file of the list: what its card shows, read without building
-// the document, and the document once a screen asks for it.
+// the document, and the open level once a screen asks for it.
 struct LevelEntry {
-    LevelEntry(std::filesystem::path p, std::string name, LevelSummary s, std::optional<FileStamp> summary_stamp)
-        : path(std::move(p)), filename(std::move(name)), summary(std::move(s)), summary_stamp(summary_stamp) {}
+    LevelEntry(std::filesystem::path p, std::string name, LevelSummary s, std::optional<FileStamp> summary_stamp,
+               std::filesystem::path history_folder)
+        : path(std::move(p)),
+          filename(std::move(name)),
+          summary(std::move(s)),
+          summary_stamp(summary_stamp),
+          history(std::move(history_folder)) {}
 
     std::filesystem::path path;
     std::string filename;
@@ -29,10 +34,12 @@ struct LevelEntry {
     // The file as the summary was read from it; once the document is read,
     // its file state says how the file was last read or written.
     std::optional<FileStamp> summary_stamp;
+    // Where the level's earlier versions are kept.
+    std::filesystem::path history;
 
-    // The document read from the file the first time it is asked for; every
+    // The level read from the file the first time it is asked for; every
     // screen after that shares this one.
-    const LevelDataRef& data();
+    const OpenLevelRef& level();
     // Whether the file has changed or gone since it was last read or
     // written: another program may change it while a screen shows it.
     bool changed_outside() const;
@@ -44,7 +51,7 @@ struct LevelEntry {
     std::string name() const;
 
 private:
-    LevelDataRef data_;
+    OpenLevelRef level_;
 };
 
 // Every level file of the levels folder as a card, and the new-level button.
@@ -64,7 +71,8 @@ public:
 
     // Every name in levels_dir that ends in ".json", sorted by character
     // code, each with what its card shows; empty when the folder is missing.
-    static std::vector<std::shared_ptr<LevelEntry>> scan(const std::filesystem::path& levels_dir);
+    static std::vector<std::shared_ptr<LevelEntry>> scan(const std::filesystem::path& levels_dir,
+                                                         const std::filesystem::path& history);
 
     // Card i with the list moved up by scroll pixels.
     static Rect card_rect(int i, int scroll);

@@ -56,7 +56,7 @@ void LevelOptions::key_down(const Event& e) {
             store_name();
             // A failed write keeps the typed name in the box and the
             // document, and says so under the box.
-            save_failed_ = !save_level(entry_->path, *entry_->data(), app_.res.paths.history);
+            save_failed_ = !entry_->level()->save().written;
             if (!save_failed_) file_name_ = name_.text();
         }
         return;
@@ -101,12 +101,12 @@ bool LevelOptions::up_to_date_with_file() {
     return true;
 }
 
-void LevelOptions::store_name() { set_level_name(*entry_->data(), name_.text()); }
+void LevelOptions::store_name() { entry_->level()->set_name(name_.text()); }
 
 void LevelOptions::go_editor() {
     if (!up_to_date_with_file()) return;
     store_name();
-    app_.scene = app_.screens->editor(app_, entry_->path, entry_->data(), LevelFileWrite::Now);
+    app_.scene = app_.screens->editor(app_, entry_->level(), LevelFileWrite::Now);
 }
 
 void LevelOptions::delete_level() {

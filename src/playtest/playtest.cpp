@@ -7,20 +7,22 @@
 
 namespace {
 
-// A missing document (which no screen hands over) plays as an empty level.
-LevelDataRef or_empty(LevelDataRef data) { return data ? data : std::make_shared<LevelData>(); }
+// A missing level (which no screen hands over) plays as an empty one.
+OpenLevelRef or_empty(OpenLevelRef level) {
+    return level ? level : OpenLevel::without_file(std::make_shared<LevelData>());
+}
 
 }  // namespace
 
-Playtest::Playtest(App& app, LevelDataRef data, std::shared_ptr<Scene> return_editor)
-    : app_(app), data_(or_empty(std::move(data))), return_editor_(std::move(return_editor)), sim_(*data_) {
+Playtest::Playtest(App& app, OpenLevelRef level, std::shared_ptr<Scene> return_editor)
+    : app_(app), level_(or_empty(std::move(level))), return_editor_(std::move(return_editor)), sim_(data()) {
     // sim_ has built the play world, put the player at the start without
     // music, set the camera and the controls and placed the end wall; none of
     // these reads anything the later steps set.
-    music_file_ = level_music_file(*data_);
+    music_file_ = level_music_file(data());
     // The player pictures, then the background and the floor tile, before
     // the settings are read.
-    view_ = PlaytestView(app_, *data_);
+    view_ = PlaytestView(app_, data());
     const UserSettings settings = read_settings(app_.res.paths.settings_file());
     wave_trail_enabled_ = settings.trail_on();
     music_volume_ = settings.music_volume();

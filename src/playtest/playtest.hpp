@@ -6,14 +6,14 @@
 #include "app/app.hpp"
 #include "playtest/playtest_view.hpp"
 #include "playtest/sim/playtest_sim.hpp"
-#include "storage/level/level_ref.hpp"
+#include "storage/level/open_level.hpp"
 
 // The screen in which a level is played: it feeds the jump control to the
 // simulation, runs one frame of it per update, plays the level's music and
 // hands control back to the editor it came from.
 class Playtest : public Scene {
 public:
-    Playtest(App& app, LevelDataRef data, std::shared_ptr<Scene> return_editor);
+    Playtest(App& app, OpenLevelRef level, std::shared_ptr<Scene> return_editor);
 
     void handle_event(const Event& e) override;
     void update() override;
@@ -28,7 +28,7 @@ public:
 
     // What drawing and the tools read.
     const PlaytestSim& sim() const { return sim_; }
-    const LevelData& data() const { return *data_; }
+    const LevelData& data() const { return level_->document(); }
     bool wave_trail_enabled() const { return wave_trail_enabled_; }
 
 private:
@@ -36,7 +36,7 @@ private:
     void hand_back();
 
     App& app_;
-    LevelDataRef data_;
+    OpenLevelRef level_;
     std::shared_ptr<Scene> return_editor_;
     PlaytestSim sim_;
     std::string music_file_;

@@ -6,20 +6,15 @@
 #include <cerrno>
 #include <cstdio>
 
-#include "editor/open_level.hpp"
+#include "editor/open_in_editor.hpp"
 #include "menus/level_list.hpp"
 #include "menus/main_menu.hpp"
 #include "playtest/playtest.hpp"
-#include "storage/files/whole_file_read.hpp"
 #include "storage/level/level_load_save.hpp"
 #include "storage/level/level_document.hpp"
+#include "storage/level/open_level.hpp"
 
 std::shared_ptr<Scene> make_first_scene(App& app) { return std::make_shared<MainMenu>(app); }
-
-std::string why_level_cannot_open(const std::filesystem::path& path) {
-    if (!read_text_file(path)) return path.string() + ": cannot be read: " + why_unreadable(path);
-    return path.string() + ": is not a level file (it holds no JSON object)";
-}
 
 namespace {
 
@@ -39,25 +34,26 @@ bool is_new_file(const std::filesystem::path& path) {
 }  // namespace
 
 std::shared_ptr<Scene> open_level_file(App& app, const LevelToOpen& level) {
-    LevelDataRef data = load_level(level.path);
+    LevelDataRef data = level.document ? level.document : load_level(level.path);
+    auto open = std::make_shared<OpenLevel>(level.path, data, app.res.paths.history);
     if (!level.playtest && data->file_state().state == LevelFileState::State::Missing && is_new_file(level.path)) {
         // A new level, as the level list's "+" makes one, named after its
         // file; the file is made by the first save, so that a look and an
         // Escape leave nothing behind.
-        set_level_name(*data, level.path.stem().string());
-        data->treat_as_unchanged();
-        return app.screens->editor(app, level.path, data, LevelFileWrite::Done);
+        open->set_name(level.path.stem().string());
+        open->treat_as_unchanged();
+        return app.screens->editor(app, open, LevelFileWrite::Done);
     }
     if (data->file_state().state != LevelFileState::State::Readable) {
-        const std::string why = why_level_cannot_open(level.path);
+        const std::string why = level.path.string() + ": " + data->file_state().problem;
         std::fprintf(stderr, "zandrilo: %s\n", why.c_str());
         return std::make_shared<MainMenu>(app, why);
     }
     // Just read, so nothing to write: the first save or the close writes
     // it, and only if it changed.
-    std::shared_ptr<Scene> editor = app.screens->editor(app, level.path, data, LevelFileWrite::Done);
+    std::shared_ptr<Scene> editor = app.screens->editor(app, open, LevelFileWrite::Done);
     if (!level.playtest) return editor;
-    auto playtest = std::make_shared<Playtest>(app, data, editor);
+    auto playtest = std::make_shared<Playtest>(app, open, editor);
     if (level.start) playtest->start_from(*level.start);
     return playtest;
 }
@@ -66,8 +62,8 @@ const Navigation& program_screens() {
     static const Navigation screens{
         open_level_in_editor,
         [](App& app) -> std::shared_ptr<Scene> { return std::make_shared<LevelList>(app); },
-        [](App& app, LevelDataRef data, std::shared_ptr<Scene> back) -> std::shared_ptr<Scene> {
-            return std::make_shared<Playtest>(app, std::move(data), std::move(back));
+        [](App& app, OpenLevelRef level, std::shared_ptr<Scene> back) -> std::shared_ptr<Scene> {
+            return std::make_shared<Playtest>(app, std::move(level), std::move(back));
         },
     };
     return screens;

@@ -57,6 +57,7 @@ int main(int argc, char** argv) {
     if (cl.level) {
         level = LevelToOpen{*cl.level, cl.playtest, std::nullopt};
         const LevelDataRef data = cl.from ? load_level(level->path) : nullptr;
+        level->document = data;
         if (data && data->file_state().state == LevelFileState::State::Readable) {
             ColumnStart start = start_at_column(*data, *cl.from);
             if (!start.sim) {

@@ -35,6 +35,21 @@ TEST_F(EditorSession, ALeftDragPlacesInFreeCellsAndCtrlSWritesTheFileForm) {
     EXPECT_TRUE(editor->lookup_consistent());
 }
 
+// Another screen's edit of the object list reaches the editor through the
+// open level's revision, even one that leaves the list as long as it was.
+TEST_F(EditorSession, AnEditElsewhereIsIndexedAgainAtTheNextEvent) {
+    open(R"({"name": "E", "objects": [{"id": "block", "gx": 1, "gy": 9}], "settings": {"speed": 1}})");
+    editor->open_level().edit(LevelPart::Objects, [](LevelData& d) {
+        ObjectList moved;
+        moved.push_back("spike", 4, 9);
+        d.editable_objects() = moved;
+    });
+    ASSERT_TRUE(run("1 move " + at_cell(4, 9) + "\n2 down right\n3 up right\n4 move " + at_cell(6, 9) +
+                    "\n5 down left\n6 up left\n7 hold ctrl\n8 key s\n9 release ctrl\n"));
+    EXPECT_TRUE(editor->lookup_consistent());
+    EXPECT_EQ(file()["objects"], Json::array({object_of("block", 6, 9)}));
+}
+
 TEST_F(EditorSession, SIsNothingWithoutCtrlAndPlacingWritesNothing) {
     open(EMPTY_LEVEL);
     const std::string before = file_text();

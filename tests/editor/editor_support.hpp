@@ -12,7 +12,7 @@
 #include <nlohmann/json.hpp>
 
 #include "editor/level_editor.hpp"
-#include "editor/open_level.hpp"
+#include "editor/open_in_editor.hpp"
 #include "storage/level/level_load_save.hpp"
 #include "support/file_helpers.hpp"
 #include "support/program_run.hpp"
@@ -28,7 +28,8 @@ protected:
         std::filesystem::create_directories(dir.path() / "levels");
         std::ofstream(level(), std::ios::binary) << file_text;
         start();
-        editor = std::dynamic_pointer_cast<LevelEditor>(open_level_in_editor(app(), level(), load_level(level())));
+        editor = std::dynamic_pointer_cast<LevelEditor>(open_level_in_editor(
+            app(), std::make_shared<OpenLevel>(level(), load_level(level()), app().res.paths.history)));
         ASSERT_TRUE(editor);
         app().scene = editor;
     }

@@ -48,7 +48,10 @@ protected:
         start();
         data = load_level(level);
         program().app.scene =
-            std::make_shared<LevelSettings>(program().app, path.empty() ? level : path, data, editor);
+            std::make_shared<LevelSettings>(program().app,
+                                            std::make_shared<OpenLevel>(path.empty() ? level : path, data,
+                                                                        program().app.res.paths.history),
+                                            editor);
         frame({});
     }
 

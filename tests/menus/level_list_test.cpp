@@ -35,7 +35,7 @@ protected:
     }
     std::vector<std::string> listed() {
         std::vector<std::string> names;
-        for (const auto& e : LevelList::scan(levels)) names.push_back(e->filename);
+        for (const auto& e : LevelList::scan(levels, NO_HISTORY)) names.push_back(e->filename);
         return names;
     }
 };
@@ -46,7 +46,7 @@ TEST_F(List, EveryJsonNameIsListedInCharacterCodeOrder) {
         write_level(name, "{}");
     EXPECT_EQ(listed(), (std::vector<std::string>{".json", "Zeta.json", "alpha.json", "level10.json", "level2.json",
                                                   "\xc3\xa9t\xc3\xa9.json"}));
-    const auto entries = LevelList::scan(levels);
+    const auto entries = LevelList::scan(levels, NO_HISTORY);
     EXPECT_EQ(entries[3]->path, levels / "level10.json");
 }
 
@@ -56,20 +56,20 @@ TEST_F(List, FilesThatAreNoLevelAndAFolderNamedLikeOneGetTheDefaultDocument) {
     write_level("empty.json", "");
     write_level("odd.json", R"({"name": 42, "objects": {"a": 1}})");
     std::filesystem::create_directory(levels / "x.json");
-    const auto entries = LevelList::scan(levels);
+    const auto entries = LevelList::scan(levels, NO_HISTORY);
     ASSERT_EQ(entries.size(), 5u);
     for (int i : {0, 1, 2, 4}) {
         EXPECT_EQ(entries[i]->summary.name, "Unnamed") << entries[i]->filename;
         EXPECT_EQ(entries[i]->summary.objects, 0u) << entries[i]->filename;
-        EXPECT_EQ(level_name_text(*entries[i]->data()), "Unnamed") << entries[i]->filename;
-        EXPECT_EQ(entries[i]->data()->to_json(), default_level().to_json()) << entries[i]->filename;
+        EXPECT_EQ(level_name_text(entries[i]->level()->document()), "Unnamed") << entries[i]->filename;
+        EXPECT_EQ(entries[i]->level()->document().to_json(), default_level().to_json()) << entries[i]->filename;
     }
     EXPECT_EQ(entries[3]->summary.name, "42");
     EXPECT_EQ(entries[3]->summary.objects, 0u);
-    EXPECT_EQ(level_name_text(*entries[3]->data()), "42");
-    EXPECT_EQ(entries[3]->data()->objects(), nullptr);
+    EXPECT_EQ(level_name_text(entries[3]->level()->document()), "42");
+    EXPECT_EQ(entries[3]->level()->document().objects(), nullptr);
     // Each card has its own document.
-    EXPECT_NE(entries[0]->data(), entries[1]->data());
+    EXPECT_NE(&entries[0]->level()->document(), &entries[1]->level()->document());
 }
 
 TEST_F(List, AMissingOrEmptyFolderListsNothingAndStillDraws) {

@@ -48,7 +48,7 @@ protected:
     }
     // The name as a freshly read list shows it on the card of `name`.
     std::string listed_name(const std::string& name) {
-        for (const auto& e : LevelList::scan(levels))
+        for (const auto& e : LevelList::scan(levels, NO_HISTORY))
             if (e->filename == name) return e->summary.name;
         return "(not listed)";
     }
@@ -143,7 +143,7 @@ TEST_F(Options, TypedTextReachesTheFileOnlyAtASavePoint) {
     click_panel();
     EXPECT_FALSE(menu.name_box().editing());
     EXPECT_EQ(menu.name_box().text(), "A2");
-    EXPECT_EQ(level_name_text(*entry->data()), "A");
+    EXPECT_EQ(level_name_text(entry->level()->document()), "A");
     press_key(keys::ESCAPE);
     ASSERT_NE(scene_as<LevelList>(), nullptr);
     EXPECT_EQ(listed_name("a.json"), "A");
@@ -153,10 +153,10 @@ TEST_F(Options, TypedTextReachesTheFileOnlyAtASavePoint) {
     click_name_box();
     type_text("3");
     click_panel();
-    const LevelDataRef doc = entry->data();
+    const OpenLevelRef doc = entry->level();
     click_edit();
     ASSERT_NE(scene_as<LevelEditor>(), nullptr);
-    EXPECT_EQ(level_name_text(*doc), "A3");
+    EXPECT_EQ(level_name_text(doc->document()), "A3");
     EXPECT_EQ(stored_name("a.json"), "A3");
 }
 

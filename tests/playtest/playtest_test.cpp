@@ -29,7 +29,7 @@ class PlaytestScene : public testing::Test, protected AppFixture {
 protected:
     std::shared_ptr<Playtest> start(LevelData level) {
         document = std::make_shared<LevelData>(std::move(level));
-        auto pt = std::make_shared<Playtest>(app, document, editor);
+        auto pt = std::make_shared<Playtest>(app, OpenLevel::without_file(document), editor);
         app.scene = pt;
         return pt;
     }

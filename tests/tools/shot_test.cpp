@@ -41,7 +41,8 @@ struct InProcessPlaytest {
           program(tool_run::source_dir(),
                   {.first_scene =
                        [this](App& app) {
-                           return std::make_shared<Playtest>(app, load_level(dir.path() / "level.json"), editor);
+                           return std::make_shared<Playtest>(
+                                   app, OpenLevel::without_file(load_level(dir.path() / "level.json")), editor);
                        },
                    .settings_file = std::filesystem::path(),
                    .pictures = true}) {}

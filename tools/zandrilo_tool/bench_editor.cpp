@@ -165,7 +165,8 @@ int cmd_bench_editor(const std::vector<std::string>& args) {
     }
     const int course_w = std::min(last_col, SESSION_COLUMNS) * CELL + WIDTH;
     // The level's own file is never written: the session does not save.
-    auto editor = std::make_shared<LevelEditor>(program.app, level_file, level);
+    auto editor = std::make_shared<LevelEditor>(
+        program.app, std::make_shared<OpenLevel>(level_file, level, program.res.paths.history));
     program.app.scene = editor;
 
     const Session session = editing_session(course_w);

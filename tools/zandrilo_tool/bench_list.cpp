@@ -56,7 +56,7 @@ int cmd_bench_list(const std::vector<std::string>& args) {
     Progress progress("bench-list");
     const Clock::time_point scan_start = Clock::now();
     std::size_t count = 0;
-    progress.during("reading the folder and every file", [&] { count = LevelList::scan(dir).size(); });
+    progress.during("reading the folder and every file", [&] { count = LevelList::scan(dir, program.res.paths.history).size(); });
     const double scan_ms = micros(scan_start, Clock::now()) / 1000.0;
 
     const double open_cpu_start = process_cpu_ms();

@@ -16,7 +16,7 @@
 #include "command_options.hpp"
 #include "commands.hpp"
 #include "editor/level_editor.hpp"
-#include "editor/open_level.hpp"
+#include "editor/open_in_editor.hpp"
 #include "headless.hpp"
 #include "progress.hpp"
 #include "menus/level_options.hpp"
@@ -106,9 +106,8 @@ int cmd_bench_save(const std::vector<std::string>& args) {
     // too, to read its status line. Both outlive the program.
     std::shared_ptr<LevelEditor> editor;
     Navigation screens = program_screens();
-    screens.editor = [&editor](App& app, const std::filesystem::path& path, LevelDataRef data,
-                               LevelFileWrite write) -> std::shared_ptr<Scene> {
-        editor = open_level_in_editor(app, path, std::move(data), write);
+    screens.editor = [&editor](App& app, OpenLevelRef level, LevelFileWrite write) -> std::shared_ptr<Scene> {
+        editor = open_level_in_editor(app, std::move(level), write);
         return editor;
     };
     HeadlessProgram program(tool_folders().paths);

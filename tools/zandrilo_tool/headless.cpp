@@ -53,7 +53,7 @@ HeadlessPlaytest::HeadlessPlaytest(const LevelDataRef& level, bool with_pictures
     : program(tool_folders().paths,
               {.first_scene =
                    [this, &level](App& app) {
-                       playtest = std::make_shared<Playtest>(app, level,
+                       playtest = std::make_shared<Playtest>(app, OpenLevel::without_file(level),
                                                              std::make_shared<ReturnTarget>());
                        return playtest;
                    },

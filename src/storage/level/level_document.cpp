@@ -60,8 +60,8 @@ LevelData::~LevelData() = default;
 bool LevelData::changed_since_file() const { return file_text_fingerprint(*this) != file_.fingerprint; }
 
 void LevelData::note_file(const std::filesystem::path& path, LevelFileState::State state,
-                          std::optional<FileStamp> stamp) {
-    file_ = LevelFileState{path, state, file_text_fingerprint(*this), stamp};
+                          std::optional<FileStamp> stamp, std::string problem) {
+    file_ = LevelFileState{path, state, file_text_fingerprint(*this), stamp, std::move(problem)};
 }
 
 void LevelData::treat_as_unchanged() { file_.fingerprint = file_text_fingerprint(*this); }

@@ -26,6 +26,10 @@ struct LevelFileState {
     // The file's stamp then: for a read, taken before it, so that a change
     // during the read shows as one made later.
     std::optional<FileStamp> stamp;
+    // Why a read found no level there, in words for a message: "cannot be
+    // read: REASON" (REASON as why_unreadable gives it) or "is not a level
+    // file (it holds no JSON object)". Empty when the file read as a level.
+    std::string problem;
 };
 
 // A level document: the JSON object of a level file, members in the order
@@ -77,7 +81,8 @@ public:
     // For the readers and writers of level files (level_load_save.hpp): the
     // document as it stands was just read from or written to path, with
     // what was found there and the file's stamp then.
-    void note_file(const std::filesystem::path& path, LevelFileState::State state, std::optional<FileStamp> stamp);
+    void note_file(const std::filesystem::path& path, LevelFileState::State state, std::optional<FileStamp> stamp,
+                   std::string problem = {});
     // The document as it stands counts as unchanged since its file, though
     // it was not written: an editor opened on a document whose write failed
     // works from it as it is, and writes it at the close only once it

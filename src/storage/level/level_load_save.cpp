@@ -143,6 +143,10 @@ bool keep_unreadable_if_needed(const std::filesystem::path& path, const LevelDat
     return keep_unreadable_content(path, false);
 }
 
+// Why load_level found no level in a file, as its file state says it.
+constexpr std::string_view NOT_A_LEVEL = "is not a level file (it holds no JSON object)";
+std::string cannot_be_read(const std::filesystem::path& path) { return "cannot be read: " + why_unreadable(path); }
+
 LevelData make_default_level() {
     LevelData level;
     level.set_member("name", "Unnamed");
@@ -183,14 +187,15 @@ LevelDataRef load_level(const std::filesystem::path& path) noexcept {
             struct stat st {};
             if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) {
                 auto level = new_default_level();
-                level->note_file(path, LevelFileState::State::Missing, stamp);
+                level->note_file(path, LevelFileState::State::Missing, stamp, cannot_be_read(path));
                 return level;
             }
             const auto text = read_text_file(path);
             std::optional<LevelData> read = text ? parse_level_text(*text) : std::nullopt;
             if (!read) {
                 auto level = new_default_level();
-                level->note_file(path, LevelFileState::State::Unreadable, stamp);
+                level->note_file(path, LevelFileState::State::Unreadable, stamp,
+                                 text ? std::string(NOT_A_LEVEL) : cannot_be_read(path));
                 return level;
             }
             auto level = std::make_shared<LevelData>(std::move(*read));

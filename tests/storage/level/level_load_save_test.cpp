@@ -3,6 +3,7 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -197,6 +198,38 @@ TEST(LoadLevel, LargeLevelLoads) {
     EXPECT_EQ(level_name_text(*level), "Big");
     ASSERT_NE(level->objects(), nullptr);
     EXPECT_GT(level->objects()->size(), 100000u);
+}
+
+}  // namespace
+
+namespace {
+
+// A level that could not be read carries why in its file state, so that
+// whoever shows the reason does not read the file again.
+TEST(LoadLevel, TheFileStateSaysWhyNoLevelWasRead) {
+    TempDir dir;
+    write_bytes(dir / "text.json", "not JSON");
+    write_bytes(dir / "array.json", "[1, 2]");
+    write_bytes(dir / "level.json", R"({"name": "L"})");
+    std::filesystem::create_directory(dir / "folder.json");
+    struct Case {
+        const char* file;
+        LevelFileState::State state;
+        std::string problem;
+    };
+    const std::vector<Case> cases = {
+        {"missing.json", LevelFileState::State::Missing, "cannot be read: No such file or directory"},
+        {"folder.json", LevelFileState::State::Missing, "cannot be read: is a folder"},
+        {"text.json", LevelFileState::State::Unreadable, "is not a level file (it holds no JSON object)"},
+        {"array.json", LevelFileState::State::Unreadable, "is not a level file (it holds no JSON object)"},
+        {"level.json", LevelFileState::State::Readable, ""},
+    };
+    for (const Case& c : cases) {
+        const LevelDataRef level = load_level(dir / c.file);
+        const LevelFileState& file = level->file_state();
+        EXPECT_EQ(file.state, c.state) << c.file;
+        EXPECT_EQ(file.problem, c.problem) << c.file;
+    }
 }
 
 }  // namespace
