@@ -62,6 +62,7 @@ void LevelEditor::draw(Surface& screen) {
     pics_.draw_floor(screen, FLOOR_SCREEN_Y, camera_x_, zoom_);
     draw_objects(screen);
     draw_selection(screen);
+    draw_chosen(screen);
     draw_preview(screen, pointer);
     draw_tab_column(screen);
     draw_scrollbar(screen);

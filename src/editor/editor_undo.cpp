@@ -26,6 +26,7 @@ void LevelEditor::undo_or_redo(bool redo) {
     build_obj_lookup();
     selected_obj_.reset();
     drag_obj_.reset();
+    clear_selection();
 }
 
 void LevelEditor::commit_stroke() {

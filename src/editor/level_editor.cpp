@@ -45,6 +45,7 @@ void LevelEditor::keep_lookup_in_step() {
     build_obj_lookup();
     selected_obj_.reset();
     drag_obj_.reset();
+    clear_selection();
 }
 
 bool LevelEditor::lookup_consistent() const {
@@ -72,6 +73,7 @@ bool LevelEditor::take_outside_edit() {
     build_obj_lookup();
     selected_obj_.reset();
     drag_obj_.reset();
+    clear_selection();
     return true;
 }
 
@@ -196,7 +198,7 @@ void LevelEditor::key_down(const Event& e) {
         open_versions();
         return;
     }
-    if (undo_key(e)) return;
+    if (undo_key(e) || selection_key(e)) return;
     if (e.key == keys::ESCAPE) {
         if (leave_unsaved_ && status_left_ > 0) {
             leave_to_level_list();
@@ -256,12 +258,14 @@ void LevelEditor::left_down(Point p) {
         editor_tab_ = build_tab_rect().collidepoint(p) ? EditorTab::Build : EditorTab::Edit;
         eraser_ = false;
         selected_obj_.reset();
+        clear_selection();
         return;
     }
     if (editor_tab_ == EditorTab::Edit) {
         for (EditTool tool : {EditTool::Move, EditTool::Rotate, EditTool::Delete}) {
             if (tool_button_rect(tool).collidepoint(p)) {
                 edit_tool_ = tool;
+                clear_selection();
                 return;
             }
         }
@@ -298,6 +302,7 @@ void LevelEditor::button_up(const Event& e) {
     } else if (e.button == 1) {
         dragging_scroll_ = false;
         if (editor_tab_ == EditorTab::Edit) drag_obj_.reset();
+        selection_release();
     } else if (e.button == 3) {
         eraser_ = false;
     }
@@ -320,6 +325,8 @@ void LevelEditor::motion(const Event& e) {
         // between two positions of a fast movement.
         if (e.held_left) place_or_erase(p);
         if (e.held_right) place_or_erase(p);
+    } else if ((marking_ || moving_group_) && e.held_left) {
+        selection_motion(p);
     } else if (drag_obj_ && e.held_left) {
         edit_drag(p);
     }
@@ -350,6 +357,7 @@ void LevelEditor::place_or_erase(Point p) {
 }
 
 void LevelEditor::forget(Key removed) {
+    chosen_.erase(std::remove(chosen_.begin(), chosen_.end(), removed), chosen_.end());
     if (selected_obj_ == removed) selected_obj_.reset();
     if (drag_obj_ == removed) drag_obj_.reset();
 }
@@ -357,6 +365,7 @@ void LevelEditor::forget(Key removed) {
 void LevelEditor::edit_select(Point p) {
     const auto cell = cell_under(p);
     if (!cell) return;
+    if (selection_press(*cell)) return;
     const auto held = lookup_.at(*cell);
     if (!held) {
         selected_obj_.reset();

@@ -119,6 +119,21 @@ private:
     // has the input again.
     void note_settings_step();
 
+    // A rectangle's objects selected, moved, deleted, copied, cut and pasted
+    // (editor_selection.cpp).
+    void clear_selection();
+    bool selection_key(const Event& e);
+    // A left press on cell in the Edit tab: true when it started a rectangle
+    // or a move of the selection.
+    bool selection_press(Cell cell);
+    void selection_motion(Point p);
+    void selection_release();
+    void move_selection_to(Cell target);
+    void delete_selection();
+    void copy_selection();
+    void paste_at(Point p);
+    void draw_chosen(Surface& screen);
+
     // Earlier versions of the level, kept in the history (versions_list.cpp).
     void open_versions();
     bool versions_event(const Event& e);
@@ -215,4 +230,11 @@ private:
     bool settings_open_ = false;
     nlohmann::ordered_json settings_before_;
     std::vector<LevelVersion> versions_shown_;  // newest first, as listed
+    std::vector<Key> chosen_;    // the objects a rectangle selected
+    Cell chosen_corner_{};       // its top-left cell, where a copy counts from
+    bool marking_ = false;       // a rectangle being drawn, from one cell to another
+    Cell mark_from_{};
+    Cell mark_to_{};
+    bool moving_group_ = false;  // the selection follows the pointer from the cell grabbed
+    Cell group_grab_{};
 };

@@ -50,6 +50,7 @@ void LevelEditor::load_version(const LevelVersion& version) {
     build_obj_lookup();
     selected_obj_.reset();
     drag_obj_.reset();
+    clear_selection();
     // The editor's font has letters and digits only.
     show_status("Version " + std::to_string(version.number) + " loaded  Ctrl S saves it");
 }

@@ -275,6 +275,17 @@ void SdlPlatform::music_play_looping() noexcept {
     if (music_->music) Mix_PlayMusic(music_->music, -1);
 }
 
+std::string SdlPlatform::clipboard_text() const {
+    // SDL gives an empty text, never null, when there is none; it is freed either way.
+    char* text = SDL_GetClipboardText();
+    if (!text) return {};
+    std::string copy(text);
+    SDL_free(text);
+    return copy;
+}
+
+void SdlPlatform::set_clipboard_text(const std::string& text) noexcept { SDL_SetClipboardText(text.c_str()); }
+
 void SdlPlatform::music_stop() noexcept {
     if (SDL_WasInit(SDL_INIT_AUDIO)) Mix_HaltMusic();
 }
