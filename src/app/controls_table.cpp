@@ -47,12 +47,16 @@ constexpr ControlRow EDITOR[] = {
      "choose what the left button does to an object: Move drags it, Rotate turns it, Delete removes it",
      ". Move selects the object and drags it cell by cell onto free cells, Rotate turns it a quarter turn; "
      "a click on an empty cell selects nothing"},
+    {"Left button dragged from an empty cell (Edit tab, Move)", "draws a rectangle and selects the objects inside it", "; a selected object dragged moves the whole selection onto free cells only, and a click elsewhere or **Escape** lets the selection go (that **Escape** does nothing else)"},
+    {"**Delete**, **Backspace**", "remove the selected objects"},
+    {"**Ctrl+C**, **Ctrl+X**", "copy or cut the selected objects to the system clipboard", ", as a level file's text holding only them, so they go to another level, another running copy of the program or a text editor"},
+    {"**Ctrl+V**", "pastes the clipboard's objects with the copied rectangle's top-left cell at the cell under the pointer", "; cells already taken and cells outside the grid are skipped, and text that is no level pastes nothing"},
     {"Left button on the level's name (top left)",
      "renames the level: type, **Backspace** deletes, **Return** or **Escape** ends and saves",
      "; a click elsewhere ends and keeps the name for the next save. While the name is typed, every key is "
      "text: the other keys act once it is ended"},
     {"**Ctrl+Z**", "undoes the last change: a stroke (a press, the drag while held, the release) is one",
-     "; placing, erasing, moving, rotating, deleting, renaming, the level settings' Save and a version put back "
+     "; placing, erasing, moving, rotating, deleting, renaming, the level settings' Save, a paste, a cut, a selection deleted and a version put back "
      "are each undone, also across saves, the file changing at the next save"},
     {"**Ctrl+Y**, **Ctrl+Shift+Z**", "redo what was undone; a new change drops what is left to redo"},
     {"**Ctrl+S**", "saves"},
