@@ -18,13 +18,6 @@ using namespace editor_layout;
 namespace {
 
 constexpr int PREVIEW_ALPHA = 120;
-// Objects are drawn whose cell's corner lies within a cell of the area
-// between the top bar and the palette, across the whole window: a sprite
-// can show from a cell whose corner is off that area. Bounds excluded.
-constexpr int DRAWN_LEFT = -CELL;
-constexpr int DRAWN_RIGHT = WIDTH + CELL;
-constexpr int DRAWN_TOP = TOPBAR_H - CELL;
-constexpr int DRAWN_BOTTOM = HEIGHT - PALETTE_H + CELL;
 // The Move, Rotate and Delete buttons: choices with a rim of their own.
 constexpr ButtonLook TOOL_BUTTON{BUTTON_FILL, BUTTON_HOVER_FILL, BUTTON_ACTIVE_FILL, EDITOR_TOOL_OUTLINE,
                                  EDITOR_TOOL_OUTLINE, ACCENT, 2, 10};
@@ -66,41 +59,50 @@ void LevelEditor::draw(Surface& screen) {
     const Point pointer = app_.res.platform.pointer();
     pics_.draw_background(screen, canvas_rect());
     draw_grid(screen);
-    pics_.draw_floor(screen, FLOOR_SCREEN_Y, camera_x_);
+    pics_.draw_floor(screen, FLOOR_SCREEN_Y, camera_x_, zoom_);
     draw_objects(screen);
     draw_selection(screen);
+    draw_chosen(screen);
     draw_preview(screen, pointer);
     draw_tab_column(screen);
     draw_scrollbar(screen);
     draw_bottom_panel(screen, pointer);
     draw_top_bar(screen, pointer);
     draw_status(screen);
+    help_.draw(screen, app_.res.system_font);
+    versions_.draw(screen, app_.res.system_font, pointer);
 }
 
 void LevelEditor::draw_grid(Surface& screen) const {
     const int first_col = floor_div(camera_x_, CELL);
-    pics_.draw_grid(screen, canvas_rect(), world_to_screen({first_col * CELL, 0}).x);
+    pics_.draw_grid(screen, canvas_rect(), world_to_screen({first_col * CELL, 0}).x, zoom_);
 }
 
 void LevelEditor::draw_objects(Surface& screen) {
+    // Objects are drawn whose cell's corner lies within a cell of the area
+    // between the top bar and the palette, across the whole window: a sprite
+    // can show from a cell whose corner is off that area. Bounds excluded.
     // Only the columns that can show on screen; drawn in list order.
-    const int first_col = floor_div(camera_x_ + DRAWN_LEFT - LEFT_TAB_W, CELL);
-    const int last_col = floor_div(camera_x_ + DRAWN_RIGHT - LEFT_TAB_W, CELL);
+    const int px = cell_px();
+    const int drawn_left = -px, drawn_right = WIDTH + px, drawn_top = TOPBAR_H - px;
+    const int drawn_bottom = HEIGHT - PALETTE_H + px;
+    const int first_col = floor_div(screen_to_world({drawn_left, 0}).x, CELL);
+    const int last_col = floor_div(screen_to_world({drawn_right, 0}).x, CELL);
     const ObjectList& list = objects();
     lookup_.in_columns(first_col, last_col, visible_);
     for (std::size_t i : visible_) {
         const auto fields = list.fields(i);
         if (!fields || !fields->id) continue;
         const Point s = world_to_screen({fields->gx * CELL, fields->gy * CELL});
-        if (!(DRAWN_LEFT < s.x && s.x < DRAWN_RIGHT && DRAWN_TOP < s.y && s.y < DRAWN_BOTTOM)) continue;
+        if (!(drawn_left < s.x && s.x < drawn_right && drawn_top < s.y && s.y < drawn_bottom)) continue;
         const std::string& id = *fields->id;
-        const EditorPictures::ObjectPicture* picture = pics_.object_picture(id);
+        const EditorPictures::ObjectPicture* picture = pics_.object_picture(id, zoom_);
         if (!picture) continue;
         // Only a picture that fills its cell turns with the object.
         if (picture->top != 0) {
             screen.blit(picture->sprite, s.x, s.y + picture->top);
         } else if (const double rot = list.turn_degrees(i); rot != 0.0) {
-            blit_anchored(screen, pics_.turned(id, picture->sprite, rot), s.x + CELL / 2, s.y + CELL / 2,
+            blit_anchored(screen, pics_.turned(id, picture->sprite, rot, zoom_), s.x + px / 2, s.y + px / 2,
                           Anchor::Center);
         } else {
             screen.blit(picture->sprite, s.x, s.y);
@@ -115,7 +117,7 @@ void LevelEditor::draw_selection(Surface& screen) {
     const auto cell = object_cell(objects(), *index);
     if (!cell) return;
     const Point s = world_to_screen({cell->gx * CELL, cell->gy * CELL});
-    const Rect r{s.x, s.y, CELL, CELL};
+    const Rect r{s.x, s.y, cell_px(), cell_px()};
     blend_fill(screen, r, EDITOR_SELECTION.with_alpha(80));
     draw_rect(screen, r, EDITOR_SELECTION, 2);
 }
@@ -125,19 +127,20 @@ void LevelEditor::draw_preview(Surface& screen, Point pointer) {
     const auto cell = cell_under(pointer);
     if (!cell) return;
     const Point h = world_to_screen({cell->gx * CELL, cell->gy * CELL});
-    const Rect square{h.x, h.y, CELL, CELL};
+    const Rect square{h.x, h.y, cell_px(), cell_px()};
     if (eraser_) {
         blend_fill(screen, square, EDITOR_ERASE_PREVIEW);
         return;
     }
-    if (const Surface* sprite = find_sprite(app_.res.palette_imgs, selected_id_)) {
+    const EditorPictures::ObjectPicture* shown = pics_.object_picture(selected_id_, zoom_);
+    // At full size the preview is the sprite as loaded.
+    if (const Surface* sprite = zoom_ == 0 ? find_sprite(app_.res.palette_imgs, selected_id_) : shown ? &shown->sprite : nullptr) {
         // The preview never turns; a pad lies on the cell's bottom as when
         // placed, but a portal hangs down from the cell's top.
         // The whole-image alpha belongs to this handle alone, not the sprite.
         Surface ghost = sprite->share();
         ghost.set_alpha(PREVIEW_ALPHA);
-        const EditorPictures::ObjectPicture* placed = pics_.object_picture(selected_id_);
-        const int lift = placed ? std::max(0, placed->top) : 0;
+        const int lift = shown ? std::max(0, shown->top) : 0;
         screen.blit(ghost, h.x, h.y + lift);
     }
     blend_fill(screen, square, EDITOR_PLACE_PREVIEW);

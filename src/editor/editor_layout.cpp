@@ -30,4 +30,9 @@ int wheel_camera(int camera_x, int wheel_y) {
     return static_cast<int>(std::clamp<long long>(cam, 0, MAX_CAMERA_X));
 }
 
+int zoomed_camera(int pivot_wx, int pivot_sx, int cell_px) {
+    const long long cam = static_cast<long long>(pivot_wx) - static_cast<long long>(pivot_sx - LEFT_TAB_W) * (CELL / cell_px);
+    return camera_on_pixel(static_cast<int>(std::clamp<long long>(cam, 0, MAX_CAMERA_X)), cell_px);
+}
+
 }  // namespace editor_layout

@@ -87,6 +87,29 @@ constexpr Point screen_to_world(Point s, int camera_x) {
     return {s.x - LEFT_TAB_W + camera_x, s.y - FLOOR_SCREEN_Y + FLOOR_GY * CELL};
 }
 
+// The same mapping with cells shown cell_px pixels wide (a divisor of CELL):
+// the floor's top edge stays at FLOOR_SCREEN_Y and the camera's world x at
+// the canvas's left edge. A camera that is a multiple of CELL / cell_px puts
+// every cell edge on a whole screen pixel, so the cell under a pixel is the
+// cell drawn there.
+constexpr Point world_to_screen(Point w, int camera_x, int cell_px) {
+    const int k = CELL / cell_px;
+    return {floor_div(w.x - camera_x, k) + LEFT_TAB_W, FLOOR_SCREEN_Y + floor_div(w.y - FLOOR_GY * CELL, k)};
+}
+constexpr Point screen_to_world(Point s, int camera_x, int cell_px) {
+    const int k = CELL / cell_px;
+    return {(s.x - LEFT_TAB_W) * k + camera_x, (s.y - FLOOR_SCREEN_Y) * k + FLOOR_GY * CELL};
+}
+
+// The cell sizes the view zooms through, from the closest.
+constexpr int ZOOM_CELL_PX[] = {CELL, CELL / 2, CELL / 4};
+constexpr int ZOOM_STEPS = 3;
+// The camera of a view zoomed to cell_px keeping world x pivot_wx at screen x
+// pivot_sx, held within 0..MAX_CAMERA_X and on a whole screen pixel.
+int zoomed_camera(int pivot_wx, int pivot_sx, int cell_px);
+// A camera rounded down onto a whole screen pixel of cell_px cells.
+constexpr int camera_on_pixel(int camera_x, int cell_px) { return camera_x - floor_mod(camera_x, CELL / cell_px); }
+
 // The scroll-bar thumb: as wide as the canvas is of the course (at least 40),
 // travelling the bar as the camera goes from 0 to MAX_SCROLL_CAMERA, and on
 // past the bar's end beyond that.

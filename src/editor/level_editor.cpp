@@ -35,17 +35,6 @@ const ObjectList& LevelEditor::objects() {
     return *level_->document().objects();
 }
 
-template <class Change>
-decltype(auto) LevelEditor::edit_objects(Change&& change) {
-    // The editor's own edits keep the lookup in step as they go.
-    struct Seen {
-        LevelEditor& editor;
-        ~Seen() { editor.lookup_revision_ = editor.level_->revision_of(LevelPart::Objects); }
-    } seen{*this};
-    return level_->edit(LevelPart::Objects,
-                        [&](LevelData& document) -> decltype(auto) { return change(document.editable_objects()); });
-}
-
 void LevelEditor::build_obj_lookup() {
     lookup_.build(objects());
     lookup_revision_ = level_->revision_of(LevelPart::Objects);
@@ -56,6 +45,7 @@ void LevelEditor::keep_lookup_in_step() {
     build_obj_lookup();
     selected_obj_.reset();
     drag_obj_.reset();
+    clear_selection();
 }
 
 bool LevelEditor::lookup_consistent() const {
@@ -70,18 +60,20 @@ void LevelEditor::show_status(const std::string& message) {
     quit_unsaved_ = false;
 }
 
-void LevelEditor::store_typed_name() { level_->set_name(name_.text()); }
-
 bool LevelEditor::take_outside_edit() {
     // A name typed and not yet stored is a change as well.
     if (name_.text() != level_name_text(level_->document()) || level_->changed_since_file() ||
         !level_->file_changed_outside())
         return false;
     if (!level_->take_file_content()) return false;
+    // The steps told of the document as it was; they mean nothing to this one.
+    history_.clear();
+    stroke_ = {};
     name_.set_text(level_name_text(level_->document()));
     build_obj_lookup();
     selected_obj_.reset();
     drag_obj_.reset();
+    clear_selection();
     return true;
 }
 
@@ -147,6 +139,9 @@ void LevelEditor::launch_playtest() {
 
 void LevelEditor::open_settings() {
     // A save there writes the whole document, this editor's changes included.
+    commit_stroke();
+    settings_before_ = member_value(level_->document(), "settings");
+    settings_open_ = true;
     app_.scene = std::make_shared<LevelSettings>(app_, level_, shared_from_this());
 }
 
@@ -166,10 +161,12 @@ bool LevelEditor::is_still() const {
 
 void LevelEditor::handle_event(const Event& e) {
     keep_lookup_in_step();
+    note_settings_step();
     if (name_.editing()) {
         handle_name_event(e);
         return;
     }
+    if (versions_event(e) || help_.handle(e)) return;
     switch (e.type) {
     case EventType::KeyDown: key_down(e); break;
     case EventType::MouseWheel: wheel(e.wheel_y); break;
@@ -196,6 +193,12 @@ void LevelEditor::handle_name_event(const Event& e) {
 }
 
 void LevelEditor::key_down(const Event& e) {
+    if (view_key(e)) return;
+    if (e.key == 'h' && app_.res.platform.modifiers().ctrl) {
+        open_versions();
+        return;
+    }
+    if (undo_key(e) || selection_key(e)) return;
     if (e.key == keys::ESCAPE) {
         if (leave_unsaved_ && status_left_ > 0) {
             leave_to_level_list();
@@ -222,6 +225,11 @@ void LevelEditor::key_down(const Event& e) {
 
 void LevelEditor::wheel(int wheel_y) {
     const Point p = app_.res.platform.pointer();
+    if (app_.res.platform.modifiers().ctrl) {
+        // Toward the user shows more of the level; the pointer's column stays.
+        zoom_by(wheel_y < 0 ? 1 : wheel_y > 0 ? -1 : 0, p.x);
+        return;
+    }
     if (editor_tab_ == EditorTab::Build && pal_panel_rect().collidepoint(p)) {
         pal_scroll_ = wheel_scrolled(pal_scroll_, wheel_y, 20, MAX_PAL_SCROLL);
     } else {
@@ -230,6 +238,8 @@ void LevelEditor::wheel(int wheel_y) {
 }
 
 void LevelEditor::button_down(const Event& e) {
+    // A press starts a stroke: whatever it changes until its release is one step.
+    commit_stroke();
     const Point p{e.x, e.y};
     if (e.button == 1) {
         left_down(p);
@@ -248,12 +258,14 @@ void LevelEditor::left_down(Point p) {
         editor_tab_ = build_tab_rect().collidepoint(p) ? EditorTab::Build : EditorTab::Edit;
         eraser_ = false;
         selected_obj_.reset();
+        clear_selection();
         return;
     }
     if (editor_tab_ == EditorTab::Edit) {
         for (EditTool tool : {EditTool::Move, EditTool::Rotate, EditTool::Delete}) {
             if (tool_button_rect(tool).collidepoint(p)) {
                 edit_tool_ = tool;
+                clear_selection();
                 return;
             }
         }
@@ -290,26 +302,31 @@ void LevelEditor::button_up(const Event& e) {
     } else if (e.button == 1) {
         dragging_scroll_ = false;
         if (editor_tab_ == EditorTab::Edit) drag_obj_.reset();
+        selection_release();
     } else if (e.button == 3) {
         eraser_ = false;
     }
+    commit_stroke();
 }
 
 void LevelEditor::motion(const Event& e) {
     const Point p{e.x, e.y};
     if (dragging_cam_) {
-        camera_x_ = pan_camera(cam_start_x_, static_cast<int>(std::clamp<long long>(
-                                                 static_cast<long long>(p.x) - drag_start_.x, -MAX_CAMERA_X,
-                                                 MAX_CAMERA_X)));
+        // A screen pixel is CELL / cell_px world pixels when zoomed out.
+        const long long dx = (static_cast<long long>(p.x) - drag_start_.x) * (CELL / cell_px());
+        camera_x_ = pan_camera(cam_start_x_, static_cast<int>(std::clamp<long long>(dx, -MAX_CAMERA_X,
+                                                                                    MAX_CAMERA_X)));
     } else if (dragging_scroll_) {
         const long long dx = static_cast<long long>(p.x) - scroll_drag_start_.x;
-        camera_x_ = scroll_drag_camera(scroll_cam_start_, static_cast<int>(std::clamp<long long>(dx, -WIDTH * 100LL,
-                                                                                                 WIDTH * 100LL)));
+        set_camera(scroll_drag_camera(scroll_cam_start_, static_cast<int>(std::clamp<long long>(dx, -WIDTH * 100LL,
+                                                                                                  WIDTH * 100LL))));
     } else if (editor_tab_ == EditorTab::Build) {
         // Only the cells under reported positions: nothing is filled in
         // between two positions of a fast movement.
         if (e.held_left) place_or_erase(p);
         if (e.held_right) place_or_erase(p);
+    } else if ((marking_ || moving_group_) && e.held_left) {
+        selection_motion(p);
     } else if (drag_obj_ && e.held_left) {
         edit_drag(p);
     }
@@ -318,7 +335,11 @@ void LevelEditor::motion(const Event& e) {
 std::optional<Cell> LevelEditor::cell_under(Point p) const {
     if (!canvas_rect().collidepoint(p)) return std::nullopt;
     const Point w = screen_to_world(p);
-    return world_to_grid(w.x, w.y);
+    const Cell cell = world_to_grid(w.x, w.y);
+    // Zoomed out, the canvas reaches below the floor's row; a click there
+    // touches nothing, as no click reaches those rows at full size.
+    if (cell.gy > FLOOR_GY) return std::nullopt;
+    return cell;
 }
 
 void LevelEditor::place_or_erase(Point p) {
@@ -327,15 +348,16 @@ void LevelEditor::place_or_erase(Point p) {
     if (eraser_) {
         // Erasing an empty cell is no edit.
         if (!lookup_.has(*cell)) return;
-        if (auto removed = edit_objects([&](ObjectList& list) { return lookup_.remove_at(list, *cell); }))
-            forget(*removed);
+        if (auto removed = remove_recorded(*cell)) forget(*removed);
     } else if (!lookup_.has(*cell)) {
         // An occupied cell keeps its object: nothing is replaced.
         edit_objects([&](ObjectList& list) { lookup_.append(list, selected_id_, *cell); });
+        record_added(objects().size() - 1);
     }
 }
 
 void LevelEditor::forget(Key removed) {
+    chosen_.erase(std::remove(chosen_.begin(), chosen_.end(), removed), chosen_.end());
     if (selected_obj_ == removed) selected_obj_.reset();
     if (drag_obj_ == removed) drag_obj_.reset();
 }
@@ -343,6 +365,7 @@ void LevelEditor::forget(Key removed) {
 void LevelEditor::edit_select(Point p) {
     const auto cell = cell_under(p);
     if (!cell) return;
+    if (selection_press(*cell)) return;
     const auto held = lookup_.at(*cell);
     if (!held) {
         selected_obj_.reset();
@@ -351,13 +374,12 @@ void LevelEditor::edit_select(Point p) {
     }
     switch (edit_tool_) {
     case EditTool::Delete:
-        if (auto removed = edit_objects([&](ObjectList& list) { return lookup_.remove_at(list, *cell); }))
-            forget(*removed);
+        if (auto removed = remove_recorded(*cell)) forget(*removed);
         selected_obj_.reset();
         drag_obj_.reset();
         break;
     case EditTool::Rotate:
-        edit_objects([&](ObjectList& list) { lookup_.rotate(list, *held); });
+        change_recorded(*held, [&](ObjectList& list) { lookup_.rotate(list, *held); });
         selected_obj_ = held;
         drag_obj_.reset();
         break;
@@ -385,7 +407,7 @@ void LevelEditor::edit_drag(Point p) {
     const Point corner = screen_to_world({p.x - drag_offset_.x, p.y - drag_offset_.y});
     const Cell target = world_to_grid(world(corner.x + CELL / 2LL), world(corner.y + CELL / 2LL));
     if (target == *own || lookup_.has(target)) return;
-    edit_objects([&](ObjectList& list) { lookup_.move(list, *drag_obj_, target); });
+    change_recorded(*drag_obj_, [&](ObjectList& list) { lookup_.move(list, *drag_obj_, target); });
 }
 
 std::vector<SceneControl> LevelEditor::controls() const {

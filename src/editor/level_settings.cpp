@@ -60,6 +60,7 @@ LevelSettings::LevelSettings(App& app, OpenLevelRef level, std::shared_ptr<Scene
 }
 
 void LevelSettings::handle_event(const Event& e) {
+    if (help_.handle(e)) return;
     switch (e.type) {
     case EventType::KeyDown:
         key_down(e.key);

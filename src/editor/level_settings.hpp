@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "app/help_overlay.hpp"
 #include "app/app.hpp"
 #include "app/menu_backdrop.hpp"
 #include "storage/level/level_document.hpp"
@@ -77,4 +78,5 @@ private:
     int scroll_ = 0;
     // Set by a Save whose file could not be written; the screen stays.
     bool save_failed_ = false;
+    HelpOverlay help_{"level-settings"};  // F1
 };

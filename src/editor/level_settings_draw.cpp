@@ -57,6 +57,7 @@ void LevelSettings::draw(Surface& screen) {
         draw_text_sys(app_.res.system_font, screen, "Could not write the level file; nothing was saved", 14, RED,
                       640, 632);
     }
+    help_.draw(screen, app_.res.system_font);
 }
 
 void LevelSettings::draw_tab(Surface& screen, Rect r, const char* label, bool active, Point pointer) {

@@ -99,6 +99,15 @@ ObjectLookup::Key ObjectLookup::append(ObjectList& objects, const std::string& i
     return k;
 }
 
+ObjectLookup::Key ObjectLookup::append_entry(ObjectList& objects, const nlohmann::ordered_json& entry, Cell c) {
+    objects.push_back(entry);
+    const Key k = next_++;
+    keys_.push_back(k);
+    columns_.insert(c.gx, k);
+    set_cell(c, k);
+    return k;
+}
+
 std::optional<ObjectLookup::Key> ObjectLookup::remove_at(ObjectList& objects, Cell c) {
     const Key* held = cell_entry(c);
     if (!held) return std::nullopt;

@@ -39,6 +39,8 @@ public:
     // Appends {"id", "gx", "gy"} in this order and enters it in the cell;
     // the caller has made sure the cell is free.
     Key append(ObjectList& objects, const std::string& id, Cell c);
+    // Appends entry, an object standing in cell c, to objects and indexes it.
+    Key append_entry(ObjectList& objects, const nlohmann::ordered_json& entry, Cell c);
     // Takes the cell out of the lookup and removes from the list the first
     // entry equal to the object the lookup held there (that object itself
     // unless the file held duplicates). The key of the removed entry.

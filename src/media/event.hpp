@@ -21,6 +21,10 @@ constexpr Keycode UP = (1 << 30) | 82;
 constexpr Keycode KP_ENTER = (1 << 30) | 88;
 constexpr Keycode HOME = (1 << 30) | 74;
 constexpr Keycode END = (1 << 30) | 77;
+constexpr Keycode F1 = (1 << 30) | 58;
+constexpr Keycode KP_MINUS = (1 << 30) | 86;
+constexpr Keycode KP_PLUS = (1 << 30) | 87;
+constexpr Keycode KP_0 = (1 << 30) | 98;
 }  // namespace keys
 
 enum class EventType { Quit, KeyDown, KeyUp, MouseDown, MouseUp, MouseMotion, MouseWheel };

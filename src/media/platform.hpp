@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <string>
 
 #include "media/rect.hpp"
 
@@ -17,7 +18,8 @@ struct Modifiers {
 };
 
 // What a scene asks of the media layer at the moment of a call: the pointer,
-// the held buttons and modifier keys, and the music player. The program uses
+// the held buttons and modifier keys, the system clipboard and the music
+// player. The program uses
 // the SDL-backed one; tests substitute a fake they can set.
 class Platform {
 public:
@@ -26,6 +28,12 @@ public:
     virtual Point pointer() const noexcept = 0;
     virtual MouseButtons buttons() const noexcept = 0;
     virtual Modifiers modifiers() const noexcept = 0;
+
+    // The system clipboard's text: empty when it holds none or cannot be read.
+    virtual std::string clipboard_text() const = 0;
+    // Puts text on the system clipboard; a clipboard that cannot take it
+    // keeps what it held.
+    virtual void set_clipboard_text(const std::string& text) noexcept = 0;
 
     // Music: one piece streamed at a time. None of these fails; a file that
     // cannot be loaded or played gives silence.

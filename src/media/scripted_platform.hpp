@@ -5,7 +5,7 @@
 
 #include "media/platform.hpp"
 
-// A Platform whose pointer, buttons and modifiers are set by whoever drives
+// A Platform whose pointer, buttons, modifiers and clipboard are set by whoever drives
 // the program (a script, a test), with a music player that plays nothing and
 // records what was asked of it.
 class ScriptedPlatform : public Platform {
@@ -13,11 +13,14 @@ public:
     Point pointer_pos{};
     MouseButtons held{};
     Modifiers mods{};
+    std::string clipboard;
     std::vector<std::string> music_log;  // "load <file>", "volume <v>", "play", "stop"
 
     Point pointer() const noexcept override { return pointer_pos; }
     MouseButtons buttons() const noexcept override { return held; }
     Modifiers modifiers() const noexcept override { return mods; }
+    std::string clipboard_text() const override { return clipboard; }
+    void set_clipboard_text(const std::string& text) noexcept override { clipboard = text; }
     void music_load(const std::filesystem::path& file) noexcept override { log("load " + file.string()); }
     void music_set_volume(double v) noexcept override { log("volume " + std::to_string(v)); }
     void music_play_looping() noexcept override { log("play"); }

@@ -20,6 +20,8 @@ static_assert(keys::ESCAPE == SDLK_ESCAPE && keys::SPACE == SDLK_SPACE && keys::
 static_assert(keys::BACKSPACE == SDLK_BACKSPACE && keys::TAB == SDLK_TAB && keys::DELETE == SDLK_DELETE);
 static_assert(keys::UP == SDLK_UP && keys::DOWN == SDLK_DOWN && keys::LEFT == SDLK_LEFT && keys::RIGHT == SDLK_RIGHT);
 static_assert(keys::KP_ENTER == SDLK_KP_ENTER && keys::HOME == SDLK_HOME && keys::END == SDLK_END);
+static_assert(keys::F1 == SDLK_F1 && keys::KP_MINUS == SDLK_KP_MINUS && keys::KP_PLUS == SDLK_KP_PLUS &&
+              keys::KP_0 == SDLK_KP_0);
 
 MediaSystem::MediaSystem() {
     // Presenting through software GL costs about 30 times more than a plain
@@ -272,6 +274,17 @@ void SdlPlatform::music_set_volume(double volume) noexcept {
 void SdlPlatform::music_play_looping() noexcept {
     if (music_->music) Mix_PlayMusic(music_->music, -1);
 }
+
+std::string SdlPlatform::clipboard_text() const {
+    // SDL gives an empty text, never null, when there is none; it is freed either way.
+    char* text = SDL_GetClipboardText();
+    if (!text) return {};
+    std::string copy(text);
+    SDL_free(text);
+    return copy;
+}
+
+void SdlPlatform::set_clipboard_text(const std::string& text) noexcept { SDL_SetClipboardText(text.c_str()); }
 
 void SdlPlatform::music_stop() noexcept {
     if (SDL_WasInit(SDL_INIT_AUDIO)) Mix_HaltMusic();

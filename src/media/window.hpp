@@ -94,6 +94,8 @@ public:
     Point pointer() const noexcept override;
     MouseButtons buttons() const noexcept override;
     Modifiers modifiers() const noexcept override;
+    std::string clipboard_text() const override;
+    void set_clipboard_text(const std::string& text) noexcept override;
     void music_load(const std::filesystem::path& file) noexcept override;
     void music_set_volume(double volume) noexcept override;
     void music_play_looping() noexcept override;

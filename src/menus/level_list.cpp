@@ -112,8 +112,10 @@ void LevelList::create_new_level() {
 }
 
 void LevelList::handle_event(const Event& e) {
+    if (deleted_event(e) || help_.handle(e)) return;
     if (e.type == EventType::KeyDown) {
         if (e.key == keys::ESCAPE) app_.scene = std::make_shared<EditorMenu>(app_);
+        if (e.key == 'h' && app_.res.platform.modifiers().ctrl) open_deleted();
     } else if (e.type == EventType::MouseWheel) {
         scroll_ = wheel_scrolled(scroll_, e.wheel_y, 30);
     } else if (e.type == EventType::MouseDown && e.button == 1) {
@@ -168,6 +170,8 @@ void LevelList::draw(Surface& screen) {
     const Rect nr = new_rect();
     btn_new_.draw(screen, nr, nr.collidepoint(app_.res.platform.pointer()));
     blit_anchored(screen, back_, WIDTH / 2, 690, Anchor::Center);
+    help_.draw(screen, app_.res.system_font);
+    deleted_.draw(screen, app_.res.system_font, app_.res.platform.pointer());
 }
 
 std::vector<SceneControl> LevelList::controls() const {

@@ -6,10 +6,13 @@
 #include <string>
 #include <vector>
 
+#include "app/choice_list.hpp"
+#include "app/help_overlay.hpp"
 #include "app/app.hpp"
 #include "app/menu_backdrop.hpp"
 #include "app/widgets.hpp"
 #include "media/rect.hpp"
+#include "storage/history/level_history.hpp"
 #include "storage/files/file_stamp.hpp"
 #include "storage/level/open_level.hpp"
 #include "storage/level/level_codec.hpp"
@@ -91,6 +94,10 @@ private:
     };
 
     void create_new_level();
+    // Levels deleted through the program, from the history (deleted_levels.cpp).
+    void open_deleted();
+    bool deleted_event(const Event& e);
+    void restore_deleted(const DeletedLevel& level);
     const CardTexts& card_texts(std::size_t i);
 
     App& app_;
@@ -105,4 +112,7 @@ private:
     Surface arrow_hovered_;
     int scroll_ = 0;
     int hovered_ = -1;
+    HelpOverlay help_{"level-list"};  // F1
+    ChoiceList deleted_;                // Ctrl+H
+    std::vector<DeletedLevel> deleted_shown_;  // as listed
 };

@@ -41,6 +41,8 @@ Rect LevelOptions::delete_btn_rect() {
 }
 
 void LevelOptions::handle_event(const Event& e) {
+    // While the name is typed, F1 is a key like any other.
+    if (!name_.editing() && help_.handle(e)) return;
     if (e.type == EventType::KeyDown)
         key_down(e);
     else if (e.type == EventType::MouseDown && e.button == 1)
@@ -160,12 +162,15 @@ void LevelOptions::draw(Surface& screen) {
 
     const Rect del = delete_btn_rect();
     btn_delete_.draw(screen, del, del.collidepoint(mouse));
-    if (confirm_delete_)
+    if (confirm_delete_) {
         font.draw_text(screen, "Click again to confirm!", 14, RED, del.centerx(), del.bottom() + 14);
-    else
+        draw_text_sys(app_.res.system_font, screen, "It can be restored: Ctrl+H on the level list", 11, DIM,
+                      del.centerx(), del.bottom() + 32);
+    } else
         font.draw_text(screen, "Delete", 16, DIM, del.centerx(), del.bottom() + 14);
 
     font.draw_text(screen, "Click outside to cancel", 14, DIM, panel.centerx(), panel.bottom() + 20);
+    help_.draw(screen, app_.res.system_font);
 }
 
 std::vector<SceneControl> LevelOptions::controls() const {

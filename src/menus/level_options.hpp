@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 
+#include "app/help_overlay.hpp"
 #include "app/app.hpp"
 #include "app/menu_backdrop.hpp"
 #include "app/text_field.hpp"
@@ -59,4 +60,5 @@ private:
     bool level_gone_ = false;
     bool save_failed_ = false;
     std::string delete_problem_;
+    HelpOverlay help_{"level-options"};  // F1
 };

@@ -17,11 +17,6 @@ namespace {
 
 using Json = nlohmann::ordered_json;
 
-// Cell (gx, gy) at camera 0 has its top-left corner at screen (60 gx + 70, 60 gy - 54).
-std::string at_cell(int gx, int gy) {
-    return std::to_string(60 * gx + 70 + 30) + " " + std::to_string(60 * gy - 54 + 30);
-}
-
 TEST_F(EditorSession, ALeftDragPlacesInFreeCellsAndCtrlSWritesTheFileForm) {
     open(R"({"name": "Run", "objects": [{"id": "spike", "gx": 2, "gy": 9}], "settings": {"speed": 1}})");
     ASSERT_TRUE(run("1 move " + at_cell(1, 9) + "\n2 down left\n3 move " + at_cell(2, 9) + "\n4 move " +

@@ -47,6 +47,12 @@ protected:
     std::shared_ptr<LevelEditor> editor;
 };
 
+// The middle of cell (gx, gy) at camera 0 and full size, whose top-left corner
+// is at screen (60 gx + 70, 60 gy - 54), as a script's "X Y".
+inline std::string at_cell(int gx, int gy) {
+    return std::to_string(60 * gx + 70 + 30) + " " + std::to_string(60 * gy - 54 + 30);
+}
+
 inline const char* const EMPTY_LEVEL = R"({"name": "Unnamed", "objects": [], "settings": {"speed": 1}})";
 
 // The file text of one level: name and objects (each {"id", "gx", "gy"}).

@@ -11,6 +11,7 @@
 #include "text/human_figures.hpp"
 #include "program/headless_program.hpp"
 #include "bench_figures.hpp"
+#include "bench_undo.hpp"
 #include "command_options.hpp"
 #include "commands.hpp"
 #include "editor/editor_layout.hpp"
@@ -33,6 +34,8 @@ const char* BENCH_EDITOR_HELP =
     "events, the update, the clear and the drawing onto an offscreen 1280 x 720\n"
     "screen like the window's) is timed, and after each frame one blend of a\n"
     "full-screen translucent layer, the yardstick of a frame's cost.\n"
+    "Then times the undo and the redo of a pasted block of 10,000 objects on a\n"
+    "100,000-object level, and the indexing of the level again after each.\n"
     "The level file is never written.\n"
     "\n"
     "The run stops after the session or after N frames.\n"
@@ -181,6 +184,7 @@ int cmd_bench_editor(const std::vector<std::string>& args) {
                 counted(static_cast<long long>(count), "object", "objects").c_str(),
                 counted(static_cast<long long>(bench.frames()), "frame", "frames").c_str(),
                 editor->lookup_consistent() ? "" : "; the cell lookup went out of step");
+    print_undo_figures();
     bench.print_figures();
     return std::fflush(stdout) == 0 ? 0 : 2;
 }

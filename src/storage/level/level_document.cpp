@@ -186,3 +186,9 @@ void apply_level_settings(LevelData& level, const LevelSettingsChange& change) n
     if (change.music) settings["music"] = *change.music;
     level.set_member("settings", std::move(settings));
 }
+
+void LevelData::take_content(LevelData&& other) {
+    LevelFileState file = std::move(file_);
+    *this = std::move(other);
+    file_ = std::move(file);
+}

@@ -89,6 +89,11 @@ public:
     // works from it as it is, and writes it at the close only once it
     // changes again.
     void treat_as_unchanged();
+    // Takes other's members and objects and keeps what this document knows
+    // of its file: the document counts as changed since the file, and the
+    // next save writes the new content over it (an earlier version put back,
+    // a step undone).
+    void take_content(LevelData&& other);
 
 private:
     friend class LevelTextReader;

@@ -1,5 +1,6 @@
 #include "storage/level/object_list.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -224,6 +225,11 @@ void ObjectList::erase(std::size_t i) {
     // records point past it.
     if (records_[i].form == Form::Odd) odd_[records_[i].ref] = Json();
     records_.erase(records_.begin() + static_cast<std::ptrdiff_t>(i));
+}
+
+void ObjectList::insert(std::size_t i, const Json& entry) {
+    push_back(entry);
+    std::rotate(records_.begin() + static_cast<std::ptrdiff_t>(i), records_.end() - 1, records_.end());
 }
 
 void ObjectList::set_cell(std::size_t i, int gx, int gy) {

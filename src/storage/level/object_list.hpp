@@ -63,6 +63,8 @@ public:
     // Appends any JSON value as an entry.
     void push_back(const nlohmann::ordered_json& entry);
     void erase(std::size_t i);
+    // Puts any JSON value in as entry i; those from i on move up one.
+    void insert(std::size_t i, const nlohmann::ordered_json& entry);
     // Sets "gx" and "gy" of entry i (an object) where they stand.
     void set_cell(std::size_t i, int gx, int gy);
     // Turns entry i (an object) a quarter clockwise: "rot" becomes ("rot",
