@@ -83,4 +83,13 @@ protected:
     std::string env_prefix;
 };
 
+// A folder the program treats as its own (`--base`), with its levels folder
+// made, and the path of its first level, not yet written.
+class BaseFolderTest : public ToolTest {
+protected:
+    BaseFolderTest() { std::filesystem::create_directories(dir / "base" / "levels"); }
+    std::string base = path("base");
+    std::string level = path("base/levels/level1.json");
+};
+
 }  // namespace tool_run

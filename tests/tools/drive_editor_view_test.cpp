@@ -11,13 +11,8 @@
 
 namespace {
 
-class EditorViewDrive : public tool_run::ToolTest {
+class EditorViewDrive : public tool_run::BaseFolderTest {
 protected:
-    EditorViewDrive() {
-        std::filesystem::create_directories(dir / "base" / "levels");
-        base = path("base");
-        level = base + "/levels/level1.json";
-    }
     void make_level(const std::vector<level_cells::ObjectCell>& objects) {
         std::ofstream(level) << level_cells::level_text(objects);
     }
@@ -26,8 +21,6 @@ protected:
         args.insert(args.end(), extra.begin(), extra.end());
         return run("drive", args);
     }
-    std::string base;
-    std::string level;
 };
 
 TEST_F(EditorViewDrive, CtrlWheelTowardTheUserShowsMoreAndBackRestoresThePictureExactly) {

@@ -13,12 +13,9 @@ namespace {
 
 constexpr const char* F1 = "#1073741882";
 
-class HelpDrive : public tool_run::ToolTest {
+class HelpDrive : public tool_run::BaseFolderTest {
 protected:
     HelpDrive() {
-        std::filesystem::create_directories(dir / "base" / "levels");
-        base = path("base");
-        level = base + "/levels/level1.json";
         std::ofstream(level) << level_cells::level_text({{"block", 3, 9}});
     }
     // The editor's picture at frame `frame` after the script.
@@ -28,8 +25,6 @@ protected:
         EXPECT_EQ(r.status, 0) << r.err;
         return read_bytes(path(name));
     }
-    std::string base;
-    std::string level;
 };
 
 TEST_F(HelpDrive, F1ShowsTheHelpAndF1OrEscapeHidesItLeavingThePictureAsItWas) {

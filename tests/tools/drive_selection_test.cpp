@@ -21,21 +21,14 @@ constexpr const char* SELECT = "1 move 35 146\n2 down left\n3 up left\n"
 
 const Cells START{{"block", 3, 9}, {"block", 5, 9}, {"block", 8, 9}, {"spike", 1, 9}, {"spike", 2, 8}};
 
-class SelectionDrive : public tool_run::ToolTest {
+class SelectionDrive : public tool_run::BaseFolderTest {
 protected:
-    SelectionDrive() {
-        std::filesystem::create_directories(dir / "base" / "levels");
-        base = path("base");
-        level = base + "/levels/level1.json";
-    }
     Cells drive(const std::string& after_select) {
         std::ofstream(level) << level_cells::level_text(START);
         const auto r = run("drive", {write("s.txt", std::string(SELECT) + after_select), "--base", base, "--open", level});
         EXPECT_EQ(r.status, 0) << r.err;
         return level_cells::read(level);
     }
-    std::string base;
-    std::string level;
 };
 
 TEST_F(SelectionDrive, WhatTheKeysDoToARectangleOfObjects) {

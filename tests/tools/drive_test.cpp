@@ -16,14 +16,7 @@
 
 namespace {
 
-class DriveTool : public tool_run::ToolTest {
-protected:
-    DriveTool() {
-        std::filesystem::create_directories(dir / "base" / "levels");
-        base = path("base");
-    }
-    std::string base;
-};
+class DriveTool : public tool_run::BaseFolderTest {};
 
 TEST_F(DriveTool, RunsToTheLastScriptedFrameAndWritesTheShotsItReached) {
     std::string script = write("s.txt", "# a session\n1 move 10 10\n4 key Escape\n");

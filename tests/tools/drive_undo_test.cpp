@@ -24,20 +24,15 @@ struct UndoCase {
     std::vector<ObjectCell> left;
 };
 
-class UndoDrive : public tool_run::ToolTest {
+class UndoDrive : public tool_run::BaseFolderTest {
 protected:
     UndoDrive() {
-        std::filesystem::create_directories(dir / "base" / "levels");
-        base = path("base");
-        level = base + "/levels/level1.json";
         std::ofstream(level) << level_cells::level_text({{"spike", 1, 9}});
     }
     void drive(const std::string& script) {
         const auto r = run("drive", {write("s.txt", script), "--base", base, "--open", level});
         ASSERT_EQ(r.status, 0) << r.err;
     }
-    std::string base;
-    std::string level;
 };
 
 TEST_F(UndoDrive, AStrokeIsOneStepAndRedoAndSavesFollowTheSteps) {

@@ -16,18 +16,13 @@ using level_cells::ObjectCell;
 // The title's Editor, the editor menu's Create: the level list.
 constexpr const char* TO_LEVEL_LIST = "1 move 550 420\n2 down left\n3 up left\n4 move 550 360\n5 down left\n6 up left\n";
 
-class VersionsDrive : public tool_run::ToolTest {
+class VersionsDrive : public tool_run::BaseFolderTest {
 protected:
-    VersionsDrive() {
-        std::filesystem::create_directories(dir / "base" / "levels");
-        base = path("base");
-    }
     tool_run::Result drive(const std::string& script, std::vector<std::string> extra = {}) {
         std::vector<std::string> args{write("s.txt", script), "--base", base};
         args.insert(args.end(), extra.begin(), extra.end());
         return run("drive", args);
     }
-    std::string base;
 };
 
 TEST_F(VersionsDrive, AVersionChosenFromTheListBecomesTheLevelAndTheNextSaveWritesIt) {

@@ -12,12 +12,8 @@
 
 namespace {
 
-class HistoryTool : public tool_run::ToolTest {
+class HistoryTool : public tool_run::BaseFolderTest {
 protected:
-    HistoryTool() { std::filesystem::create_directories(dir / "base" / "levels"); }
-    std::string base = path("base");
-    std::string level = path("base/levels/level1.json");
-
     // The version lines `history` prints, one a version.
     std::vector<std::string> versions() {
         const tool_run::Result r = run("history", {level, "--base", base});
