@@ -49,8 +49,8 @@ constexpr ControlRow EDITOR[] = {
      "a click on an empty cell selects nothing"},
     {"Left button dragged from an empty cell (Edit tab, Move)", "draws a rectangle and selects the objects inside it", "; a selected object dragged moves the whole selection onto free cells only, and a click elsewhere or **Escape** lets the selection go (that **Escape** does nothing else)"},
     {"**Delete**, **Backspace**", "remove the selected objects"},
-    {"**Ctrl+C**, **Ctrl+X**", "copy or cut the selected objects to the system clipboard", ", as a level file's text holding only them, so they go to another level, another running copy of the program or a text editor"},
-    {"**Ctrl+V**", "pastes the clipboard's objects with the copied rectangle's top-left cell at the cell under the pointer", "; cells already taken and cells outside the grid are skipped, and text that is no level pastes nothing"},
+    {"**Ctrl+C**, **Ctrl+X**", "copy or cut the selected objects to the system clipboard", ", as a level file's list of objects, so they go to another level, another running copy of the program or a text editor"},
+    {"**Ctrl+V**", "pastes the clipboard's objects with the copied rectangle's top-left cell at the cell under the pointer", "; cells already taken and cells outside the grid are skipped, and text holding no list of objects pastes nothing"},
     {"Left button on the level's name (top left)",
      "renames the level: type, **Backspace** deletes, **Return** or **Escape** ends and saves",
      "; a click elsewhere ends and keeps the name for the next save. While the name is typed, every key is "

@@ -1,8 +1,8 @@
 // Selections in the Edit tab's Move tool: a drag from an empty cell marks a
 // rectangle and selects the objects inside; a selected object dragged moves
 // them all; Delete removes them; Ctrl+C, Ctrl+X and Ctrl+V copy, cut and
-// paste them through the system clipboard, as a level file's own text
-// holding only the objects, so pieces move between levels, programs and a
+// paste them through the system clipboard, as the text a level file holds
+// for its list of objects, so pieces move between levels, programs and a
 // text editor.
 #include <algorithm>
 #include <cstdlib>
@@ -158,8 +158,7 @@ void LevelEditor::copy_selection() {
     // The copied cells count from the rectangle's top-left cell, where a
     // paste puts the cell under the pointer.
     const int left = chosen_corner_.gx, top = chosen_corner_.gy;
-    LevelData piece;
-    ObjectList& list = piece.editable_objects();
+    ObjectList list;
     for (std::size_t i : indices) {
         nlohmann::ordered_json entry = objects().entry(i);
         const auto c = object_cell(objects(), i);
@@ -167,16 +166,16 @@ void LevelEditor::copy_selection() {
         entry["gy"] = c->gy - top;
         list.push_back(entry);
     }
-    app_.res.platform.set_clipboard_text(unlimited_level_text(piece));
+    app_.res.platform.set_clipboard_text(object_list_text(list));
 }
 
 void LevelEditor::paste_at(Point p) {
     const auto at = cell_under(p);
     if (!at) return;
-    const std::optional<LevelData> piece = parse_level_text(app_.res.platform.clipboard_text());
-    // Text that is no level, or a level without an object list, pastes nothing.
-    if (!piece || !piece->objects()) return;
-    const ObjectList& pasted = *piece->objects();
+    // Text that holds no list of objects pastes nothing.
+    const std::optional<ObjectList> piece = parse_object_list_text(app_.res.platform.clipboard_text());
+    if (!piece) return;
+    const ObjectList& pasted = *piece;
     commit_stroke();
     for (std::size_t i = 0; i < pasted.size(); ++i) {
         const auto fields = pasted.fields(i);

@@ -163,18 +163,23 @@ void walk_level(const LevelData& level, FormSink& sink) {
             sink.value(value);
             continue;
         }
-        sink.begin_array(list->size());
-        for (const ObjectList::Record& r : list->records_) {
-            if (sink.done()) return;
-            switch (r.form) {
-            case ObjectList::Form::Odd: sink.value(list->odd_[r.ref]); break;
-            case ObjectList::Form::Plain: sink.record({list->ids_[r.ref], r.ref, r.gx, r.gy, std::nullopt}); break;
-            case ObjectList::Form::Turned: sink.record({list->ids_[r.ref], r.ref, r.gx, r.gy, r.rot}); break;
-            }
-        }
-        sink.end_array();
+        walk_objects(*list, sink);
+        if (sink.done()) return;
     }
     sink.end_object();
+}
+
+void walk_objects(const ObjectList& list, FormSink& sink) {
+    sink.begin_array(list.size());
+    for (const ObjectList::Record& r : list.records_) {
+        if (sink.done()) return;
+        switch (r.form) {
+        case ObjectList::Form::Odd: sink.value(list.odd_[r.ref]); break;
+        case ObjectList::Form::Plain: sink.record({list.ids_[r.ref], r.ref, r.gx, r.gy, std::nullopt}); break;
+        case ObjectList::Form::Turned: sink.record({list.ids_[r.ref], r.ref, r.gx, r.gy, r.rot}); break;
+        }
+    }
+    sink.end_array();
 }
 
 // ---- TextSink ----

@@ -19,6 +19,7 @@
 #include "storage/fnv_hash.hpp"
 
 class LevelData;
+class ObjectList;
 
 // An entry of a level's object list in the shape the editor writes:
 // {"id": id, "gx": gx, "gy": gy} and perhaps "rot" after them.
@@ -62,6 +63,8 @@ public:
 void walk_json(const nlohmann::ordered_json& v, FormSink& sink);
 // The level's members in order, the object list in its place among them.
 void walk_level(const LevelData& level, FormSink& sink);
+// An object list as walk_level walks it in its place among the members.
+void walk_objects(const ObjectList& list, FormSink& sink);
 
 // The text walk writes, or nullopt when reading it back would fail the
 // reading limits (nesting, values and keys, file size): a document is never

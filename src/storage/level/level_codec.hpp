@@ -27,6 +27,16 @@ std::optional<std::string> level_file_text(const LevelData& level) noexcept;
 // copy the user may take what they need from, not for a level file.
 std::string unlimited_level_text(const LevelData& level) noexcept;
 
+// The text a level file holds for list as its "objects" value, written as a
+// document of its own in the file's layout, however large: what a user copies
+// out of a level file and pastes into another.
+std::string object_list_text(const ObjectList& list) noexcept;
+
+// The objects of text that is a JSON list (as object_list_text writes it) or
+// a level document whose "objects" is one. nullopt for any other text.
+// Entries the level reader would skip stay in the list as they are.
+std::optional<ObjectList> parse_object_list_text(const std::string& text) noexcept;
+
 // A number that stands for the file text of level: the same for documents
 // written alike, and different, but for a chance of one in 2^64, for two
 // written differently. Much cheaper than writing the text.

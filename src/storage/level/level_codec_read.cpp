@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "storage/json/json_sax.hpp"
+#include "storage/json/json_value_text.hpp"
 
 using json_sax::Json;
 using json_sax::JsonBuilder;
@@ -258,4 +259,21 @@ private:
 
 std::optional<LevelData> parse_level_text(const std::string& text) noexcept {
     return json_sax::read_object_text<LevelTextReader>(text);
+}
+
+std::optional<ObjectList> parse_object_list_text(const std::string& text) noexcept {
+    if (json_sax::starts_as_object(text)) {
+        std::optional<LevelData> level = parse_level_text(text);
+        if (!level || !level->objects()) return std::nullopt;
+        return *level->objects();
+    }
+    return guarded(
+        [&]() -> std::optional<ObjectList> {
+            const std::optional<Json> value = parse_json_text(text);
+            if (!value || !value->is_array()) return std::nullopt;
+            ObjectList list;
+            for (const Json& entry : *value) list.push_back(entry);
+            return list;
+        },
+        std::nullopt);
 }

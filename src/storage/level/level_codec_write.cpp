@@ -25,6 +25,12 @@ std::string unlimited_level_text(const LevelData& level) noexcept {
     return text.take();
 }
 
+std::string object_list_text(const ObjectList& list) noexcept {
+    TextSink text(256 + list.size() * 72);
+    walk_objects(list, text);
+    return text.take();
+}
+
 std::uint64_t file_text_fingerprint(const LevelData& level) noexcept {
     FingerprintSink fingerprint(FingerprintSink::Of::Level);
     walk_level(level, fingerprint);

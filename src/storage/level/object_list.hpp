@@ -77,7 +77,7 @@ public:
     std::size_t memory_bytes() const;
 
 private:
-    friend void walk_level(const LevelData& level, FormSink& sink);
+    friend void walk_objects(const ObjectList& list, FormSink& sink);
     friend class LevelTextReader;
 
     enum class Form : std::uint8_t { Plain, Turned, Odd };
