@@ -15,7 +15,7 @@ PACKAGES=(
   libsdl2-dev libsdl2-image-dev libsdl2-mixer-dev libsdl2-ttf-dev
   libfontconfig-dev fontconfig fonts-dejavu-core libicu-dev
   nlohmann-json3-dev libgtest-dev googletest
-  libavcodec-dev libavformat-dev libavutil-dev libswscale-dev
+  libavcodec-dev libavformat-dev libavutil-dev libswscale-dev libyuv-dev
 )
 screenshots=0
 package=0
@@ -38,6 +38,8 @@ everything_there() {
   done
   pkg-config --exists sdl2 SDL2_image SDL2_mixer SDL2_ttf fontconfig icu-uc nlohmann_json gtest \
     libavcodec libavformat libavutil libswscale 2>/dev/null || return 1
+  # libyuv comes without a pkg-config file.
+  [ -f /usr/include/libyuv.h ] || return 1
   fc-list 2>/dev/null | grep -q . || return 1
   if [ $screenshots -eq 1 ]; then
     for cmd in Xvfb xdotool import; do
@@ -67,7 +69,7 @@ Install with your package manager: a C++20 compiler, CMake (3.22 or later),
 Ninja, pkg-config, the development files of SDL2, SDL2_image, SDL2_mixer,
 SDL2_ttf, fontconfig, ICU (icu-uc), nlohmann-json (3.10 or later) and
 FFmpeg (libavcodec, libavformat, libavutil and libswscale, with an H.264
-encoder such as libx264, for the tool's videos), GoogleTest, and at least
+encoder such as libx264, for the tool's videos) and libyuv, GoogleTest, and at least
 one TrueType font (DejaVu Sans, for example). The
 LLD linker is optional: it makes linking faster. scripts/fuzz.sh also needs
 clang with the libFuzzer runtime of compiler-rt.

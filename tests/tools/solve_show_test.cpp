@@ -109,6 +109,18 @@ TEST_F(SolveShows, TheVideoHasEveryFrameAt60PerSecondAndStartsAsThePlaytestDraws
             difference += std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b);
         }
     EXPECT_LT(static_cast<double>(difference) / (320 * 180 * 3), 6.0) << "mean difference per channel";
+
+    // Each channel's mean over the whole picture: coding errors cancel out
+    // in it, a conversion of the wrong range or matrix shifts it by more.
+    long long shift[3] = {0, 0, 0};
+    for (int y = 0; y < 720; ++y)
+        for (int x = 0; x < 1280; ++x) {
+            const Color a = first.get_at(x, y), b = shot->get_at(x, y);
+            shift[0] += a.r - b.r;
+            shift[1] += a.g - b.g;
+            shift[2] += a.b - b.b;
+        }
+    for (long long channel : shift) EXPECT_LT(std::abs(static_cast<double>(channel) / (1280 * 720)), 2.5);
 }
 
 // The frames are drawn on one thread while others encode: each frame of the

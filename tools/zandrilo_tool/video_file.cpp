@@ -22,6 +22,7 @@ extern "C" {
 #include <libavutil/opt.h>
 #include <libswscale/swscale.h>
 }
+#include <libyuv/convert_from_argb.h>
 
 #include "writable_paths.hpp"
 #include "media/image.hpp"
@@ -117,28 +118,25 @@ private:
 namespace {
 
 // Pictures waiting for the encoder: enough to keep it fed while the next
-// picture is drawn, few enough to stay small (3.7 MB each).
-constexpr int FRAMES_QUEUED = 3;
+// picture is drawn, few enough to stay small (1.4 MB each).
+constexpr int FRAMES_QUEUED = 4;
 
 }  // namespace
 
-// The encoder runs on a thread of its own: add() copies a picture and queues
-// it, so that the caller draws the next frames while the ones before are
-// converted and encoded. Measured per frame (perf, first_steps.json): drawing
-// about 41 % of the CPU time, the colour conversion 23 %, x264 31 %. With the
-// conversion on the drawing thread that thread did two thirds of the work and
-// held the other core half idle; a copy costs a memcpy (under 1 %) and lets
-// the conversion run beside the drawing. Only that thread touches the codec,
-// the converter and the file until finish() has stopped it.
+// The encoder runs on a thread of its own: add() converts a picture to the
+// encoder's colour planes and queues them, so that the caller draws the next
+// frames while the ones before are encoded (x264 spreads that over its own
+// threads). The conversion reads the picture while it is still in the cache
+// and writes 1.5 bytes a pixel, where a copy for the encoder's thread to
+// convert wrote 4. Only the encoder's thread touches the codec and the file
+// until finish() has stopped it.
 struct VideoFile::Encoder {
     std::filesystem::path path;
     std::filesystem::path temp;
     std::unique_ptr<AVFormatContext, FormatCloser> format;
     std::unique_ptr<AVCodecContext, CodecCloser> codec;
-    std::vector<std::vector<std::uint8_t>> pool;  // XRGB pictures, rows packed
-    std::unique_ptr<AVFrame, FrameCloser> converted;
+    std::vector<std::unique_ptr<AVFrame, FrameCloser>> pool;  // converted pictures
     std::unique_ptr<AVPacket, PacketCloser> packet;
-    std::unique_ptr<SwsContext, ScalerCloser> scaler;
     AVStream* stream = nullptr;
     long long frames = 0;   // added, counted by the caller's thread
     long long encoded = 0;  // sent to the encoder, counted by its thread
@@ -147,24 +145,24 @@ struct VideoFile::Encoder {
 
     std::mutex mutex;
     std::condition_variable changed;
-    std::vector<std::uint8_t*> spare;  // of the pool, free to copy into
-    std::deque<std::uint8_t*> queued;  // copied, in order
+    std::vector<AVFrame*> spare;  // of the pool, free to convert into
+    std::deque<AVFrame*> queued;  // converted, in order
     bool closing = false;
     bool failed = false;          // the encoder or the file refused a frame
     std::thread thread;
 
     ~Encoder() { stop(); }
 
-    // A picture of the pool to copy into; null once the encoder has failed.
-    std::uint8_t* take_spare() {
+    // A frame of the pool to convert into; null once the encoder has failed.
+    AVFrame* take_spare() {
         std::unique_lock lock(mutex);
         changed.wait(lock, [&] { return !spare.empty() || failed; });
         if (failed) return nullptr;
-        std::uint8_t* picture = spare.back();
+        AVFrame* picture = spare.back();
         spare.pop_back();
         return picture;
     }
-    void queue(std::uint8_t* picture) {
+    void queue(AVFrame* picture) {
         {
             std::lock_guard lock(mutex);
             queued.push_back(picture);
@@ -176,7 +174,7 @@ struct VideoFile::Encoder {
     void encode_queued() {
         bool ok = true;
         for (;;) {
-            std::uint8_t* picture = nullptr;
+            AVFrame* picture = nullptr;
             {
                 std::unique_lock lock(mutex);
                 changed.wait(lock, [&] { return !queued.empty() || closing; });
@@ -203,15 +201,8 @@ struct VideoFile::Encoder {
         if (thread.joinable()) thread.join();
     }
 
-    // Converts one picture and hands it to the encoder; false on an error.
-    bool encode(const std::uint8_t* picture) {
-        AVFrame* frame = converted.get();
-        // The encoder may keep its own reference to the frame's pixels; a
-        // frame it still holds is copied before it is written again.
-        if (av_frame_make_writable(frame) < 0) return false;
-        const std::uint8_t* planes[1] = {picture};
-        const int pitches[1] = {frame->width * 4};
-        sws_scale(scaler.get(), planes, pitches, 0, frame->height, frame->data, frame->linesize);
+    // Hands one frame to the encoder; false on an error.
+    bool encode(AVFrame* frame) {
         frame->pts = encoded++;
         return avcodec_send_frame(codec.get(), frame) >= 0 && drain();
     }
@@ -333,31 +324,21 @@ std::unique_ptr<VideoFile> VideoFile::open(const std::filesystem::path& path, in
         error = "out of memory";
         return nullptr;
     }
-    e->converted.reset(av_frame_alloc());
-    if (!e->converted) {
-        error = "out of memory";
-        return nullptr;
-    }
-    e->converted->format = c->pix_fmt;
-    e->converted->width = w;
-    e->converted->height = h;
-    if (av_frame_get_buffer(e->converted.get(), 0) < 0) {
-        error = "out of memory";
-        return nullptr;
-    }
-    e->pool.assign(FRAMES_QUEUED, std::vector<std::uint8_t>(static_cast<std::size_t>(w) * h * 4));
-    for (auto& picture : e->pool) e->spare.push_back(picture.data());
-    // XRGB8888 words are blue, green, red, unused in memory. The sizes are
-    // the same, so nothing is scaled: the nearest-pixel converter is the
-    // library's fastest and, without scaling, only thins the colour planes
-    // (measured 2.7 ms a frame; fast-bilinear 4-5 ms, area 4.5-5 ms, and both
-    // move chroma by up to 6 levels; the library's own slice threads
-    // measured no faster on two busy cores).
-    e->scaler.reset(sws_getContext(w, h, AV_PIX_FMT_BGR0, w, h, AV_PIX_FMT_YUV420P, SWS_POINT, nullptr, nullptr,
-                                   nullptr));
-    if (!e->scaler) {
-        error = "no colour conversion for the frames";
-        return nullptr;
+    for (int i = 0; i < FRAMES_QUEUED; ++i) {
+        std::unique_ptr<AVFrame, FrameCloser> frame(av_frame_alloc());
+        if (!frame) {
+            error = "out of memory";
+            return nullptr;
+        }
+        frame->format = c->pix_fmt;
+        frame->width = w;
+        frame->height = h;
+        if (av_frame_get_buffer(frame.get(), 0) < 0) {
+            error = "out of memory";
+            return nullptr;
+        }
+        e->spare.push_back(frame.get());
+        e->pool.push_back(std::move(frame));
     }
     Encoder& started = *e;
     e->thread = std::thread([&started] { started.encode_queued(); });
@@ -369,13 +350,20 @@ bool VideoFile::add(const Surface& picture) {
     Surface scratch;
     const PixelRows rows = xrgb_rows(picture, scratch);
     if (!rows.data || rows.width != e.codec->width || rows.height != e.codec->height) return false;
-    std::uint8_t* copy = e.take_spare();
-    if (!copy) return false;
-    const std::size_t row = static_cast<std::size_t>(rows.width) * 4;
-    for (int y = 0; y < rows.height; ++y)
-        std::memcpy(copy + row * static_cast<std::size_t>(y), rows.data + static_cast<std::ptrdiff_t>(rows.pitch) * y, row);
+    AVFrame* frame = e.take_spare();
+    if (!frame) return false;
+    // The encoder may keep its own reference to the frame's pixels; a frame
+    // it still holds is copied before it is written again.
+    if (av_frame_make_writable(frame) < 0) return false;
+    // XRGB8888 words are blue, green, red, unused in memory: libyuv's ARGB.
+    // It gives BT.601 studio range, as the decoders assume for an untagged
+    // H.264 stream, each chroma sample the mean of its 2 x 2 pixels; about
+    // 0.6 ms a frame, a quarter of swscale's nearest-pixel conversion.
+    if (libyuv::ARGBToI420(rows.data, rows.pitch, frame->data[0], frame->linesize[0], frame->data[1],
+                           frame->linesize[1], frame->data[2], frame->linesize[2], rows.width, rows.height) != 0)
+        return false;
     ++e.frames;
-    e.queue(copy);
+    e.queue(frame);
     return true;
 }
 
