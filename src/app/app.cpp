@@ -29,9 +29,10 @@ void App::update() {
 void App::draw(Surface& screen) {
     // The whole screen, even where a scene left a clip behind.
     screen.set_clip(std::nullopt);
-    screen.fill(DARK);
+    std::shared_ptr<Scene> current = scene;
+    if (!current || !current->covers(screen)) screen.fill(DARK);
     drawn_ = scene;
-    if (std::shared_ptr<Scene> current = scene) current->draw(screen);
+    if (current) current->draw(screen);
 }
 
 App::FrameEnd App::run_frame(const std::vector<Event>& batch, Surface& screen) {

@@ -29,6 +29,10 @@ public:
     // without an event. The window then keeps the picture it shows instead of
     // drawing the same again. A screen that cannot be sure says false.
     virtual bool is_still() const { return false; }
+    // True when draw writes an opaque colour into every pixel of screen,
+    // whatever it held: the frame loop then leaves it as it is before draw
+    // instead of clearing it to no purpose.
+    virtual bool covers(const Surface& /*screen*/) const { return false; }
     // The window is closing: write whatever would otherwise be lost. Runs on
     // the current scene before the process ends. False keeps the program
     // running: something would be lost, and the screen now says so.

@@ -18,6 +18,7 @@ public:
     void handle_event(const Event& e) override;
     void update() override;
     void draw(Surface& screen) override;
+    bool covers(const Surface& screen) const override { return view_.covers(screen); }
     // The editor it returns to keeps its unsaved work.
     bool on_quit() override;
     // The screen's name in traces and the storm's checks.

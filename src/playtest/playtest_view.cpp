@@ -170,6 +170,10 @@ void PlaytestView::draw(Surface& screen, const PlaytestSim& sim, bool wave_trail
     draw_text(screen, font, HINT, 14, DIM, WIDTH / 2, 700);
 }
 
+bool PlaytestView::covers(const Surface& screen) const {
+    return bg_copy_ && screen.width() <= bg_copy_.width() && screen.height() <= bg_copy_.height();
+}
+
 void PlaytestView::draw_background(Surface& screen) const {
     if (bg_copy_)
         screen.blit_replace(bg_copy_, 0, 0);

@@ -30,8 +30,11 @@ public:
     // play-test never changes the document and no other screen runs meanwhile.
     PlaytestView(const App& app, const LevelData& level);
 
-    // Paints one frame of sim onto screen, which the frame loop has cleared.
+    // Paints one frame of sim onto screen, which the frame loop has cleared
+    // unless covers() said that the frame hides all of it.
     void draw(Surface& screen, const PlaytestSim& sim, bool wave_trail_enabled, BitmapFont& font);
+    // True when the background alone writes every pixel of screen opaque.
+    bool covers(const Surface& screen) const;
 
 private:
     // A level object as it is drawn: where, which scaled sprite, and how far
