@@ -293,10 +293,17 @@ std::unique_ptr<VideoFile> VideoFile::open(const std::filesystem::path& path, in
     // The fastest preset: at the same quality target, flat colours and hard
     // edges cost few bits even without the slower presets' searches. It
     // already turns off what the other speed options would (B-frames, the
-    // lookahead, CABAC, deblocking, trellis, adaptive quantisation), so no
-    // option is added; 4:2:0 stays, as browsers need it.
+    // lookahead, CABAC, deblocking, trellis, adaptive quantisation); 4:2:0
+    // stays, as browsers need it.
     av_opt_set(c->priv_data, "preset", "ultrafast", 0);
-    av_opt_set(c->priv_data, "crf", "20", 0);
+    // A constant quantiser of 17, the quality target of the former constant
+    // quality 20 in another form: on every sample level that setting settled
+    // at 17 for P-frames and 14 for key frames, which is what x264 gives key
+    // frames under 17 too. Constant quality weighed each frame first on a
+    // half-size copy, on the thread that hands frames to x264: about 1 ms of
+    // the 9 to 10 a frame cost, and it held up x264's own threads. The files
+    // come out about a tenth larger.
+    av_opt_set(c->priv_data, "qp", "17", 0);
     if (const int r = avcodec_open2(c, codec, nullptr); r < 0) {
         error = "the H.264 encoder refused the frames: " + av_message(r);
         return nullptr;
