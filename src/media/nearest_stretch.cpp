@@ -85,7 +85,13 @@ NearestStretch::NearestStretch(int source_w, int source_h, int target_w, int tar
     : columns_(nearest_indices(source_w, target_w)),
       rows_(nearest_indices(source_h, target_h)),
       source_w_(source_w),
+      source_h_(source_h),
       column_repeat_(repeat_of(columns_, source_w)) {}
+
+bool NearestStretch::fits(int source_w, int source_h, int target_w, int target_h) const {
+    return source_w == source_w_ && source_h == source_h_ && target_w >= 0 && target_h >= 0 &&
+           static_cast<std::size_t>(target_w) == columns_.size() && static_cast<std::size_t>(target_h) == rows_.size();
+}
 
 void NearestStretch::copy(const std::uint32_t* source, std::ptrdiff_t source_pitch, std::uint32_t* target,
                           std::ptrdiff_t target_pitch) const {

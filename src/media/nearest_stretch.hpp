@@ -16,11 +16,14 @@ public:
     // apart) from the source_w x source_h pixels at source.
     void copy(const std::uint32_t* source, std::ptrdiff_t source_pitch, std::uint32_t* target,
               std::ptrdiff_t target_pitch) const;
+    // True when made for this pair of sizes.
+    bool fits(int source_w, int source_h, int target_w, int target_h) const;
 
 private:
     std::vector<int> columns_;
     std::vector<int> rows_;
     int source_w_;
+    int source_h_;
     // When every source column shows as this many target columns side by
     // side (1 to 4), a row is widened by a loop the compiler unrolls;
     // otherwise 0, and a row is gathered through columns_.

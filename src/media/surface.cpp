@@ -158,7 +158,11 @@ void Surface::blit_scaled(const Surface& src, Rect area) {
         } else {
             // The same pixels as SDL_SoftStretch, which works out each pixel's
             // position as it goes and costs several times a copy at 4K.
-            const NearestStretch stretch(s->w, s->h, area.w, area.h);
+            // The choice of pixels for the last pair of sizes is kept: a
+            // window enlarges its picture to the same size frame after frame.
+            thread_local std::optional<NearestStretch> last;
+            if (!last || !last->fits(s->w, s->h, area.w, area.h)) last.emplace(s->w, s->h, area.w, area.h);
+            const NearestStretch& stretch = *last;
             auto* first = static_cast<unsigned char*>(d->pixels) + std::ptrdiff_t{area.y} * d->pitch + area.x * 4;
             stretch.copy(static_cast<const std::uint32_t*>(s->pixels), s->pitch,
                          reinterpret_cast<std::uint32_t*>(first), d->pitch);
