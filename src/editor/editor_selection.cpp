@@ -138,11 +138,14 @@ void LevelEditor::move_selection_to(Cell target) {
 
 void LevelEditor::delete_selection() {
     commit_stroke();
+    std::vector<Cell> cells;
     for (Key k : chosen_) {
         const auto index = lookup_.index_of(k);
         const auto c = index ? object_cell(objects(), *index) : std::nullopt;
-        if (c) remove_recorded(*c);
+        if (c) cells.push_back(*c);
     }
+    // One pass over the list however many there are.
+    remove_recorded(cells);
     commit_stroke();
     clear_selection();
 }
