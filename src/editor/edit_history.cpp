@@ -73,7 +73,7 @@ void keep_each_place_once(EditStep::ObjectOp& op) {
 std::size_t EditStep::bytes() const {
     std::size_t n = sizeof(EditStep);
     for (const auto& op : ops) {
-        n += sizeof(ObjectOp) + op.at.capacity() * sizeof(std::size_t) + op.keys.capacity() * sizeof(std::uint64_t) +
+        n += sizeof(ObjectOp) + op.at.capacity() * sizeof(std::size_t) + op.keys.capacity() * sizeof(std::size_t) +
              op.before.memory_bytes() + op.after.memory_bytes();
     }
     for (const auto& m : members) n += MEMBER_BYTES + m.before.dump().size() + m.after.dump().size();
@@ -82,7 +82,7 @@ std::size_t EditStep::bytes() const {
     return n;
 }
 
-void EditStep::note_added(const ObjectList& list, std::size_t index, std::uint64_t key) {
+void EditStep::note_added(const ObjectList& list, std::size_t index, std::size_t key) {
     // Appends after appends keep the places of those before them.
     if (ops.empty() || ops.back().kind != ObjectOp::Kind::Add || ops.back().at.back() >= index) {
         ops.emplace_back();

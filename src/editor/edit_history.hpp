@@ -1,7 +1,6 @@
 #pragma once
 
 #include <cstddef>
-#include <cstdint>
 #include <deque>
 #include <memory>
 #include <optional>
@@ -33,7 +32,7 @@ struct EditStep {
         ObjectList after;   // Add, Change
         // What the editor's index called the added or removed entries, so
         // that an undo or redo putting them back gives them the same names.
-        std::vector<std::uint64_t> keys;
+        std::vector<std::size_t> keys;
     };
     // A top-level member's value before and after; null for a missing one.
     struct MemberChange {
@@ -53,7 +52,7 @@ struct EditStep {
 
     // Records that entry index of list was appended, named key: one batch
     // with the appends just before it.
-    void note_added(const ObjectList& list, std::size_t index, std::uint64_t key);
+    void note_added(const ObjectList& list, std::size_t index, std::size_t key);
     // Records that entry index changed from before (a one-entry list) to
     // what list holds there now: one batch with the changes just before it.
     void note_changed(const ObjectList& list, std::size_t index, ObjectList before);

@@ -241,9 +241,7 @@ bool ObjectLookup::followed_insertion(const std::vector<std::size_t>& at, const 
         const auto c = object_cell(came, n);
         if (!c) continue;
         columns_.insert(c->gx, keys[n]);
-        // The last of several objects in a cell holds it.
-        const Key* held = cell_entry(*c);
-        if (!held || *held < keys[n]) set_cell(*c, keys[n]);
+        enter_cell(*c, keys[n]);
     }
     return true;
 }
@@ -267,8 +265,46 @@ void ObjectLookup::followed_change(const std::vector<std::size_t>& at, const Obj
     }
 }
 
+void ObjectLookup::enter_cell(Cell c, Key k) {
+    // The last of several objects in a cell holds it; the others stay in
+    // their column, and the cell is known to be shared.
+    const Key* held = cell_entry(c);
+    if (held) shared_.insert(c);
+    if (!held || *held < k) set_cell(c, k);
+}
+
+bool ObjectLookup::followed_document(const ObjectList* from, const ObjectList* to) {
+    if (!from || !to || keys_.size() != from->size()) return false;
+    // What the two lists share from their start stays; the rest of the one
+    // leaves and the rest of the other comes, under new keys (the largest,
+    // at the list's end). An earlier version mostly differs near the end.
+    std::size_t same = 0;
+    while (same < from->size() && same < to->size() && from->same_entry_as(same, *to, same)) ++same;
+    if ((from->size() - same) + (to->size() - same) > to->size()) return false;  // building anew is as quick
+    for (std::size_t i = same; i < from->size(); ++i) {
+        const auto c = object_cell(*from, i);
+        if (!c) continue;
+        columns_.erase(c->gx, keys_[i]);
+        if (const Key* held = cell_entry(*c); held && *held == keys_[i]) erase_cell(*c);
+    }
+    keys_.resize(same);
+    for (std::size_t i = same; i < to->size(); ++i) {
+        const Key k = next_++;
+        keys_.push_back(k);
+        const auto c = object_cell(*to, i);
+        if (!c) continue;
+        columns_.insert(c->gx, k);
+        enter_cell(*c, k);
+    }
+    return true;
+}
+
 bool ObjectLookup::follow(const EditStep& step, bool forward) {
-    if (step.doc_before) return false;
+    if (step.doc_before) {
+        const LevelData& from = forward ? *step.doc_before : *step.doc_after;
+        const LevelData& to = forward ? *step.doc_after : *step.doc_before;
+        return followed_document(from.objects(), to.objects());
+    }
     using Kind = EditStep::ObjectOp::Kind;
     auto one = [&](const EditStep::ObjectOp& op) {
         const bool adds = (op.kind == Kind::Add) == forward;

@@ -18,7 +18,8 @@ struct EditStep;
 // cell, and which objects stand in each column, kept in step with every edit
 // the editor makes to the list. Each entry of the list has a key that stays
 // with it while other entries come and go; keys grow in list order, because
-// objects are only appended, removed or changed in place, never reordered.
+// objects are only appended, removed or changed in place, never reordered,
+// and an entry an undo or redo puts back gets the key it had there.
 //
 // An entry that is not an object or lacks a whole-number gx or gy stays in
 // the list untouched but is in neither index. When several objects share a
@@ -68,8 +69,10 @@ public:
 
     // Follows a step undone (forward false) or done again, which has changed
     // the list already: the entries it puts back get the keys they had.
-    // False when it cannot (the step replaced the whole document, or the
-    // index was made anew since it was recorded): build it anew then.
+    // A whole document replaced (an earlier version put back) is followed
+    // from where the two object lists part. False when it cannot (the index
+    // was made anew since the step was recorded, or the lists differ so
+    // much that building it anew is as quick): build it anew then.
     bool follow(const EditStep& step, bool forward);
 
     // The list positions of every indexed object in columns first_col to
@@ -94,6 +97,10 @@ private:
     void followed_removal(const std::vector<std::size_t>& at, const ObjectList& gone);
     bool followed_insertion(const std::vector<std::size_t>& at, const ObjectList& came, const std::vector<Key>& keys);
     void followed_change(const std::vector<std::size_t>& at, const ObjectList& from, const ObjectList& to);
+    // A whole document replaced: the list from one to the other.
+    bool followed_document(const ObjectList* from, const ObjectList* to);
+    // Enters key k, an object of cell c, in the cell lookup.
+    void enter_cell(Cell c, Key k);
     // keys_ without the places at (increasing).
     void drop_keys(const std::vector<std::size_t>& at);
     void set_cell(Cell c, Key k);

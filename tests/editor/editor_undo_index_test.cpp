@@ -78,4 +78,23 @@ TEST_F(EditorSession, AllUndoneAndRedoneGivesTheSameFileAsTheEdits) {
     EXPECT_TRUE(editor->lookup_consistent());
 }
 
+TEST_F(EditorSession, TheIndexFollowsAnEarlierVersionPutBackUndoneAndRedone) {
+    open(MIXED_LEVEL);
+    // Two blocks placed and saved: the version before them is kept.
+    ASSERT_TRUE(run("1 move " + at_cell(6, 9) + "\n2 down left\n3 move " + at_cell(7, 9) + "\n4 up left\n" +
+                    ctrl("s", 5)));
+    const Json with_blocks = file();
+    const std::string stages[] = {ctrl("h") + "5 move 640 175\n6 down left\n7 up left\n", ctrl("z"), ctrl("y")};
+    for (const std::string& script : stages) {
+        ASSERT_TRUE(run(script)) << script;
+        EXPECT_TRUE(editor->lookup_consistent()) << script;
+    }
+    // The version is the level: its cells are free to place in again.
+    ASSERT_TRUE(run("1 move " + at_cell(6, 9) + "\n2 down left\n3 up left\n" + ctrl("s", 4)));
+    Json placed = with_blocks;
+    placed["objects"].erase(placed["objects"].size() - 1);
+    EXPECT_EQ(file(), placed);
+    EXPECT_TRUE(editor->lookup_consistent());
+}
+
 }  // namespace
