@@ -21,6 +21,7 @@
 #include "storage/level/level_ref.hpp"
 #include "storage/level/open_level.hpp"
 
+class AnalysisWorker;
 // The grid editor of an open level, shared with the screen that opened it
 // and the screens it opens: places and erases objects in the build tab, selects, moves, rotates and
 // deletes them in the edit tab, renames the level and writes it. It hands
@@ -29,6 +30,7 @@
 class LevelEditor : public Scene, public std::enable_shared_from_this<LevelEditor> {
 public:
     LevelEditor(App& app, OpenLevelRef level);
+    ~LevelEditor() override;
 
     void handle_event(const Event& e) override;
     void update() override;
@@ -66,6 +68,11 @@ public:
     int status_frames() const { return status_left_; }
     const TextField& name_field() const { return name_; }
 
+    // Whether the analysis shows over the grid (R). Setting it here, as a
+    // benchmark does, leaves the settings file alone.
+    bool analysis_shown() const { return analysis_shown_; }
+    void show_analysis(bool shown);
+
 private:
     using Key = ObjectLookup::Key;
 
@@ -97,6 +104,14 @@ private:
     void leave_to_level_list();
     void launch_playtest();
     void open_settings();
+    // T: a play-test from about a second before the first column on screen.
+    void test_from_view();
+
+    // The analysis over the grid (editor_analysis.cpp): R shows or hides it,
+    // and while it shows, each frame hands the level over as edited.
+    void toggle_analysis();
+    void keep_analysis_in_step();
+    void draw_analysis(Surface& screen);  // editor_analysis_draw.cpp
 
     void handle_name_event(const Event& e);
     void key_down(const Event& e);
@@ -239,4 +254,10 @@ private:
     Cell mark_to_{};
     bool moving_group_ = false;  // the selection follows the pointer from the cell grabbed
     Cell group_grab_{};
+
+    bool analysis_shown_ = false;
+    // Made when the analysis first shows; it runs only while it shows.
+    std::unique_ptr<AnalysisWorker> analysis_;
+    // The object list's revision handed over last; none while hidden.
+    std::optional<std::uint64_t> analysis_asked_;
 };

@@ -32,6 +32,8 @@ public:
 
     // Paints one frame of sim onto screen, which the frame loop has cleared.
     void draw(Surface& screen, const PlaytestSim& sim, bool wave_trail_enabled, BitmapFont& font);
+    // Over a frame drawn: that the run waits for the jump control.
+    void draw_waiting(Surface& screen, BitmapFont& font);
 
 private:
     // A level object as it is drawn: where, which scaled sprite, and how far
