@@ -69,7 +69,7 @@ constexpr ControlRow EDITOR[] = {
      "coloured by its timing window as in `zandrilo-tool solve --picture`, where searched runs died, the "
      "level's end, a column number every 5 or 10 columns, and one line saying when the level completes and "
      "its tightest press, or where every run ends. It follows each edit without holding the editor up; "
-     "columns not analysed since the last edit lie under a veil. The choice is kept for the next start"},
+     "in columns not analysed since the last edit the marks are grey, as is the band along the top. The choice is kept for the next start"},
     {"**T**", "plays from about a second before the first column on screen, waiting for the jump control",
      ", in the state the analysed run has there, or in the level's start state where no run gets that far; "
      "the first press only starts it, every death restarts there, and **Escape** comes back to this same view. "

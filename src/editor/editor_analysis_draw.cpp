@@ -1,8 +1,8 @@
 // The analysis over the grid, drawn over the objects at every zoom: the
 // run's path, each press as a dot coloured by its timing window, where the
 // searched runs died, the level's end, a column number every few columns
-// along the top and one line of what the analysis found. Columns not
-// analysed since the last edit lie under a veil.
+// along the top and one line of what the analysis found. What lies in
+// columns not analysed since the last edit is greyed.
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -73,13 +73,20 @@ void LevelEditor::draw_analysis(Surface& screen) {
     const CanvasMap map{camera_x_, CELL / cell_px()};
     const double left_wx = map.world_x(-CELL), right_wx = map.world_x(area.w + CELL);
     const int dot = std::max(3, cell_px() / 12);
+    // Marks in columns not analysed for the level as it is now are greyed.
+    const double unsettled_wx = !shown.analysis ? left_wx
+                                : shown.unsettled_from_column == INT_MAX
+                                    ? right_wx + 1
+                                    : static_cast<double>(shown.unsettled_from_column) * CELL;
+    const auto settled = [&](double wx) { return wx < unsettled_wx; };
 
     if (const LevelAnalysis* a = shown.analysis.get()) {
         const Route& route = a->route;
         if (a->result.outcome == SolveOutcome::NoWayThrough) {
             const double wx = static_cast<double>(a->result.furthest_column) * CELL;
-            blend_fill(canvas, Rect{static_cast<int>(std::floor(map.x(wx))), 0, cell_px(), area.h},
-                       EDITOR_FURTHEST);
+            if (settled(wx))
+                blend_fill(canvas, Rect{static_cast<int>(std::floor(map.x(wx))), 0, cell_px(), area.h},
+                           EDITOR_FURTHEST);
         }
         // Deaths come by x, the path and the presses as the player went,
         // onward: only the stretch on screen is drawn.
@@ -88,37 +95,36 @@ void LevelEditor::draw_analysis(Surface& screen) {
         const auto first_death = std::partition_point(route.deaths.begin(), route.deaths.end(),
                                                       [&](const DeathSpot& d) { return d.x < left_wx; });
         const int spot = std::max(2, DEATH_SPOT_PX / map.per_px);
-        for (auto d = first_death; d != route.deaths.end() && d->x <= right_wx; ++d) {
+        for (auto d = first_death; d != route.deaths.end() && d->x <= right_wx && settled(d->x); ++d) {
             const double strength = std::log1p(static_cast<double>(d->runs)) / std::log1p(static_cast<double>(most));
             const int alpha = 60 + static_cast<int>(std::lround(180 * strength));
-            blend_fill(canvas, Rect{static_cast<int>(std::floor(map.x(d->x))), static_cast<int>(std::floor(map.y(d->y))),
-                                    spot, spot},
+            blend_fill(canvas,
+                       Rect{static_cast<int>(std::floor(map.x(d->x))), static_cast<int>(std::floor(map.y(d->y))), spot,
+                            spot},
                        EDITOR_RUN_DEATH.with_alpha(alpha));
         }
-        const auto on_screen = [&](const Route::Point& p) { return p.x >= left_wx; };
         const auto first_point = std::partition_point(route.path.begin(), route.path.end(),
-                                                      [&](const Route::Point& p) { return !on_screen(p); });
+                                                      [&](const Route::Point& p) { return p.x < left_wx; });
         for (auto p = first_point == route.path.begin() ? first_point : first_point - 1;
              p + 1 < route.path.end() && p->x <= right_wx; ++p)
-            draw_line(canvas, map.x(p->x), map.y(p->y), map.x((p + 1)->x), map.y((p + 1)->y), EDITOR_RUN_PATH, 2);
+            draw_line(canvas, map.x(p->x), map.y(p->y), map.x((p + 1)->x), map.y((p + 1)->y),
+                      settled((p + 1)->x) ? EDITOR_RUN_PATH : EDITOR_UNSETTLED, 2);
         for (std::size_t i = 0; i < route.presses.size(); ++i) {
             const Route::Point& at = route.presses[i].at;
             if (at.x < left_wx || at.x > right_wx) continue;
             std::optional<long long> window;
             if (i < a->windows.size()) window = a->windows[i].width();
             draw_circle(canvas, map.x(at.x), map.y(at.y), dot + 1, Color{0, 0, 0});
-            draw_circle(canvas, map.x(at.x), map.y(at.y), dot, window_colour(window));
+            draw_circle(canvas, map.x(at.x), map.y(at.y), dot, settled(at.x) ? window_colour(window) : EDITOR_UNSETTLED);
         }
         if (shown.end_wall_x >= left_wx && shown.end_wall_x <= right_wx)
-            draw_rect(canvas, Rect{static_cast<int>(std::floor(map.x(shown.end_wall_x))), 0, 3, area.h}, ACCENT);
+            draw_rect(canvas, Rect{static_cast<int>(std::floor(map.x(shown.end_wall_x))), 0, 3, area.h},
+                      settled(shown.end_wall_x) ? ACCENT : EDITOR_UNSETTLED);
     }
 
-    // What is not analysed for the level as it is now lies under a veil.
-    if (shown.unsettled_from_column != INT_MAX || !shown.analysis) {
-        const double wx = shown.analysis ? static_cast<double>(shown.unsettled_from_column) * CELL : left_wx;
-        const int from = static_cast<int>(std::clamp(std::floor(map.x(wx)), 0.0, static_cast<double>(area.w)));
-        blend_fill(canvas, Rect{from, 0, area.w - from, area.h}, EDITOR_UNSETTLED_VEIL);
-    }
+    // The numbers' band: grey under the columns not analysed yet.
+    const int unsettled_x = static_cast<int>(std::clamp(std::floor(map.x(unsettled_wx)), 0.0, static_cast<double>(area.w)));
+    if (unsettled_x < area.w) canvas.fill(EDITOR_UNSETTLED, Rect{unsettled_x, 0, area.w - unsettled_x, 4});
 
     // A number every five columns, every ten when the cells are small.
     const int every = cell_px() >= CELL / 2 ? 5 : 10;
@@ -132,7 +138,9 @@ void LevelEditor::draw_analysis(Surface& screen) {
         canvas.blit(label, static_cast<int>(x) + 3, 1);
     }
 
-    const std::string line = shown.analysis ? summary_line(*shown.analysis) : "analysing";
+    std::string line = shown.analysis ? summary_line(*shown.analysis) : "analysing";
+    if (shown.analysis && shown.unsettled_from_column != INT_MAX)
+        line += "  (analysing from column " + std::to_string(shown.unsettled_from_column) + ")";
     const Surface& text = pics_.sys_text(app_.res.system_font, line, 13, WHITE);
     blend_fill(canvas, Rect{4, 16, text.width() + 12, text.height() + 6}, EDITOR_ANALYSIS_BACKING);
     canvas.blit(text, 10, 19);
