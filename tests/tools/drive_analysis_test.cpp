@@ -57,4 +57,19 @@ TEST_F(AnalysisDrive, ASessionWithTheAnalysisShownDrawsTheSameOnEveryRun) {
     EXPECT_FALSE(read_bytes(path("a1.png")) == read_bytes(path("a5.png")));
 }
 
+TEST_F(AnalysisDrive, TPlaysFromTheViewAndEscapeComesBackToTheSameView) {
+    // Scrolled and zoomed out; T, then Escape once the play-test has drawn.
+    // Frame 140: the play-test's save message has faded.
+    const std::string view = "1 key r\n2 move 700 300\n3 wheel 3\n4 hold ctrl\n5 wheel -1\n6 release ctrl\n";
+    const auto tested = drive(view + "8 key t\n10 key Escape\n",
+                              {"7:" + path("view.png"), "9:" + path("play.png"), "140:" + path("back.png")}, 140);
+    ASSERT_EQ(tested.status, 0) << tested.err;
+    std::filesystem::remove(path("base/settings.json"));
+    const auto stayed = drive(view, {"140:" + path("stayed.png")}, 140);
+    ASSERT_EQ(stayed.status, 0) << stayed.err;
+    EXPECT_FALSE(read_bytes(path("view.png")) == read_bytes(path("play.png")));
+    EXPECT_TRUE(read_bytes(path("back.png")) == read_bytes(path("stayed.png")));
+    EXPECT_TRUE(read_bytes(path("view.png")) == read_bytes(path("stayed.png")));
+}
+
 }  // namespace
