@@ -42,6 +42,12 @@ void LevelEditor::keep_analysis_in_step() {
     if (app_.res.platform.replays_exactly()) analysis_->wait_until_idle();
 }
 
+bool LevelEditor::analysis_drawn_changed() const {
+    if (!analysis_shown_ || !analysis_) return false;
+    const ShownAnalysis shown = analysis_->shown();
+    return shown.analysis != drawn_analysis_ || shown.unsettled_from_column != drawn_unsettled_from_;
+}
+
 void LevelEditor::test_from_view() {
     if (!app_.screens || !app_.screens->playtest_from) return;
     // Saved first as for Space; taking an outside edit changes the level.

@@ -68,6 +68,8 @@ std::string summary_line(const LevelAnalysis& a) {
 void LevelEditor::draw_analysis(Surface& screen) {
     if (!analysis_shown_) return;
     const ShownAnalysis shown = analysis_ ? analysis_->shown() : ShownAnalysis{};
+    drawn_analysis_ = shown.analysis;
+    drawn_unsettled_from_ = shown.unsettled_from_column;
     const Rect area = canvas_rect();
     Surface canvas = screen.subsurface(area);
     const CanvasMap map{camera_x_, CELL / cell_px()};

@@ -160,7 +160,7 @@ bool LevelEditor::is_still() const {
     // pointer's moves reach the editor as events; the rest counts frames.
     const MouseButtons held = app_.res.platform.buttons();
     return !held.left && !held.middle && !held.right && !dragging_cam_ && !dragging_scroll_ && !drag_obj_ &&
-           status_left_ == 0 && !name_.editing();
+           status_left_ == 0 && !name_.editing() && !analysis_drawn_changed();
 }
 
 void LevelEditor::handle_event(const Event& e) {

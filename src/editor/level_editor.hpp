@@ -22,6 +22,7 @@
 #include "storage/level/open_level.hpp"
 
 class AnalysisWorker;
+struct LevelAnalysis;
 // The grid editor of an open level, shared with the screen that opened it
 // and the screens it opens: places and erases objects in the build tab, selects, moves, rotates and
 // deletes them in the edit tab, renames the level and writes it. It hands
@@ -36,7 +37,8 @@ public:
     void update() override;
     void draw(Surface& screen) override;
     // Still with no button held, nothing being dragged, no status message
-    // fading and the name not being typed (its caret blinks).
+    // fading, the name not being typed (its caret blinks) and the analysis
+    // shown as the worker last published it.
     bool is_still() const override;
     // Writes the level as Ctrl+S would when the user changed it since this
     // editor last read or wrote the file, so that closing the window loses
@@ -260,4 +262,10 @@ private:
     std::unique_ptr<AnalysisWorker> analysis_;
     // The object list's revision handed over last; none while hidden.
     std::optional<std::uint64_t> analysis_asked_;
+    // What the last frame drew of it: a still editor draws again once the
+    // worker has published something else.
+    bool analysis_drawn_changed() const;
+    // Held, so that a newer one is never taken for it at the same address.
+    std::shared_ptr<const LevelAnalysis> drawn_analysis_;
+    int drawn_unsettled_from_ = 0;
 };
