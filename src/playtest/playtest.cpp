@@ -34,6 +34,12 @@ Playtest::Playtest(App& app, OpenLevelRef level, std::shared_ptr<Scene> return_e
 
 void Playtest::handle_event(const Event& e) {
     const auto control = play_control(e);
+    if (help_.handle(e)) {
+        // Letting go of the jump control still counts, so that it is not
+        // held on when play goes on.
+        if (control == PlayControl::Release) controls_.add(*control);
+        return;
+    }
     if (!control) return;
     switch (*control) {
     case PlayControl::Leave:
@@ -60,7 +66,7 @@ void Playtest::handle_event(const Event& e) {
 }
 
 void Playtest::update() {
-    if (waiting_for_press_) return;
+    if (waiting_for_press_ || help_.shown()) return;
     switch (sim_.play_frame(std::exchange(controls_, {}))) {
     case FrameOutcome::Restarted: start_music(); break;
     case FrameOutcome::Finished: hand_back(); break;
@@ -71,6 +77,7 @@ void Playtest::update() {
 void Playtest::draw(Surface& screen) {
     view_.draw(screen, sim_, wave_trail_enabled_, app_.res.font);
     if (waiting_for_press_) view_.draw_waiting(screen, app_.res.font);
+    help_.draw(screen, app_.res.system_font);
 }
 
 void Playtest::start_from(const PlaytestSim& at) {
