@@ -64,6 +64,16 @@ constexpr ControlRow EDITOR[] = {
      "; when nothing changed in the editor but the file was edited outside (by hand, by `zandrilo-tool history "
      "--restore`), it takes the file as it is and plays that, writing nothing"},
     {"The gear beside the play button", "opens the level settings"},
+    {"**R**", "shows or hides the analysis over the grid: the run, its presses and where runs die",
+     ": the path of a run that completes the level (or of the one that gets furthest), each press as a dot "
+     "coloured by its timing window as in `zandrilo-tool solve --picture`, where searched runs died, the "
+     "level's end, a column number every 5 or 10 columns, and one line saying when the level completes and "
+     "its tightest press, or where every run ends. It follows each edit without holding the editor up; "
+     "in columns not analysed since the last edit the marks are grey, as is the band along the top. The choice is kept for the next start"},
+    {"**T**", "plays from about a second before the first column on screen, waiting for the jump control",
+     ", in the state the analysed run has there, or in the level's start state where no run gets that far; "
+     "the first press only starts it, every death restarts there, and **Escape** comes back to this same view. "
+     "It saves first, as **Space** does"},
     {"**Ctrl+H**", "lists the level's earlier versions, newest first; the one chosen becomes the level",
      ", and the next save writes it (what the file held is kept as a version, as every save keeps it)"},
     {"**F1**", "shows or hides the list of this screen's controls; **Escape** hides it too"},

@@ -19,6 +19,7 @@ constexpr int HELP_PAD = 24;
 constexpr int HELP_CONTROL_W = 330;  // the column of the controls' names
 constexpr int HELP_TEXT_SIZE = 13;
 constexpr int HELP_LINE_H = 19;
+constexpr int HELP_ROW_GAP = 4;
 constexpr int HELP_TITLE_SIZE = 20;
 constexpr Color HELP_SHADE{0, 0, 0, 170};
 constexpr Color HELP_PANEL{24, 24, 38};
@@ -76,16 +77,35 @@ void HelpOverlay::draw(Surface& screen, SystemFont& font) {
         y += HELP_TITLE_SIZE + 16;
         const int text_x = panel.x + HELP_PAD + HELP_CONTROL_W;
         const int text_w = panel.right() - HELP_PAD - text_x;
+        struct Wrapped {
+            std::vector<std::string> names;
+            std::vector<std::string> lines;
+            int height() const { return static_cast<int>(std::max(names.size(), lines.size())); }
+        };
+        std::vector<Wrapped> rows;
+        int lines = 0;
         for (const ControlRow& row : controls_->rows) {
-            const std::vector<std::string> names = wrapped(font, plain_control_text(row.control), HELP_CONTROL_W - 16);
-            const std::vector<std::string> lines = wrapped(font, plain_control_text(row.does), text_w);
-            for (std::size_t i = 0; i < names.size(); ++i)
-                blit_anchored(picture_, font.render(names[i], HELP_TEXT_SIZE, WHITE), panel.x + HELP_PAD,
-                              y + static_cast<int>(i) * HELP_LINE_H + HELP_LINE_H / 2, Anchor::MidLeft);
-            for (std::size_t i = 0; i < lines.size(); ++i)
-                blit_anchored(picture_, font.render(lines[i], HELP_TEXT_SIZE, HELP_TEXT), text_x,
-                              y + static_cast<int>(i) * HELP_LINE_H + HELP_LINE_H / 2, Anchor::MidLeft);
-            y += static_cast<int>(std::max(names.size(), lines.size())) * HELP_LINE_H + 4;
+            rows.push_back({wrapped(font, plain_control_text(row.control), HELP_CONTROL_W - 16),
+                            wrapped(font, plain_control_text(row.does), text_w)});
+            lines += rows.back().height();
+        }
+        // A long table closes up, its gaps first, to stay above the closing line.
+        const int room = panel.bottom() - HELP_PAD - HELP_TEXT_SIZE - y;
+        const int count = static_cast<int>(rows.size());
+        int line_h = HELP_LINE_H;
+        int gap = HELP_ROW_GAP;
+        if (count > 0 && lines * line_h + count * gap > room) {
+            gap = std::max(0, (room - lines * line_h) / count);
+            if (lines > 0) line_h = std::min(line_h, (room - count * gap) / lines);
+        }
+        for (const Wrapped& row : rows) {
+            for (std::size_t i = 0; i < row.names.size(); ++i)
+                blit_anchored(picture_, font.render(row.names[i], HELP_TEXT_SIZE, WHITE), panel.x + HELP_PAD,
+                              y + static_cast<int>(i) * line_h + line_h / 2, Anchor::MidLeft);
+            for (std::size_t i = 0; i < row.lines.size(); ++i)
+                blit_anchored(picture_, font.render(row.lines[i], HELP_TEXT_SIZE, HELP_TEXT), text_x,
+                              y + static_cast<int>(i) * line_h + line_h / 2, Anchor::MidLeft);
+            y += row.height() * line_h + gap;
         }
         blit_anchored(picture_, font.render("F1 or Escape closes this help", HELP_TEXT_SIZE, DIM), panel.centerx(),
                       panel.bottom() - HELP_PAD / 2 - 4, Anchor::Center);

@@ -6,6 +6,7 @@
 #include "storage/level/open_level.hpp"
 
 class App;
+class PlaytestSim;
 class Scene;
 
 // How the editor's document reaches its file as the editor opens.
@@ -25,4 +26,8 @@ struct Navigation {
     std::function<std::shared_ptr<Scene>(App&)> level_list;
     // A play-test of the open level; it hands the window back to `back` when it ends.
     std::function<std::shared_ptr<Scene>(App&, OpenLevelRef, std::shared_ptr<Scene> back)> playtest;
+    // The same from a moment of a run of the level: it waits for the jump
+    // control before it plays, and every death restarts there.
+    std::function<std::shared_ptr<Scene>(App&, OpenLevelRef, std::shared_ptr<Scene> back, const PlaytestSim& start)>
+        playtest_from;
 };

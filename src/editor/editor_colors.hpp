@@ -18,3 +18,12 @@ constexpr Color EDITOR_ERASER_BOX{180, 40, 40};
 constexpr Color EDITOR_SELECTION{100, 200, 255};
 constexpr Color EDITOR_ERASE_PREVIEW{255, 60, 60, 80};
 constexpr Color EDITOR_PLACE_PREVIEW{255, 200, 50, 70};
+// The analysis over the grid: the run's path, where searched runs died, the
+// furthest column when none gets through, the column numbers, the summary
+// line's backing, and the grey of marks in columns not analysed since an edit.
+constexpr Color EDITOR_RUN_PATH{60, 210, 255};
+constexpr Color EDITOR_RUN_DEATH{235, 50, 50};
+constexpr Color EDITOR_FURTHEST{255, 80, 80, 60};
+constexpr Color EDITOR_COLUMN_NUMBER{200, 200, 220};
+constexpr Color EDITOR_ANALYSIS_BACKING{10, 10, 20, 190};
+constexpr Color EDITOR_UNSETTLED{150, 150, 160};

@@ -63,6 +63,7 @@ void LevelEditor::draw(Surface& screen) {
     draw_objects(screen);
     draw_selection(screen);
     draw_chosen(screen);
+    draw_analysis(screen);
     draw_preview(screen, pointer);
     draw_tab_column(screen);
     draw_scrollbar(screen);

@@ -6,8 +6,10 @@
 #include "content/catalogue.hpp"
 #include "app/navigation.hpp"
 #include "app/widgets.hpp"
+#include "editor/analysis_worker.hpp"
 #include "editor/level_settings.hpp"
 #include "storage/level/level_document.hpp"
+#include "storage/settings/settings.hpp"
 
 using namespace editor_layout;
 
@@ -23,7 +25,8 @@ LevelEditor::LevelEditor(App& app, OpenLevelRef level)
       level_(level ? std::move(level) : OpenLevel::without_file(nullptr)),
       selected_id_(PALETTE.empty() ? std::string() : std::string(PALETTE.front().id)),
       name_(level_name_text(level_->document())),
-      pics_(app) {
+      pics_(app),
+      analysis_shown_(editor_analysis_shown(read_settings(app.res.paths.settings_file()))) {
     build_obj_lookup();
 }
 
@@ -149,6 +152,7 @@ void LevelEditor::update() {
     if (status_left_ > 0) --status_left_;
     if (status_left_ == 0) leave_unsaved_ = quit_unsaved_ = false;
     name_.tick();
+    keep_analysis_in_step();
 }
 
 bool LevelEditor::is_still() const {
@@ -156,7 +160,7 @@ bool LevelEditor::is_still() const {
     // pointer's moves reach the editor as events; the rest counts frames.
     const MouseButtons held = app_.res.platform.buttons();
     return !held.left && !held.middle && !held.right && !dragging_cam_ && !dragging_scroll_ && !drag_obj_ &&
-           status_left_ == 0 && !name_.editing();
+           status_left_ == 0 && !name_.editing() && !analysis_drawn_changed();
 }
 
 void LevelEditor::handle_event(const Event& e) {
@@ -220,6 +224,10 @@ void LevelEditor::key_down(const Event& e) {
         eraser_ = !eraser_;
     } else if (e.key == keys::SPACE) {
         launch_playtest();
+    } else if (e.key == 'r' && !app_.res.platform.modifiers().ctrl) {
+        toggle_analysis();
+    } else if (e.key == 't' && !app_.res.platform.modifiers().ctrl) {
+        test_from_view();
     }
 }
 

@@ -21,6 +21,8 @@
 #include "storage/level/level_ref.hpp"
 #include "storage/level/open_level.hpp"
 
+class AnalysisWorker;
+struct LevelAnalysis;
 // The grid editor of an open level, shared with the screen that opened it
 // and the screens it opens: places and erases objects in the build tab, selects, moves, rotates and
 // deletes them in the edit tab, renames the level and writes it. It hands
@@ -29,12 +31,14 @@
 class LevelEditor : public Scene, public std::enable_shared_from_this<LevelEditor> {
 public:
     LevelEditor(App& app, OpenLevelRef level);
+    ~LevelEditor() override;
 
     void handle_event(const Event& e) override;
     void update() override;
     void draw(Surface& screen) override;
     // Still with no button held, nothing being dragged, no status message
-    // fading and the name not being typed (its caret blinks).
+    // fading, the name not being typed (its caret blinks) and the analysis
+    // shown as the worker last published it.
     bool is_still() const override;
     // Writes the level as Ctrl+S would when the user changed it since this
     // editor last read or wrote the file, so that closing the window loses
@@ -65,6 +69,11 @@ public:
     const std::string& status_message() const { return status_msg_; }
     int status_frames() const { return status_left_; }
     const TextField& name_field() const { return name_; }
+
+    // Whether the analysis shows over the grid (R). Setting it here, as a
+    // benchmark does, leaves the settings file alone.
+    bool analysis_shown() const { return analysis_shown_; }
+    void show_analysis(bool shown);
 
 private:
     using Key = ObjectLookup::Key;
@@ -97,6 +106,14 @@ private:
     void leave_to_level_list();
     void launch_playtest();
     void open_settings();
+    // T: a play-test from about a second before the first column on screen.
+    void test_from_view();
+
+    // The analysis over the grid (editor_analysis.cpp): R shows or hides it,
+    // and while it shows, each frame hands the level over as edited.
+    void toggle_analysis();
+    void keep_analysis_in_step();
+    void draw_analysis(Surface& screen);  // editor_analysis_draw.cpp
 
     void handle_name_event(const Event& e);
     void key_down(const Event& e);
@@ -241,4 +258,16 @@ private:
     Cell mark_to_{};
     bool moving_group_ = false;  // the selection follows the pointer from the cell grabbed
     Cell group_grab_{};
+
+    bool analysis_shown_ = false;
+    // Made when the analysis first shows; it runs only while it shows.
+    std::unique_ptr<AnalysisWorker> analysis_;
+    // The object list's revision handed over last; none while hidden.
+    std::optional<std::uint64_t> analysis_asked_;
+    // What the last frame drew of it: a still editor draws again once the
+    // worker has published something else.
+    bool analysis_drawn_changed() const;
+    // Held, so that a newer one is never taken for it at the same address.
+    std::shared_ptr<const LevelAnalysis> drawn_analysis_;
+    int drawn_unsettled_from_ = 0;
 };

@@ -41,4 +41,9 @@ public:
     virtual void music_set_volume(double volume) noexcept = 0;  // 0 to 1
     virtual void music_play_looping() noexcept = 0;
     virtual void music_stop() noexcept = 0;
+
+    // Whether every frame must come out the same on each run of the same
+    // input: work a scene does in the background is then waited for in the
+    // frame that asked for it, as a script's replay needs.
+    virtual bool replays_exactly() const noexcept { return false; }
 };

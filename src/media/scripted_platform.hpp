@@ -15,6 +15,8 @@ public:
     Modifiers mods{};
     std::string clipboard;
     std::vector<std::string> music_log;  // "load <file>", "volume <v>", "play", "stop"
+    // A benchmark of what a user's frames cost lets background work run on.
+    bool exact_replay = true;
 
     Point pointer() const noexcept override { return pointer_pos; }
     MouseButtons buttons() const noexcept override { return held; }
@@ -25,6 +27,7 @@ public:
     void music_set_volume(double v) noexcept override { log("volume " + std::to_string(v)); }
     void music_play_looping() noexcept override { log("play"); }
     void music_stop() noexcept override { log("stop"); }
+    bool replays_exactly() const noexcept override { return exact_replay; }
 
 private:
     // A long headless run must not grow without bound.

@@ -47,12 +47,26 @@ void Playtest::handle_event(const Event& e) {
         hand_back();
         break;
     case PlayControl::Press:
-    case PlayControl::Release: controls_.add(*control); break;
+        if (waiting_for_press_) {
+            waiting_for_press_ = false;
+            starting_press_held_ = true;
+        } else if (!starting_press_held_) {
+            controls_.add(*control);
+        }
+        break;
+    case PlayControl::Release:
+        if (waiting_for_press_) break;
+        if (starting_press_held_) {
+            starting_press_held_ = false;
+            break;
+        }
+        controls_.add(*control);
+        break;
     }
 }
 
 void Playtest::update() {
-    if (help_.shown()) return;
+    if (waiting_for_press_ || help_.shown()) return;
     switch (sim_.play_frame(std::exchange(controls_, {}))) {
     case FrameOutcome::Restarted: start_music(); break;
     case FrameOutcome::Finished: hand_back(); break;
@@ -62,6 +76,7 @@ void Playtest::update() {
 
 void Playtest::draw(Surface& screen) {
     view_.draw(screen, sim_, wave_trail_enabled_, app_.res.font);
+    if (waiting_for_press_) view_.draw_waiting(screen, app_.res.font);
     help_.draw(screen, app_.res.system_font);
 }
 
@@ -71,6 +86,8 @@ void Playtest::start_from(const PlaytestSim& at) {
     sim_.jump_pressed = false;
     sim_.restart_here();
 }
+
+void Playtest::wait_for_press() { waiting_for_press_ = true; }
 
 bool Playtest::on_quit() {
     if (!return_editor_ || return_editor_->on_quit()) return true;

@@ -30,6 +30,9 @@ public:
     // Plays on from the moment of a run of this level, with the jump control
     // up, and restarts there after every death.
     void start_from(const PlaytestSim& at);
+    // Stands still until the jump control is pressed. That press only
+    // starts the run: the control counts again once it is let go.
+    void wait_for_press();
 
     // What drawing and the tools read.
     const PlaytestSim& sim() const { return sim_; }
@@ -52,6 +55,8 @@ private:
     PlaytestView view_;
     bool wave_trail_enabled_ = true;
     double music_volume_ = 0.5;
+    bool waiting_for_press_ = false;
+    bool starting_press_held_ = false;
     // F1: the controls over the play, which stands still while they show.
     HelpOverlay help_{NAME};
 };

@@ -278,6 +278,10 @@ void PlaytestView::draw_player(Surface& screen, const PlaytestSim& sim) {
     }
 }
 
+void PlaytestView::draw_waiting(Surface& screen, BitmapFont& font) {
+    draw_text(screen, font, "Press to play", 40, WHITE, WIDTH / 2, 340);
+}
+
 void PlaytestView::draw_death(Surface& screen, const PlaytestSim& sim, BitmapFont& font) {
     const PlayerState& p = sim.player;
     const int alpha = std::min(200, (DEAD_WAIT - p.dead_timer) * 6);

@@ -35,6 +35,8 @@ public:
     void draw(Surface& screen, const PlaytestSim& sim, bool wave_trail_enabled, BitmapFont& font);
     // True when the background alone writes every pixel of screen opaque.
     bool covers(const Surface& screen) const;
+    // Over a frame drawn: that the run waits for the jump control.
+    void draw_waiting(Surface& screen, BitmapFont& font);
 
 private:
     // A level object as it is drawn: where, which scaled sprite, and how far

@@ -65,6 +65,13 @@ const Navigation& program_screens() {
         [](App& app, OpenLevelRef level, std::shared_ptr<Scene> back) -> std::shared_ptr<Scene> {
             return std::make_shared<Playtest>(app, std::move(level), std::move(back));
         },
+        [](App& app, OpenLevelRef level, std::shared_ptr<Scene> back,
+           const PlaytestSim& start) -> std::shared_ptr<Scene> {
+            auto playtest = std::make_shared<Playtest>(app, std::move(level), std::move(back));
+            playtest->start_from(start);
+            playtest->wait_for_press();
+            return playtest;
+        },
     };
     return screens;
 }

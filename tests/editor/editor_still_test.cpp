@@ -1,6 +1,8 @@
 // The editor left alone is still: the window's loop keeps its picture and
 // draws nothing until something happens, and then draws the right picture.
+#include <chrono>
 #include <cstring>
+#include <thread>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -72,6 +74,27 @@ TEST_F(StillEditor, DrawsNothingUntilAnEventThenTheRightPicture) {
     for (int f = 0; f < 200; ++f) drawn += shown_frame() == App::Shown::Drawn;
     EXPECT_EQ(editor->status_frames(), 0);
     EXPECT_EQ(drawn, 120);
+    EXPECT_TRUE(same_picture(screen(), full_picture()));
+}
+
+// With the analysis shown, the picture follows what the worker publishes in
+// the background, though no event comes: a user's frames never wait for it.
+TEST_F(StillEditor, DrawsTheAnalysisOnceItIsPublishedThenIsStillAgain) {
+    open(R"({"name": "S", "objects": [{"id": "spike", "gx": 8, "gy": 9}], "settings": {}})");
+    program().platform.exact_replay = false;
+    ASSERT_EQ(shown_frame({Event::key_down('r'), Event::key_up('r')}), App::Shown::Drawn);
+    int kept = 0;
+    for (int f = 0; f < 6000 && kept < 30; ++f) {
+        if (shown_frame() == App::Shown::Kept) {
+            ++kept;
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        } else {
+            kept = 0;
+        }
+    }
+    ASSERT_EQ(kept, 30);
+    // The last picture drawn is what a full frame draws now: the analysis
+    // published since the key, drawn without an event to wake the editor.
     EXPECT_TRUE(same_picture(screen(), full_picture()));
 }
 

@@ -34,6 +34,10 @@ const char* BENCH_EDITOR_HELP =
     "events, the update, the clear and the drawing onto an offscreen 1280 x 720\n"
     "screen like the window's) is timed, and after each frame one blend of a\n"
     "full-screen translucent layer, the yardstick of a frame's cost.\n"
+    "The same session runs at once in a second editor with the analysis shown\n"
+    "over the grid (R), frame by frame in turn with the first, which has it\n"
+    "hidden, so that both see the same load; its analysis runs in the\n"
+    "background as a user's does, and is never waited for.\n"
     "Then times a pasted block of 10,000 objects on a 100,000-object level and\n"
     "a selection of 10,000 objects deleted along it: the edit, its undo and\n"
     "redo with the editor's index following, and indexing the whole level\n"
@@ -42,8 +46,11 @@ const char* BENCH_EDITOR_HELP =
     "\n"
     "The run stops after the session or after N frames.\n"
     "\n"
-    "Prints the frame count and the figures, in microseconds, ending with one\n"
-    "line: median_us=M p99_us=P blend_us=B ratio=M/B p99_ratio=P/B\n"
+    "Prints the frame count and the figures, in microseconds: a line for the\n"
+    "frames with the analysis shown,\n"
+    "analysis_shown: median_us=M p99_us=P median_ratio_to_hidden=R p99_ratio_to_hidden=Q\n"
+    "and, for those with it hidden, ending with one line:\n"
+    "median_us=M p99_us=P blend_us=B ratio=M/B p99_ratio=P/B\n"
     "\n"
     "On a terminal, standard error shows one updating line of the frame reached.\n"
     "\n"
@@ -152,8 +159,15 @@ int cmd_bench_editor(const std::vector<std::string>& args) {
 
     Progress progress("bench-editor");
     HeadlessProgram program(tool_folders().paths);
+    HeadlessProgram shown_program(tool_folders().paths);
+    // A user's frames never wait for the analysis; these are a user's.
+    shown_program.platform.exact_replay = false;
     LevelDataRef level;
-    progress.during("reading " + level_file, [&] { level = load_level(level_file); });
+    LevelDataRef shown_level;
+    progress.during("reading " + level_file, [&] {
+        level = load_level(level_file);
+        shown_level = load_level(level_file);
+    });
     // The course ends a screen past its last column; on a longer level the
     // session stays as long as on a thousand columns, since a frame costs
     // what is on screen, not what lies beyond it.
@@ -166,13 +180,20 @@ int cmd_bench_editor(const std::vector<std::string>& args) {
         }
     }
     const int course_w = std::min(last_col, SESSION_COLUMNS) * CELL + WIDTH;
-    // The level's own file is never written: the session does not save.
+    // The level's own file is never written: the session does not save. The
+    // analysis is shown or hidden without touching the settings file.
     auto editor = std::make_shared<LevelEditor>(
         program.app, std::make_shared<OpenLevel>(level_file, level, program.res.paths.history));
+    editor->show_analysis(false);
     program.app.scene = editor;
+    auto shown_editor = std::make_shared<LevelEditor>(
+        shown_program.app, std::make_shared<OpenLevel>(level_file, shown_level, shown_program.res.paths.history));
+    shown_editor->show_analysis(true);
+    shown_program.app.scene = shown_editor;
 
     const Session session = editing_session(course_w);
     FrameBench bench;
+    FrameBench shown_bench;
     const long long last = std::min(max_frames.value_or(LLONG_MAX), static_cast<long long>(session.frames().size()));
     long long f = 0;
     for (const Session::Frame& steps : session.frames()) {
@@ -180,13 +201,19 @@ int cmd_bench_editor(const std::vector<std::string>& args) {
         ++f;
         if (progress.due()) progress.show("frame " + std::to_string(f) + " of " + std::to_string(last));
         bench.time_frame(program.screen, [&] { program.frame(steps); });
+        shown_bench.time_frame(shown_program.screen, [&] { shown_program.frame(steps); });
     }
     progress.clear();
     std::printf("level %s: %s, %s of editing%s\n", level_file.c_str(),
                 counted(static_cast<long long>(count), "object", "objects").c_str(),
                 counted(static_cast<long long>(bench.frames()), "frame", "frames").c_str(),
-                editor->lookup_consistent() ? "" : "; the cell lookup went out of step");
+                editor->lookup_consistent() && shown_editor->lookup_consistent() ? ""
+                                                                                  : "; the cell lookup went out of step");
     print_undo_figures();
+    const double median = bench.frame_percentile_us(50), p99 = bench.frame_percentile_us(99);
+    const double shown_median = shown_bench.frame_percentile_us(50), shown_p99 = shown_bench.frame_percentile_us(99);
+    std::printf("analysis_shown: median_us=%.0f p99_us=%.0f median_ratio_to_hidden=%.2f p99_ratio_to_hidden=%.2f\n",
+                shown_median, shown_p99, median > 0 ? shown_median / median : 0.0, p99 > 0 ? shown_p99 / p99 : 0.0);
     bench.print_figures();
     return std::fflush(stdout) == 0 ? 0 : 2;
 }

@@ -30,6 +30,12 @@ void FrameBench::time_frame(Surface& screen, const std::function<void()>& frame)
     blend_us_.push_back(micros(drawn, blended));
 }
 
+double FrameBench::frame_percentile_us(double p) const {
+    std::vector<double> frames = frame_us_;
+    std::sort(frames.begin(), frames.end());
+    return percentile(frames, p);
+}
+
 void FrameBench::print_figures() const {
     std::vector<double> frames = frame_us_;
     std::vector<double> blends = blend_us_;

@@ -19,6 +19,8 @@ public:
     void time_frame(Surface& screen, const std::function<void()>& frame);
 
     std::size_t frames() const { return frame_us_.size(); }
+    // The frame time's nearest-rank percentile p, in microseconds.
+    double frame_percentile_us(double p) const;
 
     // Prints the frame time's median, 99th percentile and slowest, the
     // blend's median, and the closing line

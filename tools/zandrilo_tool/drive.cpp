@@ -58,6 +58,8 @@ const char* DRIVE_HELP =
     "script that 'zandrilo-tool monkey' prints replays as the storm ran it.\n"
     "--shot F:FILE.png (repeatable) writes the screen as drawn at the end of\n"
     "frame F; its folder must exist and take new files before the run starts.\n"
+    "What the editor works out in the background (its analysis, R) is waited\n"
+    "for in the frame that asked for it, so that every run draws the same.\n"
     "\n"
     "Exit status: 0 as the program's own, 1 when a picture's frame was not\n"
     "reached, or when no folder can be found for the levels; 2 on a usage error,\n"

@@ -86,6 +86,47 @@ UserSettings read_settings(const std::filesystem::path& settings_file) noexcept 
     return s;
 }
 
+namespace {
+
+constexpr const char* EDITOR_ANALYSIS = "editor_analysis";
+
+// Writes document to path unless the file already holds it. The file as it
+// is now, not as it was read, decides: what the user cannot get back must
+// not be replaced.
+WriteResult write_settings_document(const std::filesystem::path& path, const nlohmann::ordered_json& document,
+                                    Durability durability) {
+    const auto text = loadable_file_text(document);
+    if (!text) return WriteResult{};
+    const auto keep_what_is_there = [&path] {
+        // Refused for its size alone, it may hold anything; it stays.
+        if (too_large_to_read(path)) return false;
+        if (read_json_object_file(path)) return true;
+        return keep_unreadable_copy(path);
+    };
+    return write_if_changed(path, *text, durability, keep_what_is_there);
+}
+
+}  // namespace
+
+bool editor_analysis_shown(const UserSettings& s) noexcept {
+    const nlohmann::ordered_json& document = s.document();
+    const auto it = document.find(EDITOR_ANALYSIS);
+    return it != document.end() && *it == true;
+}
+
+WriteResult save_editor_analysis_shown(const std::filesystem::path& settings_file, bool shown,
+                                       Durability durability) noexcept {
+    return guarded(
+        [&] {
+            if (too_large_to_read(settings_file)) return WriteResult{};
+            nlohmann::ordered_json document =
+                read_json_object_file(settings_file).value_or(nlohmann::ordered_json::object());
+            document[EDITOR_ANALYSIS] = shown;
+            return write_settings_document(settings_file, document, durability);
+        },
+        WriteResult{});
+}
+
 WriteResult save_settings(UserSettings& s, Durability durability) noexcept {
     return guarded(
         [&] {
@@ -95,18 +136,7 @@ WriteResult save_settings(UserSettings& s, Durability durability) noexcept {
             // file written from nothing lists "wave_trail" before "music_volume".
             stored.document["wave_trail"] = stored.trail;
             stored.document["music_volume"] = stored.music_volume;
-            const auto text = loadable_file_text(stored.document);
-            if (!text) return WriteResult{};
-            const std::filesystem::path& path = s.settings_file;
-            // The file as it is now, not as it was read: what the user cannot
-            // get back must not be replaced by the defaults.
-            const auto keep_what_is_there = [&path] {
-                // Refused for its size alone, it may hold anything; it stays.
-                if (too_large_to_read(path)) return false;
-                if (read_json_object_file(path)) return true;
-                return keep_unreadable_copy(path);
-            };
-            return write_if_changed(path, *text, durability, keep_what_is_there);
+            return write_settings_document(s.settings_file, stored.document, durability);
         },
         WriteResult{});
 }

@@ -67,3 +67,15 @@ UserSettings read_settings(const std::filesystem::path& settings_file) noexcept;
 // kept beside it as "settings.json.unreadable" (and on) first; one too large
 // to read is never replaced (Failed).
 WriteResult save_settings(UserSettings& s, Durability durability = Durability::Synced) noexcept;
+
+// Whether the editor shows its analysis over the grid: the member
+// "editor_analysis" of the settings file, true to show it; off when the file
+// has no such member or it is not true.
+bool editor_analysis_shown(const UserSettings& s) noexcept;
+
+// Sets "editor_analysis" in the settings file as it is now (in place, or
+// appended), leaving every other member as it stands and adding none, and
+// rewrites the file as save_settings does, unless it already holds exactly
+// that. A file that is not a JSON object is kept beside it first.
+WriteResult save_editor_analysis_shown(const std::filesystem::path& settings_file, bool shown,
+                                       Durability durability = Durability::Synced) noexcept;
