@@ -61,7 +61,7 @@ int main(int argc, char** argv) {
         if (data && data->file_state().state == LevelFileState::State::Readable) {
             ColumnStart start = start_at_column(*data, *cl.from);
             if (!start.sim) {
-                std::fprintf(stderr, "zandrilo: no run reaches column %d alive; the furthest column reached is %d\n",
+                std::fprintf(stderr, "zandrilo: no run reaches column %d alive: every run ends by column %d\n",
                              *cl.from, start.furthest_column);
                 return 1;
             }

@@ -79,7 +79,24 @@ TEST_F(FromColumn, AColumnNoRunReachesIsRefusedWithTheFurthestColumn) {
     const tool_run::Result r = run("sim", {level, "--from", "12"});
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(r.out, "");
-    EXPECT_EQ(r.err, "zandrilo-tool sim: no run reaches column 12 alive; the furthest column reached is 9\n");
+    EXPECT_EQ(r.err, "zandrilo-tool sim: no run reaches column 12 alive: every run ends by column 10\n");
+}
+
+// A run is in the column of its box's right edge in every command: a wall in
+// column 17 is where the runs end for solve, check --solve and sim --from.
+TEST_F(FromColumn, EveryCommandNamesTheWallsColumn) {
+    Json objects = Json::array();
+    for (int gy = 0; gy < 10; ++gy) objects.push_back({{"id", "block"}, {"gx", 17}, {"gy", gy}});
+    const std::string level = write("wall17.json", Json{{"name", "Wall"}, {"objects", objects}}.dump());
+    const std::string ends = "no way through: every run ends by column 17; deaths at block (17, ";
+    const tool_run::Result solve = run("solve", {level});
+    ASSERT_EQ(solve.lines.size(), 1u) << solve.out;
+    EXPECT_EQ(solve.lines[0].rfind(ends, 0), 0u) << solve.lines[0];
+    const tool_run::Result check = run("check", {level, "--solve"});
+    ASSERT_FALSE(check.lines.empty());
+    EXPECT_EQ(check.lines.back().rfind("  solve: " + ends, 0), 0u) << check.out;
+    const tool_run::Result from = run("sim", {level, "--from", "17", "--frames", "0"});
+    EXPECT_NE(from.err.find("every run ends by column 17"), std::string::npos) << from.err;
 }
 
 // Two blocks two million columns apart: the coordinates span all of that,

@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+#include "content/world.hpp"
+#include "playtest/solver/solver.hpp"
 #include "program/version.hpp"
 #include "commands.hpp"
 
@@ -43,6 +45,10 @@ std::string usage() {
         "commands:\n";
     for (const ToolCommand& c : COMMANDS) text += c.help;
     text +=
+        "\n"
+        "Columns are counted from 0, each " + std::to_string(CELL) + " world pixels wide. Wherever the\n"
+        "tool names the player's column (check, solve, sim --from, the route picture),\n" +
+        COLUMN_RULE_TEXT + ".\n"
         "\n"
         "Reports go to standard output; errors go to standard error, with the reason.\n"
         "On a terminal, long work (solve, check --solve, the benchmarks, monkey)\n"

@@ -55,7 +55,7 @@ const char* SIM_HELP =
     "ends before, the one that gets furthest when all die before); every death\n"
     "restarts there. A line for frame 0 gives that state, and 'from' says the\n"
     "frame of the solver's run it is. When no run reaches COLUMN, the tool says\n"
-    "so with the furthest column reached and exits with status 1. On a terminal,\n"
+    "so with the column where every run ends and exits with status 1. On a terminal,\n"
     "standard error shows one updating line while the search goes on.\n"
     "\n"
     "--video FILE.mp4 renders the run's frames exactly as the program draws\n"
@@ -214,8 +214,8 @@ int cmd_sim(const std::vector<std::string>& args) {
         progress.during("searching for a run to column " + std::to_string(column),
                         [&] { start = start_at_column(*level, column); });
         if (!start.sim) {
-            options.error("no run reaches column " + std::to_string(column) +
-                          " alive; the furthest column reached is " + std::to_string(start.furthest_column));
+            options.error("no run reaches column " + std::to_string(column) + " alive: every run ends by column " +
+                          std::to_string(start.furthest_column));
             return 1;
         }
         if (opt.video) {

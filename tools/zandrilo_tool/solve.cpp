@@ -44,6 +44,7 @@ const char* SOLVE_HELP =
     "'sim --input' and 'drive' replay to the same completion.\n"
     "\n"
     "When no run gets through, it prints the furthest column any run reached\n"
+    "(the column of its box's right edge, as every column the tool names)\n"
     "and the objects there that ended the runs.\n"
     "\n"
     "Then a line for each file written: 'wrote the run to SCRIPT', 'wrote a\n"

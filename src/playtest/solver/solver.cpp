@@ -302,5 +302,9 @@ ColumnStart start_at_column(const LevelData& level, int column, const SolveLimit
                                           return look(now, f - 1);
                                       }});
     if (played.end == PlayedRun::End::Until) look(sim, solved.frame);
+    // A run that died ends where its box was when it died, as solve_level
+    // says where runs end.
+    if (!start.sim && played.end == PlayedRun::End::Died)
+        start.furthest_column = std::max(start.furthest_column, box_column(sim));
     return start;
 }

@@ -117,9 +117,15 @@ struct SolveResult {
 // through, never invent one, and the run reported is replayed exactly.
 SolveResult solve_level(const LevelData& level, const SolveLimits& limits = {});
 
-// The column of the player's box: that of its right edge, as the solver
-// counts how far a run got.
+// The column of the player's box: the one that holds its right edge. Every
+// column the analysis names counts so: where runs end, where a run reaches
+// a column, where a press is, so that a run stopped by a wall in column 17
+// ends in column 17 wherever it is said.
 int box_column(const PlaytestSim& sim);
+// The same rule, said once for the help texts.
+inline constexpr const char* COLUMN_RULE_TEXT =
+    "a run is in the column that holds the right edge of the player's box, so\n"
+    "a run stopped by a wall in column 17 ends in column 17";
 
 // A play-test of the level at the first frame at which a run the search
 // finds has the player's box reach `column`, alive: that run's own state
@@ -130,7 +136,9 @@ int box_column(const PlaytestSim& sim);
 struct ColumnStart {
     std::optional<PlaytestSim> sim;  // none when the run never reaches the column
     long long frame = 0;             // the frames played to get there
-    int furthest_column = 0;         // how far the run got, alive
+    // When the run never reaches the column: where it ended, counted as
+    // solve_level counts where runs end.
+    int furthest_column = 0;
 };
 constexpr int FROM_LOOKAHEAD = 20;
 ColumnStart start_at_column(const LevelData& level, int column, const SolveLimits& limits = {});
