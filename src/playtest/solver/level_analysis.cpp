@@ -18,10 +18,3 @@ std::optional<LevelAnalysis> LevelAnalyser::analyse(const LevelData& level, cons
     if (request.on_view_ready) request.on_view_ready(analysis);
     return analysis;
 }
-
-ColumnLeadIn start_before_column(const LevelData& level, int column, const std::vector<ScriptedEvent>*) {
-    ColumnStart start = start_at_column(level, column);
-    if (start.sim) return {std::move(*start.sim), ColumnLeadIn::From::Run, box_column(*start.sim)};
-    PlaytestSim sim(level);
-    return {sim, ColumnLeadIn::From::LevelStart, box_column(sim)};
-}

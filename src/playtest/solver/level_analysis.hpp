@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "playtest/sim/playtest_sim.hpp"
@@ -43,14 +44,27 @@ public:
 };
 
 // A play-test that starts about a second (FROM_LEAD_FRAMES) before the
-// player's box first reaches `column`: in the state a run of the level has
-// there (`run`, or the search's when none is given), or, when no run gets
-// that far alive, in the level's start state placed at that point.
+// first frame in which the player's box reaches `column` (box_column): in
+// the state a run of the level has there (`run`, or, when none is given,
+// the run with the fewest presses a search to FROM_LOOKAHEAD columns past
+// `column` finds), or, when that run does not get there alive, in the
+// level's start state (cube, normal gravity, on the ground or in the lowest
+// free cell) moved to where the run would have started, but past the column
+// where the run died: the part being built can be tried before the part
+// before it works.
 constexpr long long FROM_LEAD_FRAMES = 60;
 struct ColumnLeadIn {
     enum class From { Run, LevelStart };
     PlaytestSim sim;
     From from = From::Run;
     int column = 0;  // the column the player's box starts in
+    long long frame = 0;         // Run: the frames of the run played to get there
+    std::optional<int> runs_end;  // LevelStart: where the run died, when it did
 };
 ColumnLeadIn start_before_column(const LevelData& level, int column, const std::vector<ScriptedEvent>* run = nullptr);
+
+// Which of the two a lead-in is, in one line: "starts in column 30, 60
+// frames before the run reaches column 40, in its state at frame 180", or
+// "no run reaches column 30 alive (every run ends by column 20): starts in
+// column 21 in the level's start state".
+std::string lead_in_text(const ColumnLeadIn& in, int column);
