@@ -50,7 +50,7 @@ _zandrilo_tool()
         history) options='--restore --force --to --base --deleted' ;;
         check) options='--solve --all' ;;
         sim) options='--input --frames --summary --shot --settings --from --video' ;;
-        solve) options='--out --max-frames --settings --stats --windows --picture --video' ;;
+        solve) options='--out --max-frames --settings --stats --windows --spread --picture --video' ;;
         bench-play) options='--input --frames --settings' ;;
         bench-list) options='--frames' operand= ;;
         bench-editor) options='--frames' ;;
@@ -66,7 +66,7 @@ _zandrilo_tool()
         return
     fi
     case $prev in
-        --frames | --max-frames | --saves | --size | --seed | --events | --shot | --restore | --from) return ;;
+        --frames | --max-frames | --saves | --size | --seed | --events | --shot | --restore | --from | --spread) return ;;
         --start)
             COMPREPLY=($(compgen -W 'shipped empty missing hostile readonly badsettings' -- "$cur"))
             return

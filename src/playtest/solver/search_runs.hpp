@@ -2,7 +2,8 @@
 
 // The pieces of the solver's search: the actions a run can take in a frame,
 // the runs and their shared input histories, the merging and thinning of a
-// frame's runs, and the naming of what ended a run. Used by solver.cpp only.
+// frame's runs, and the naming of what ended a run. Used by the solver and
+// by the search for the timing windows with the later presses free.
 
 #include <algorithm>
 #include <cmath>

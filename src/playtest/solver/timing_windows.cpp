@@ -2,14 +2,17 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cmath>
 #include <cstddef>
 #include <memory>
 #include <optional>
+#include <span>
 #include <thread>
 
 #include "playtest/sim/play_run.hpp"
 #include "playtest/sim/play_world.hpp"
 #include "playtest/sim/playtest_sim.hpp"
+#include "playtest/solver/search_runs.hpp"
 
 namespace {
 
@@ -90,6 +93,69 @@ std::vector<ScriptedEvent> moved(const std::vector<ScriptedEvent>& events, const
     return out;
 }
 
+// The most runs a search for a way on carries from one frame to the next.
+constexpr std::size_t WAY_ON_WIDTH = 100;
+
+// Whether some input from here on completes the level, from `start`, the
+// state after frame `frame`: a search as the solver's, which succeeds as
+// soon as a run plays on exactly as the found run does or completes, and
+// gives up after FREE_SEARCH_FRAMES.
+bool way_on(const Baseline& base, const std::vector<ScriptedEvent>& events, PlaytestSim start, long long frame) {
+    std::vector<Run> frontier{Run{std::move(start)}};
+    const StateGrid grid = grid_at(0);
+    for (long long f = frame + 1; f <= frame + FREE_SEARCH_FRAMES && !frontier.empty(); ++f) {
+        if (f <= base.last_frame()) {
+            const PlaytestSim& found = base.before(f);
+            const StateKey key = found.state_key(grid);
+            for (const Run& run : frontier) {
+                if (run.sim.goes_on_like(found)) return base.completed();
+                // Close to the found run: its inputs from here may do, which
+                // only playing them tells.
+                if (run.sim.state_key(grid) != key) continue;
+                PlaytestSim on = run.sim;
+                if (play_run(on, events, RUN_FOREVER, {}, f).end == PlayedRun::End::Completed) return true;
+            }
+        }
+        std::vector<Run> next;
+        Merger merger(grid_at(0), next, frontier.size() * 2);
+        for (const Run& run : frontier) {
+            const std::span<const Action> actions = run.sim.jump_held ? std::span<const Action>(WHEN_HELD)
+                                                                      : std::span<const Action>(WHEN_RELEASED);
+            for (Action a : actions) {
+                Run step = run;
+                step.sim.play_frame(controls_of(a));
+                if (step.sim.player.dead) continue;
+                if (step.sim.player.completed) return true;
+                step.presses += action_presses(a);
+                step.held += step.sim.jump_held ? 1 : 0;
+                merger.add(std::move(step));
+            }
+        }
+        if (next.size() > WAY_ON_WIDTH) thin(next, WAY_ON_WIDTH, 1);
+        frontier = std::move(next);
+    }
+    return false;
+}
+
+// Whether press k, made in frame t with the inputs before it as the run has
+// them, leaves some way to complete the level.
+bool way_on_with_press_at(const Baseline& base, const std::vector<ScriptedEvent>& events, const Press& k,
+                          long long t) {
+    // The run is as found up to the earlier of t and the press's own frame.
+    const long long from = std::clamp<long long>(std::min(t, events[k.press].frame), 1, base.last_frame());
+    std::vector<ScriptedEvent> before(events.begin(), events.begin() + static_cast<std::ptrdiff_t>(k.press));
+    before.push_back(jump_event(t, true));
+    PlaytestSim sim = base.before(from);
+    const PlayedRun played = play_run(sim, before, t, {}, from);
+    switch (played.end) {
+    case PlayedRun::End::Completed: return true;
+    case PlayedRun::End::Died:
+    case PlayedRun::End::Stopped: return false;
+    case PlayedRun::End::Until: break;
+    }
+    return way_on(base, events, std::move(sim), t);
+}
+
 PressWindow window_of(const Baseline& base, const std::vector<ScriptedEvent>& events, const std::vector<Press>& presses,
                       std::size_t k) {
     const Press& p = presses[k];
@@ -122,6 +188,18 @@ PressWindow window_of(const Baseline& base, const std::vector<ScriptedEvent>& ev
         if (!completes(base, moved(events, p, d), at, released + d)) break;
         w.latest = at + d;
     }
+    // Every frame of the fixed window leaves a way on, the run's own later
+    // presses: only the frames beyond it are searched.
+    w.free_earliest = w.earliest;
+    w.free_latest = w.latest;
+    for (long long t = w.earliest - 1; t >= std::max(floor_frame, w.earliest - FREE_WINDOW_REACH); --t) {
+        if (!way_on_with_press_at(base, events, p, t)) break;
+        w.free_earliest = t;
+    }
+    for (long long t = w.latest + 1; t <= w.latest + FREE_WINDOW_REACH; ++t) {
+        if (!way_on_with_press_at(base, events, p, t)) break;
+        w.free_latest = t;
+    }
     return w;
 }
 
@@ -141,4 +219,15 @@ std::vector<PressWindow> press_windows(const LevelData& level, const std::vector
     for (unsigned t = 1; t < std::max(1u, threads); ++t) helpers.emplace_back(work);
     work();
     return windows;
+}
+
+double attempts_estimate(const std::vector<PressWindow>& windows, double spread) {
+    double chance = 1.0;
+    for (const PressWindow& w : windows) {
+        // Aimed at the middle, the press lands inside while its error is
+        // under half the window's width.
+        const double half = static_cast<double>(w.free_width()) / 2.0;
+        chance *= spread > 0.0 ? std::erf(half / (spread * std::sqrt(2.0))) : 1.0;
+    }
+    return chance > 0.0 ? std::max(1.0, 1.0 / chance) : HUGE_VAL;
 }
