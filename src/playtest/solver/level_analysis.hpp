@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -16,12 +17,20 @@
 // one that got furthest), each press's room, and where searched runs died.
 struct LevelAnalysis {
     SolveResult result;
-    std::vector<PressWindow> windows;  // when the run completes the level
+    // When the run completes the level: each press's window, with the later
+    // presses free in free_earliest..free_latest (the room a player has,
+    // which the route's presses carry as their `window`).
+    std::vector<PressWindow> windows;
     Route route;
-    // The columns before this one are analysed: nothing the same analysis
-    // goes on to find changes what is shown there.
+    // The columns before this one are analysed: the deaths there are all
+    // found. Until `finished`, the route is the run with the fewest presses
+    // still going, which the whole analysis may replace by another, and
+    // there are no windows yet.
     int analysed_to_column = 0;
     bool finished = false;  // the whole level is analysed
+    // When the run completes the level: attempts_estimate of its windows at
+    // DEFAULT_TIMING_SPREAD.
+    double attempts = 0.0;
 };
 
 struct AnalysisRequest {
@@ -36,11 +45,31 @@ struct AnalysisRequest {
 
 // Analyses one level after another as it is edited. It keeps what the last
 // analysis found, so that after an edit only what the edit can have changed
-// is searched again.
+// is searched again: it finds for itself where the level differs from the
+// one it analysed last (any change of "settings" and nothing is reused), and
+// its answer is always the one a fresh analysis of the level gives.
 class LevelAnalyser {
 public:
+    LevelAnalyser();
+    ~LevelAnalyser();
+    LevelAnalyser(LevelAnalyser&&) noexcept;
+    LevelAnalyser& operator=(LevelAnalyser&&) noexcept;
+
     // The analysis of `level`, or none when `request.keep_going` cancelled it.
     std::optional<LevelAnalysis> analyse(const LevelData& level, const AnalysisRequest& request);
+
+    // Where `level` first differs from the one analysed last, in world x:
+    // its shapes in object order up to there are the same. None when they
+    // are the same throughout, or there is nothing to compare with.
+    struct Difference {
+        bool everything = false;  // nothing can be reused
+        std::optional<int> from_x;
+    };
+    Difference difference_from_last(const LevelData& level) const;
+
+private:
+    struct Kept;
+    std::unique_ptr<Kept> kept_;
 };
 
 // A play-test that starts about a second (FROM_LEAD_FRAMES) before the

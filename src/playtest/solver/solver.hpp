@@ -4,6 +4,7 @@
 #include <optional>
 #include <cstddef>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -12,13 +13,34 @@
 #include "script/event_script.hpp"
 #include "storage/level/level_ref.hpp"
 
+struct SolveResult;
+
 // How far a search has got: the frame it is about to search, the last it
-// may, and the runs it carries into the frame.
+// may, the runs it carries into the frame and the column they stand in.
 struct SearchProgress {
     long long frame = 0;
     long long last_frame = 0;
     std::size_t runs = 0;
+    int column = 0;
+    // What the search has found so far (outcome ReachedColumn): the run
+    // with the fewest presses still going, where it stands, and where runs
+    // died before this frame.
+    std::function<SolveResult()> so_far = {};
 };
+
+// What a search keeps so that, after an edit of its level, another can go
+// on from where the edit first makes a difference rather than from the
+// start: its input histories, the stretch its runs played in each frame,
+// where they died, and its whole state every SEARCH_SNAPSHOT_FRAMES frames.
+struct SearchMemory;
+constexpr long long SEARCH_SNAPSHOT_FRAMES = 30;
+std::shared_ptr<SearchMemory> new_search_memory();
+// The first frame of the search the memory holds in which the runs played
+// with a shape reaching world x or further right (every frame plays with the
+// shapes a few cells around the player): the search of a level whose
+// shapes differ from x on only is the same up to that frame. One past the
+// last frame kept when none did.
+long long first_frame_reaching(const SearchMemory& memory, int x);
 
 // How far a search may go.
 struct SolveLimits {
@@ -36,6 +58,13 @@ struct SolveLimits {
     // ends as Cancelled: a search in the background stops when the level
     // it searches changes.
     std::function<bool(const SearchProgress&)> progress = {};
+    // Keeps what another search needs to go on after an edit. When
+    // resume_frame is above 0 and the memory holds a search of a level that
+    // differs from this one only in what first_frame_reaching says plays no
+    // part before resume_frame, the search goes on from its latest state
+    // kept at or before that frame, with the same result as from the start.
+    SearchMemory* memory = nullptr;
+    long long resume_frame = 0;
 };
 
 // What ended a run: an object by its id and cell, or "floor" or "ceiling"
