@@ -40,7 +40,7 @@ _zandrilo_tool()
 {
     local cur=${COMP_WORDS[COMP_CWORD]} prev=${COMP_WORDS[COMP_CWORD-1]}
     if ((COMP_CWORD == 1)); then
-        COMPREPLY=($(compgen -W 'fmt history check sim solve bench-play bench-list bench-editor bench-save bench-present drive
+        COMPREPLY=($(compgen -W 'fmt history check sim solve bench-play bench-list bench-editor bench-save bench-analysis bench-present drive
             monkey --help --version' -- "$cur"))
         return
     fi
@@ -55,6 +55,7 @@ _zandrilo_tool()
         bench-list) options='--frames' operand= ;;
         bench-editor) options='--frames' ;;
         bench-save) options='--saves' ;;
+        bench-analysis) options='--edits' ;;
         bench-present) options='--size --frames' operand=none ;;
         drive) options='--base --open --shot --frames' operand='*' ;;
         monkey) options='--seed --events --base --start --out' operand=none ;;
@@ -66,7 +67,7 @@ _zandrilo_tool()
         return
     fi
     case $prev in
-        --frames | --max-frames | --saves | --size | --seed | --events | --shot | --restore | --from | --spread) return ;;
+        --frames | --max-frames | --saves | --size | --seed | --events | --shot | --restore | --from | --spread | --edits) return ;;
         --start)
             COMPREPLY=($(compgen -W 'shipped empty missing hostile readonly badsettings' -- "$cur"))
             return

@@ -31,6 +31,8 @@ const ToolCommand COMMANDS[] = {
     {"bench-editor", cmd_bench_editor,
      "  bench-editor LEVEL [...]  time level-editor frames against a full-screen blend\n"},
     {"bench-save", cmd_bench_save, "  bench-save LEVEL [...]  time opening a level in the editor and saving it\n"},
+    {"bench-analysis", cmd_bench_analysis,
+     "  bench-analysis LEVEL [...]  time the editor's live analysis after edits\n"},
     {"bench-present", cmd_bench_present,
      "  bench-present [...]  time showing the picture in a window of another size\n"},
     {"drive", cmd_drive, "  drive SCRIPT [...]   run the whole program headless from a script of events\n"},
