@@ -37,6 +37,7 @@ struct LevelAnalyser::Kept {
     std::string settings;
     int end_wall_x = 0;
     std::optional<LevelAnalysis> last;
+    WindowMemory windows;
 };
 
 namespace {
@@ -149,8 +150,12 @@ std::optional<LevelAnalysis> LevelAnalyser::analyse(const LevelData& level, cons
     if (!difference.everything)
         resume = difference.from_x ? first_frame_reaching(*kept_->memory, *difference.from_x)
                                    : std::numeric_limits<long long>::max();
-    // From here the memory holds a search of this level, cancelled or not.
+    // From here the memory holds a search of this level, cancelled or not;
+    // the windows kept are those of the level analysed last, good for this
+    // one only once it has its own.
     kept_->last.reset();
+    WindowMemory windows = std::move(kept_->windows);
+    kept_->windows = {};
     kept_->searched = true;
     kept_->shapes = shapes_of(level);
     kept_->settings = settings_of(level);
@@ -176,12 +181,13 @@ std::optional<LevelAnalysis> LevelAnalyser::analyse(const LevelData& level, cons
     // The view's columns are all found; the windows follow.
     if (!view_told && request.on_view_ready) request.on_view_ready(analysis);
     if (analysis.result.outcome == SolveOutcome::Completed) {
-        analysis.windows = press_windows(level, analysis.result.events, 1);
+        analysis.windows = press_windows(level, analysis.result.events, 1, &windows, resume);
         set_press_windows(analysis.route, analysis.windows);
         analysis.attempts = attempts_estimate(analysis.windows, DEFAULT_TIMING_SPREAD);
     }
     if (request.keep_going && !request.keep_going()) return std::nullopt;
     analysis.finished = true;
+    kept_->windows = std::move(windows);
     kept_->last = analysis;
     return analysis;
 }

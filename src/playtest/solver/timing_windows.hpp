@@ -42,6 +42,20 @@ constexpr long long FREE_SEARCH_FRAMES = 300;
 std::vector<PressWindow> press_windows(const LevelData& level, const std::vector<ScriptedEvent>& events,
                                        unsigned threads = 2);
 
+// What windows found for one run, to find them again after an edit: a
+// press's window stays what it was when every replay that measured it
+// played, on the same inputs, frames that play the same in the edited level.
+struct WindowMemory {
+    std::vector<ScriptedEvent> events;
+    std::vector<PressWindow> windows;
+    std::vector<long long> reach;  // one past the last frame each press's replays played
+};
+// The same, taking from `memory` what still holds when the frames before
+// `same_before_frame` play the same in `level` as in the level it was kept
+// for, and keeping this run's windows there.
+std::vector<PressWindow> press_windows(const LevelData& level, const std::vector<ScriptedEvent>& events,
+                                       unsigned threads, WindowMemory* memory, long long same_before_frame);
+
 // How many attempts a player needs to press every press inside its window
 // (the later-presses-free one), aiming each at its window's middle with a
 // timing error spread normally by `spread` frames (the standard deviation):
