@@ -86,12 +86,12 @@ constexpr ControlRow LEVEL_SETTINGS[] = {
     {"**Escape**, or a click outside the panel", "go back to the editor without saving"},
 };
 
-// The play-test shows no help: it runs on while anything is over it.
 constexpr ControlRow PLAYTEST[] = {
     {"**Space**, **Up** or the left button", "the one jump control",
      ". Cube: jumps, and again on each landing while held. Ship: rises while held, sinks when let go. Ball: a "
      "press on the ground flips gravity. Wave: climbs while held, dives when let go (the other way round under "
      "flipped gravity). A press while touching a jump orb uses it"},
+    {"**F1**", "pauses the play-test and shows this screen's controls; **F1** or **Escape** hides them and plays on"},
     {"**Escape**", "goes back to the editor at once; nothing is saved"},
 };
 

@@ -60,7 +60,15 @@ const PaletteItem* find_palette_item(std::string_view id);
 // table holds is a cell high.
 int object_picture_height(std::string_view id);
 
-// How far below its cell's top an object's picture starts when placed: every
-// picture stands on the bottom of its cell, so a pad's lies low and a
-// portal's reaches into the cell above.
-constexpr int picture_top(const PaletteItem& item) { return CELL - item.h; }
+// Every picture stands on the bottom of its cell, so a pad's lies low and a
+// portal's reaches into the cell above: the top of a picture picture_h high
+// over a cell whose bottom is at bottom, in the pixels the picture is drawn
+// in (the world's, the editor's zoomed ones, the play-test's or a route
+// picture's scaled ones).
+template <class Y>
+constexpr Y picture_top_over(Y bottom, int picture_h) {
+    return bottom - picture_h;
+}
+
+// How far below its cell's top an object's picture starts when placed.
+constexpr int picture_top(const PaletteItem& item) { return picture_top_over(CELL, item.h); }

@@ -3,7 +3,7 @@
 // them all; Delete removes them; Ctrl+C, Ctrl+X and Ctrl+V copy, cut and
 // paste them through the system clipboard, as the text a level file holds
 // for its list of objects, so pieces move between levels, programs and a
-// text editor.
+// text editor. What a paste placed is selected.
 #include <algorithm>
 #include <cstdlib>
 
@@ -138,11 +138,14 @@ void LevelEditor::move_selection_to(Cell target) {
 
 void LevelEditor::delete_selection() {
     commit_stroke();
+    std::vector<Cell> cells;
     for (Key k : chosen_) {
         const auto index = lookup_.index_of(k);
         const auto c = index ? object_cell(objects(), *index) : std::nullopt;
-        if (c) remove_recorded(*c);
+        if (c) cells.push_back(*c);
     }
+    // One pass over the list however many there are.
+    remove_recorded(cells);
     commit_stroke();
     clear_selection();
 }
@@ -177,6 +180,7 @@ void LevelEditor::paste_at(Point p) {
     if (!piece) return;
     const ObjectList& pasted = *piece;
     commit_stroke();
+    std::vector<Key> placed;
     for (std::size_t i = 0; i < pasted.size(); ++i) {
         const auto fields = pasted.fields(i);
         if (!fields) continue;
@@ -188,10 +192,19 @@ void LevelEditor::paste_at(Point p) {
         nlohmann::ordered_json entry = pasted.entry(i);
         entry["gx"] = cell.gx;
         entry["gy"] = cell.gy;
-        edit_objects([&](ObjectList& list) { lookup_.append_entry(list, entry, cell); });
+        placed.push_back(edit_objects([&](ObjectList& list) { return lookup_.append_entry(list, entry, cell); }));
         record_added(objects().size() - 1);
     }
     commit_stroke();
+    // Where selections are made, what was pasted is the selection, to be
+    // dragged into place at once; it counts from the cell pasted at, as the
+    // copied rectangle did from its top-left cell.
+    if (placed.empty() || editor_tab_ != EditorTab::Edit || edit_tool_ != EditTool::Move) return;
+    clear_selection();
+    chosen_ = std::move(placed);
+    chosen_corner_ = *at;
+    selected_obj_.reset();
+    drag_obj_.reset();
 }
 
 void LevelEditor::draw_chosen(Surface& screen) {

@@ -20,10 +20,16 @@ void LevelEditor::undo_or_redo(bool redo) {
     commit_stroke();
     if (!(redo ? history_.can_redo() : history_.can_undo())) return;
     // Through the open level, so that every screen sharing it sees the change.
-    level_->edit(LevelPart::Whole, [&](LevelData& doc) { return redo ? history_.redo(doc) : history_.undo(doc); });
-    // The lookup and whatever pointed into the list are made afresh.
+    const EditStep* step = level_->edit(
+        LevelPart::Whole, [&](LevelData& doc) { return redo ? history_.redo(doc) : history_.undo(doc); });
     name_.set_text(level_name_text(level_->document()));
-    build_obj_lookup();
+    // The lookup follows the step's batches, however long the level; what
+    // pointed into the list is let go.
+    if (step && level_->document().objects() && lookup_.follow(*step, redo)) {
+        lookup_revision_ = level_->revision_of(LevelPart::Objects);
+    } else {
+        build_obj_lookup();
+    }
     selected_obj_.reset();
     drag_obj_.reset();
     clear_selection();
@@ -36,24 +42,23 @@ void LevelEditor::commit_stroke() {
 }
 
 void LevelEditor::record_added(std::size_t index) {
-    stroke_.ops.push_back({EditStep::ObjectOp::Kind::Add, index, {}, objects().entry(index)});
+    stroke_.note_added(objects(), index, lookup_.key_at(index));
 }
 
 std::optional<LevelEditor::Key> LevelEditor::remove_recorded(Cell cell) {
-    const auto key = lookup_.at(cell);
-    const auto held = key ? lookup_.index_of(*key) : std::nullopt;
-    if (!held) return edit_objects([&](ObjectList& list) { return lookup_.remove_at(list, cell); });
-    // The lookup removes the first entry equal to the one it holds there.
-    std::size_t index = *held;
-    for (std::size_t i = 0; i < *held; ++i) {
-        if (objects().same_entry(i, *held)) {
-            index = i;
-            break;
-        }
-    }
-    auto before = objects().entry(index);
-    const auto removed = edit_objects([&](ObjectList& list) { return lookup_.remove_at(list, cell); });
-    if (removed) stroke_.ops.push_back({EditStep::ObjectOp::Kind::Remove, index, std::move(before), {}});
+    std::vector<Key> removed = remove_recorded(std::vector<Cell>{cell});
+    if (removed.empty()) return std::nullopt;
+    return removed.front();
+}
+
+std::vector<LevelEditor::Key> LevelEditor::remove_recorded(const std::vector<Cell>& cells) {
+    EditStep::ObjectOp op;
+    op.kind = EditStep::ObjectOp::Kind::Remove;
+    op.at = lookup_.removal_places(objects(), cells);
+    op.before = objects().pick(op.at);
+    op.keys = edit_objects([&](ObjectList& list) { return lookup_.remove_places(list, op.at, cells); });
+    std::vector<Key> removed = op.keys;
+    if (!op.at.empty()) stroke_.ops.push_back(std::move(op));
     return removed;
 }
 
@@ -63,11 +68,9 @@ void LevelEditor::change_recorded(Key key, const std::function<void(ObjectList&)
         edit_objects(change);
         return;
     }
-    auto before = objects().entry(*index);
+    ObjectList before = objects().pick({*index});
     edit_objects(change);
-    auto after = objects().entry(*index);
-    if (before != after)
-        stroke_.ops.push_back({EditStep::ObjectOp::Kind::Change, *index, std::move(before), std::move(after)});
+    if (!before.same_entry_as(0, objects(), *index)) stroke_.note_changed(objects(), *index, std::move(before));
 }
 
 void LevelEditor::store_typed_name() {

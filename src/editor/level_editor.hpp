@@ -113,6 +113,8 @@ private:
     void commit_stroke();
     void record_added(std::size_t index);
     std::optional<Key> remove_recorded(Cell cell);
+    // Removes what each of cells holds, as one batch of the stroke.
+    std::vector<Key> remove_recorded(const std::vector<Cell>& cells);
     void change_recorded(Key key, const std::function<void(ObjectList&)>& change);
     // Stores the name in the box as the document's, as one step when it
     // changes it.

@@ -12,11 +12,14 @@
 #include "editor/editor_layout.hpp"
 #include "storage/level/level_document.hpp"
 
+struct EditStep;
+
 // The editor's index of a level's object list: which object stands in each
 // cell, and which objects stand in each column, kept in step with every edit
 // the editor makes to the list. Each entry of the list has a key that stays
 // with it while other entries come and go; keys grow in list order, because
-// objects are only appended, removed or changed in place, never reordered.
+// objects are only appended, removed or changed in place, never reordered,
+// and an entry an undo or redo puts back gets the key it had there.
 //
 // An entry that is not an object or lacks a whole-number gx or gy stays in
 // the list untouched but is in neither index. When several objects share a
@@ -52,6 +55,26 @@ public:
     // + 90) modulo 360, added after the other members the first time.
     void rotate(ObjectList& objects, Key k);
 
+    // The key of entry i of the list.
+    Key key_at(std::size_t i) const { return keys_[i]; }
+
+    // Many objects removed at once (a selection deleted): the places
+    // remove_at would take an entry from for each of cells (distinct cells
+    // it holds), increasing.
+    std::vector<std::size_t> removal_places(const ObjectList& objects, const std::vector<Cell>& cells) const;
+    // Removes the entries at those places and frees the cells, as remove_at
+    // for each cell would: the keys of the entries removed, in list order.
+    std::vector<Key> remove_places(ObjectList& objects, const std::vector<std::size_t>& at,
+                                   const std::vector<Cell>& cells);
+
+    // Follows a step undone (forward false) or done again, which has changed
+    // the list already: the entries it puts back get the keys they had.
+    // A whole document replaced (an earlier version put back) is followed
+    // from where the two object lists part. False when it cannot (the index
+    // was made anew since the step was recorded, or the lists differ so
+    // much that building it anew is as quick): build it anew then.
+    bool follow(const EditStep& step, bool forward);
+
     // The list positions of every indexed object in columns first_col to
     // last_col, in list order.
     void in_columns(int first_col, int last_col, std::vector<std::size_t>& out) const;
@@ -67,6 +90,19 @@ private:
     using ColumnCells = std::vector<std::pair<int, Key>>;
 
     const Key* cell_entry(Cell c) const;
+    // What follow does for each batch of a step: the entries at places at
+    // (increasing, in the list before) were gone, the entries of came put in
+    // at places at (in the list after) under keys, or the entries at places
+    // at changed from one list's to another's.
+    void followed_removal(const std::vector<std::size_t>& at, const ObjectList& gone);
+    bool followed_insertion(const std::vector<std::size_t>& at, const ObjectList& came, const std::vector<Key>& keys);
+    void followed_change(const std::vector<std::size_t>& at, const ObjectList& from, const ObjectList& to);
+    // A whole document replaced: the list from one to the other.
+    bool followed_document(const ObjectList* from, const ObjectList* to);
+    // Enters key k, an object of cell c, in the cell lookup.
+    void enter_cell(Cell c, Key k);
+    // keys_ without the places at (increasing).
+    void drop_keys(const std::vector<std::size_t>& at);
     void set_cell(Cell c, Key k);
     void erase_cell(Cell c);
 

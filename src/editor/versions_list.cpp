@@ -45,9 +45,15 @@ void LevelEditor::load_version(const LevelVersion& version) {
         doc.take_content(std::move(*earlier));
         step.doc_after = std::make_shared<const LevelData>(doc);
     });
+    // The lookup follows from where the two versions part.
+    const bool followed = level_->document().objects() && lookup_.follow(step, true);
     history_.add(std::move(step));
     name_.set_text(level_name_text(level_->document()));
-    build_obj_lookup();
+    if (followed) {
+        lookup_revision_ = level_->revision_of(LevelPart::Objects);
+    } else {
+        build_obj_lookup();
+    }
     selected_obj_.reset();
     drag_obj_.reset();
     clear_selection();

@@ -2,6 +2,7 @@
 // whose file is gone, newest deletion first; the one chosen comes back into
 // the levels folder under its own name, or a free one when that is taken.
 #include <algorithm>
+#include <cstdio>
 #include <system_error>
 
 #include "menus/level_list.hpp"
@@ -14,11 +15,13 @@ namespace {
 std::filesystem::path free_place(const std::filesystem::path& levels_dir, const std::filesystem::path& level) {
     std::error_code ec;
     const std::filesystem::path own = levels_dir / level.filename();
-    if (!std::filesystem::exists(own, ec) && !ec) return own;
+    // A folder that cannot be looked into cannot take the file either: the
+    // write is tried, and says why it failed.
+    if (!std::filesystem::exists(own, ec) || ec) return own;
     const std::string stem = level.stem().string();
     for (int n = 2; n < 10'000; ++n) {
         const std::filesystem::path tried = levels_dir / (stem + "-" + std::to_string(n) + ".json");
-        if (!std::filesystem::exists(tried, ec) && !ec) return tried;
+        if (!std::filesystem::exists(tried, ec) || ec) return tried;
     }
     return {};
 }
@@ -32,6 +35,7 @@ std::string deleted_line(const DeletedLevel& d) {
 }  // namespace
 
 void LevelList::open_deleted() {
+    restore_problem_.clear();
     deleted_shown_ = deleted_levels(app_.res.paths.history);
     std::stable_sort(deleted_shown_.begin(), deleted_shown_.end(),
                      [](const DeletedLevel& a, const DeletedLevel& b) { return a.newest.time > b.newest.time; });
@@ -51,9 +55,19 @@ void LevelList::restore_deleted(const DeletedLevel& level) {
     std::error_code ec;
     std::filesystem::create_directories(levels_dir, ec);
     const std::filesystem::path target = free_place(levels_dir, level.level);
-    if (target.empty()) return;
-    const RestoreResult r =
-        restore_deleted_version(app_.res.paths.history, level.id, level.newest.number, target, false);
+    RestoreResult r;
+    if (target.empty()) {
+        r.problem = "every name like " + level.level.filename().string() + " is taken in " + levels_dir.string();
+    } else {
+        r = restore_deleted_version(app_.res.paths.history, level.id, level.newest.number, target, false);
+    }
     // The list reads the folder again, so a restored level shows as a card.
-    if (r.ok()) app_.scene = std::make_shared<LevelList>(app_);
+    if (r.ok()) {
+        app_.scene = std::make_shared<LevelList>(app_);
+        return;
+    }
+    // The deleted level stays in the history, to be tried again; the screen
+    // says why, as the level options screen does for a level not deleted.
+    restore_problem_ = r.problem;
+    std::fprintf(stderr, "zandrilo: %s was not restored: %s\n", level.level.filename().c_str(), r.problem.c_str());
 }

@@ -170,6 +170,9 @@ void LevelList::draw(Surface& screen) {
     const Rect nr = new_rect();
     btn_new_.draw(screen, nr, nr.collidepoint(app_.res.platform.pointer()));
     blit_anchored(screen, back_, WIDTH / 2, 690, Anchor::Center);
+    if (!restore_problem_.empty()) {
+        draw_text_sys(app_.res.system_font, screen, "Not restored: " + restore_problem_, 13, RED, WIDTH / 2, 660);
+    }
     help_.draw(screen, app_.res.system_font);
     deleted_.draw(screen, app_.res.system_font, app_.res.platform.pointer());
 }

@@ -115,4 +115,5 @@ private:
     HelpOverlay help_{"level-list"};  // F1
     ChoiceList deleted_;                // Ctrl+H
     std::vector<DeletedLevel> deleted_shown_;  // as listed
+    std::string restore_problem_;  // why the last restore failed, shown until the next try
 };

@@ -34,6 +34,12 @@ Playtest::Playtest(App& app, OpenLevelRef level, std::shared_ptr<Scene> return_e
 
 void Playtest::handle_event(const Event& e) {
     const auto control = play_control(e);
+    if (help_.handle(e)) {
+        // Letting go of the jump control still counts, so that it is not
+        // held on when play goes on.
+        if (control == PlayControl::Release) controls_.add(*control);
+        return;
+    }
     if (!control) return;
     switch (*control) {
     case PlayControl::Leave:
@@ -46,6 +52,7 @@ void Playtest::handle_event(const Event& e) {
 }
 
 void Playtest::update() {
+    if (help_.shown()) return;
     switch (sim_.play_frame(std::exchange(controls_, {}))) {
     case FrameOutcome::Restarted: start_music(); break;
     case FrameOutcome::Finished: hand_back(); break;
@@ -53,7 +60,10 @@ void Playtest::update() {
     }
 }
 
-void Playtest::draw(Surface& screen) { view_.draw(screen, sim_, wave_trail_enabled_, app_.res.font); }
+void Playtest::draw(Surface& screen) {
+    view_.draw(screen, sim_, wave_trail_enabled_, app_.res.font);
+    help_.draw(screen, app_.res.system_font);
+}
 
 void Playtest::start_from(const PlaytestSim& at) {
     sim_ = at;

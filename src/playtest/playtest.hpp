@@ -4,13 +4,15 @@
 #include <string>
 
 #include "app/app.hpp"
+#include "app/help_overlay.hpp"
 #include "playtest/playtest_view.hpp"
 #include "playtest/sim/playtest_sim.hpp"
 #include "storage/level/open_level.hpp"
 
 // The screen in which a level is played: it feeds the jump control to the
 // simulation, runs one frame of it per update, plays the level's music and
-// hands control back to the editor it came from.
+// hands control back to the editor it came from. F1 pauses it under the
+// list of its controls.
 class Playtest : public Scene {
 public:
     Playtest(App& app, OpenLevelRef level, std::shared_ptr<Scene> return_editor);
@@ -49,4 +51,6 @@ private:
     PlaytestView view_;
     bool wave_trail_enabled_ = true;
     double music_volume_ = 0.5;
+    // F1: the controls over the play, which stands still while they show.
+    HelpOverlay help_{NAME};
 };

@@ -212,8 +212,9 @@ void PlaytestView::draw_objects(Surface& screen, const PlaytestSim& sim) {
         const ObjectSprite& o = objects_[i];
         const double sx = wx_to_sx(sim, o.wx);
         if (!(-CELL_PX < sx && sx < WIDTH + CELL_PX)) continue;
-        const double sy = wy_to_sy(o.wy);
-        const double y = o.height == CELL_PX ? sy : sy + CELL_PX - o.height;
+        // A cell's top is a whole screen y (78 times a whole number, less
+        // 178, with no rounding), so a cell-high picture starts right on it.
+        const double y = picture_top_over(wy_to_sy(o.wy) + CELL_PX, o.height);
         screen.blit(sprites_[o.sprite], trunc_int(sx), trunc_int(y));
     }
 }

@@ -36,7 +36,7 @@ TEST(ControlsDocs, TheManualPageHasEveryScreensTableAsTheCodeHasIt) {
         EXPECT_NE(man.find(man_table(screen)), std::string::npos) << "zandrilo.6.in should hold\n" << man_table(screen);
 }
 
-TEST(ControlsDocs, EveryScreenWithHelpListsF1AndEveryRowHasText) {
+TEST(ControlsDocs, EveryScreenListsF1AndEveryRowHasText) {
     for (const ScreenControls& screen : controls_table()) {
         bool f1 = false;
         for (const ControlRow& row : screen.rows) {
@@ -44,7 +44,7 @@ TEST(ControlsDocs, EveryScreenWithHelpListsF1AndEveryRowHasText) {
             EXPECT_FALSE(plain_control_text(row.does).empty());
             f1 = f1 || row.control == "**F1**";
         }
-        EXPECT_EQ(f1, screen.scene != "playtest") << screen.title;
+        EXPECT_TRUE(f1) << screen.title;
     }
 }
 

@@ -15,6 +15,10 @@ TEST_F(BenchEditor, PrintsTheFiguresAndLeavesTheLevelAlone) {
     EXPECT_NE(r.lines.front().find("1 object, 40 frames"), std::string::npos) << r.lines.front();
     EXPECT_EQ(r.lines.back().rfind("median_us=", 0), 0u) << r.lines.back();
     EXPECT_NE(r.lines.back().find(" p99_ratio="), std::string::npos);
+    // The editor's index follows the undo and redo of a paste and of a deletion.
+    int agreeing = 0;
+    for (const std::string& line : r.lines) agreeing += line.find(" index_agrees=yes ") != std::string::npos;
+    EXPECT_EQ(agreeing, 2);
     EXPECT_EQ(read_bytes(level), R"({"name": "B", "objects": [{"id": "block", "gx": 3, "gy": 9}]})");
 }
 

@@ -58,4 +58,21 @@ TEST_F(HelpDrive, F1TypedIntoTheLevelsNameIsNoCommand) {
     EXPECT_TRUE(without == with);
 }
 
+TEST_F(HelpDrive, F1InThePlayTestPausesItUnderTheHelpAndF1OrEscapePlaysOn) {
+    // Space starts the play-test at frame 1.
+    const std::string play = "1 key Space\n";
+    const std::string frame_20 = shot(play, 20, "frame20.png");
+    const std::string frame_30 = shot(play, 30, "frame30.png");
+    const std::string shown = shot(play + "10 key " + F1 + "\n", 30, "paused.png");
+    // Ten frames under the help (11 to 20): at frame 30 the play is where
+    // it is at frame 20 without them.
+    const std::string f1_again = shot(play + "11 key " + F1 + "\n21 key " + F1 + "\n", 30, "f1.png");
+    const std::string escaped = shot(play + "11 key " + F1 + "\n21 key Escape\n", 30, "escape.png");
+    EXPECT_FALSE(frame_20 == frame_30);
+    EXPECT_FALSE(shown == frame_30);
+    EXPECT_TRUE(f1_again == frame_20);
+    // That Escape only hid the help: the play-test goes on.
+    EXPECT_TRUE(escaped == frame_20);
+}
+
 }  // namespace

@@ -45,6 +45,12 @@ TEST_F(SelectionDrive, WhatTheKeysDoToARectangleOfObjects) {
          "9 hold ctrl\n10 key c\n11 release ctrl\n12 wheel 30\n13 move 130 396\n"
          "14 hold ctrl\n15 key v\n16 key s\n17 release ctrl\n",
          copied_30_on},
+        {"what was pasted is selected: a drag moves it all and leaves the copied objects",
+         "9 hold ctrl\n10 key c\n11 release ctrl\n12 wheel 30\n13 move 130 396\n14 hold ctrl\n15 key v\n"
+         "16 release ctrl\n17 move 250 516\n18 down left\n19 move 250 396\n20 up left\n"
+         "21 hold ctrl\n22 key s\n23 release ctrl\n",
+         {{"block", 3, 9}, {"block", 5, 9}, {"block", 8, 9}, {"block", 33, 7}, {"block", 35, 7},
+          {"spike", 1, 9}, {"spike", 2, 8}, {"spike", 31, 7}, {"spike", 32, 6}}},
         {"a paste onto the copied cells skips them all, being taken",
          "9 move 130 396\n10 hold ctrl\n11 key c\n12 key v\n13 key s\n14 release ctrl\n", START},
         {"a paste skips the cells below the floor",

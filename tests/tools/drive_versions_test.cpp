@@ -75,4 +75,33 @@ TEST_F(VersionsDrive, ADeletedLevelComesBackUnderAFreeNameWhenItsOwnIsTaken) {
     EXPECT_EQ(level_cells::read(base + "/levels/a-2.json"), first);
 }
 
+TEST_F(VersionsDrive, ARestoreThatCannotWriteSaysWhyAndKeepsTheDeletedLevel) {
+    const std::string level = base + "/levels/a.json";
+    std::ofstream(level) << level_cells::level_text({{"spike", 7, 9}}, "First");
+    const auto del = drive(std::string(TO_LEVEL_LIST) +
+                           "7 move 640 205\n8 down left\n9 up left\n10 move 730 440\n11 down left\n12 up left\n"
+                           "13 down left\n14 up left\n");
+    ASSERT_EQ(del.status, 0) << del.err;
+    ASSERT_FALSE(std::filesystem::exists(level));
+    // A file stands where the levels folder was: nothing can be written in it.
+    std::filesystem::remove_all(base + "/levels");
+    std::ofstream(base + "/levels") << "not a folder";
+    const std::string choose = std::string(TO_LEVEL_LIST) +
+                               "7 hold ctrl\n8 key h\n9 release ctrl\n10 move 640 175\n11 down left\n12 up left\n";
+    const auto failed = drive(choose + "13 move 640 100\n",
+                              {"--frames", "14", "--shot", "6:" + path("before.png"), "--shot", "14:" + path("after.png")});
+    ASSERT_EQ(failed.status, 0) << failed.err;
+    EXPECT_NE(failed.err.find("a.json was not restored: "), std::string::npos) << failed.err;
+    // The list shows why: the picture differs from the list before Ctrl+H.
+    EXPECT_NE(read_bytes(path("before.png")), read_bytes(path("after.png")));
+    EXPECT_EQ(read_bytes(base + "/levels"), "not a folder");
+    // The deleted level is still kept: with the folder back, it comes back.
+    std::filesystem::remove(base + "/levels");
+    std::filesystem::create_directory(base + "/levels");
+    const auto back = drive(choose);
+    ASSERT_EQ(back.status, 0) << back.err;
+    const std::vector<ObjectCell> first{{"spike", 7, 9}};
+    EXPECT_EQ(level_cells::read(level), first);
+}
+
 }  // namespace

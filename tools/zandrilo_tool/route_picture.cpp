@@ -75,7 +75,7 @@ Layout layout_for(const PlayWorld& world, const std::vector<PlacedObject>& objec
     double top = FLOOR_TOP - 4 * CELL;
     double right = world.end_wall_x + 3 * CELL;
     for (const PlacedObject& o : objects) {
-        top = std::min<double>(top, o.gy * CELL + CELL - object_picture_height(o.id));
+        top = std::min<double>(top, picture_top_over(o.gy * CELL + CELL, object_picture_height(o.id)));
         right = std::max<double>(right, (o.gx + 1) * CELL);
     }
     for (const Route::Point& p : route.path) {
@@ -182,7 +182,7 @@ std::string write_route_picture(const LevelData& level, const Route& route, cons
             if (wx + CELL < left_wx || wx > right_wx) continue;
             if (const Surface* p = picture(o.id)) {
                 const double bottom = o.gy * CELL + CELL;
-                strip.blit(*p, static_cast<int>(x_of(wx)), static_cast<int>(y_of(bottom)) - p->height());
+                strip.blit(*p, static_cast<int>(x_of(wx)), picture_top_over(static_cast<int>(y_of(bottom)), p->height()));
             }
         }
         if (world.end_wall_x >= left_wx && world.end_wall_x <= right_wx)

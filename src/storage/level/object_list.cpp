@@ -220,6 +220,16 @@ bool ObjectList::same_entry(std::size_t a, std::size_t b) const {
     return same_fields(entry(a), entry(b));
 }
 
+bool ObjectList::same_entry_as(std::size_t a, const ObjectList& other, std::size_t b) const {
+    const Record& x = records_[a];
+    const Record& y = other.records_[b];
+    if (x.form != Form::Odd && y.form != Form::Odd) {
+        return x.form == y.form && ids_[x.ref] == other.ids_[y.ref] && x.gx == y.gx && x.gy == y.gy &&
+               (x.form == Form::Plain || x.rot == y.rot);
+    }
+    return same_fields(entry(a), other.entry(b));
+}
+
 void ObjectList::erase(std::size_t i) {
     // An odd entry's value is let go; its slot stays, since the others'
     // records point past it.
@@ -275,6 +285,80 @@ void ObjectList::rotate_quarter(std::size_t i) {
     long long turn = (base + 90) % 360;
     if (turn < 0) turn += 360;
     obj["rot"] = turn;
+}
+
+ObjectList::Record ObjectList::adopt(const ObjectList& other, std::size_t i, std::vector<std::uint32_t>& ids) {
+    Record r = other.records_[i];
+    if (r.form == Form::Odd) {
+        r.ref = static_cast<std::uint32_t>(odd_.size());
+        odd_.push_back(other.odd_[other.records_[i].ref]);
+        return r;
+    }
+    constexpr std::uint32_t UNSEEN = std::numeric_limits<std::uint32_t>::max();
+    if (ids.size() < other.ids_.size()) ids.resize(other.ids_.size(), UNSEEN);
+    if (ids[r.ref] == UNSEEN) ids[r.ref] = intern(other.ids_[r.ref]);
+    r.ref = ids[r.ref];
+    return r;
+}
+
+void ObjectList::push_from(const ObjectList& other, std::size_t i) {
+    std::vector<std::uint32_t> ids;
+    records_.push_back(adopt(other, i, ids));
+}
+
+ObjectList ObjectList::pick(const std::vector<std::size_t>& at) const {
+    ObjectList out;
+    out.records_.reserve(at.size());
+    std::vector<std::uint32_t> ids;
+    for (std::size_t i : at) out.records_.push_back(out.adopt(*this, i, ids));
+    return out;
+}
+
+void ObjectList::erase_at(const std::vector<std::size_t>& at) {
+    if (at.empty()) return;
+    std::size_t to = at.front(), next = 0;
+    for (std::size_t from = at.front(); from < records_.size(); ++from) {
+        if (next < at.size() && at[next] == from) {
+            if (records_[from].form == Form::Odd) odd_[records_[from].ref] = Json();
+            ++next;
+            continue;
+        }
+        records_[to++] = records_[from];
+    }
+    records_.resize(to);
+}
+
+void ObjectList::insert_at(const std::vector<std::size_t>& at, const ObjectList& entries) {
+    if (at.empty()) return;
+    std::vector<std::uint32_t> ids;
+    std::vector<Record> added;
+    added.reserve(at.size());
+    for (std::size_t j = 0; j < at.size(); ++j) added.push_back(adopt(entries, j, ids));
+    // From the back: each record moves up by the number of entries put in before it.
+    const std::size_t old_size = records_.size();
+    records_.resize(old_size + at.size());
+    std::size_t from = old_size, j = at.size();
+    for (std::size_t to = records_.size(); to-- > at.front();) {
+        if (j > 0 && at[j - 1] == to) {
+            records_[to] = added[--j];
+        } else {
+            records_[to] = records_[--from];
+        }
+    }
+}
+
+void ObjectList::replace_at(const std::vector<std::size_t>& at, const ObjectList& entries) {
+    std::vector<std::uint32_t> ids;
+    for (std::size_t j = 0; j < at.size(); ++j) {
+        Record& r = records_[at[j]];
+        if (r.form == Form::Odd) odd_[r.ref] = Json();
+        r = adopt(entries, j, ids);
+    }
+}
+
+void ObjectList::shrink_to_fit() {
+    records_.shrink_to_fit();
+    odd_.shrink_to_fit();
 }
 
 std::size_t ObjectList::memory_bytes() const {

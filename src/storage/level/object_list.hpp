@@ -57,6 +57,8 @@ public:
     // Whether entries a and b hold the same members and values, whatever the
     // order of their members.
     bool same_entry(std::size_t a, std::size_t b) const;
+    // The same for entry a of this list and entry b of other.
+    bool same_entry_as(std::size_t a, const ObjectList& other, std::size_t b) const;
 
     // Appends {"id", "gx", "gy"} in this order.
     void push_back(std::string_view id, int gx, int gy);
@@ -73,6 +75,22 @@ public:
     // first time.
     void rotate_quarter(std::size_t i);
     void reserve(std::size_t n) { records_.reserve(n); }
+
+    // Whole batches at once, for the steps of undo: each pass over the list
+    // is made once however many entries a step holds. Places are increasing.
+    //
+    // Appends entry i of other.
+    void push_from(const ObjectList& other, std::size_t i);
+    // The entries at places at, in that order, as a list of their own.
+    ObjectList pick(const std::vector<std::size_t>& at) const;
+    // Removes the entries at places at.
+    void erase_at(const std::vector<std::size_t>& at);
+    // Puts entry j of entries in so that it stands at at[j] once all are in.
+    void insert_at(const std::vector<std::size_t>& at, const ObjectList& entries);
+    // Entry at[j] becomes entry j of entries (places in any order).
+    void replace_at(const std::vector<std::size_t>& at, const ObjectList& entries);
+    // Lets go of the spare room, for a list kept a long time.
+    void shrink_to_fit();
     // Bytes held, for the figures of the benchmarks.
     std::size_t memory_bytes() const;
 
@@ -94,6 +112,9 @@ private:
     };
 
     std::uint32_t intern(std::string_view id);
+    // Entry i of other as a record of this list; ids maps other's ids to
+    // this list's, filled as they are met.
+    Record adopt(const ObjectList& other, std::size_t i, std::vector<std::uint32_t>& ids);
     void push_plain(std::uint32_t id, int gx, int gy, std::optional<std::int32_t> rot);
     void push_odd(nlohmann::ordered_json entry);
 
