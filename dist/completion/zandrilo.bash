@@ -40,7 +40,7 @@ _zandrilo_tool()
 {
     local cur=${COMP_WORDS[COMP_CWORD]} prev=${COMP_WORDS[COMP_CWORD-1]}
     if ((COMP_CWORD == 1)); then
-        COMPREPLY=($(compgen -W 'fmt history check sim solve bench-play bench-list bench-editor bench-save bench-present drive
+        COMPREPLY=($(compgen -W 'fmt history check sim solve bench-play bench-list bench-editor bench-save bench-analysis bench-present drive
             monkey --help --version' -- "$cur"))
         return
     fi
@@ -50,11 +50,12 @@ _zandrilo_tool()
         history) options='--restore --force --to --base --deleted' ;;
         check) options='--solve --all' ;;
         sim) options='--input --frames --summary --shot --settings --from --video' ;;
-        solve) options='--out --max-frames --settings --stats --windows --picture --video' ;;
+        solve) options='--out --max-frames --settings --stats --windows --spread --picture --video' ;;
         bench-play) options='--input --frames --settings' ;;
         bench-list) options='--frames' operand= ;;
         bench-editor) options='--frames' ;;
         bench-save) options='--saves' ;;
+        bench-analysis) options='--edits' ;;
         bench-present) options='--size --frames' operand=none ;;
         drive) options='--base --open --shot --frames' operand='*' ;;
         monkey) options='--seed --events --base --start --out' operand=none ;;
@@ -66,7 +67,7 @@ _zandrilo_tool()
         return
     fi
     case $prev in
-        --frames | --max-frames | --saves | --size | --seed | --events | --shot | --restore | --from) return ;;
+        --frames | --max-frames | --saves | --size | --seed | --events | --shot | --restore | --from | --spread | --edits) return ;;
         --start)
             COMPREPLY=($(compgen -W 'shipped empty missing hostile readonly badsettings' -- "$cur"))
             return

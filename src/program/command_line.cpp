@@ -19,14 +19,16 @@ const char* const PROGRAM_HELP =
     "                 written\n"
     "  --playtest     play LEVEL.json at once; leaving the play-test goes to\n"
     "                 its editor\n"
-    "  --from COLUMN  start that play-test where a run the search of\n"
-    "                 'zandrilo-tool solve' finds first reaches COLUMN, in the\n"
-    "                 state it has there: the search goes 20 columns past\n"
-    "                 COLUMN, no further, and takes the run with the fewest\n"
-    "                 presses alive there (or the one that gets furthest);\n"
-    "                 every death restarts there. When no run reaches\n"
-    "                 COLUMN it says so, with the furthest column, and exits\n"
-    "                 with status 1\n"
+    "  --from COLUMN  start that play-test about a second before the\n"
+    "                 player's box first reaches COLUMN (the column holding\n"
+    "                 its right edge), in the state a run the search of\n"
+    "                 'zandrilo-tool solve' finds has there: the search goes\n"
+    "                 20 columns past COLUMN, no further, and takes the run\n"
+    "                 with the fewest presses alive there (or the one that\n"
+    "                 gets furthest). When that run does not reach COLUMN\n"
+    "                 alive, it starts there in the level's start state,\n"
+    "                 past the column where the run died. Every death\n"
+    "                 restarts there; standard error says which start it is\n"
     "  --base DIR     use DIR as the program's own folder: its assets/, levels/\n"
     "                 and settings.json\n"
     "  --record FILE  write the session's input events to FILE, in the form that\n"
@@ -46,8 +48,8 @@ const char* const PROGRAM_HELP =
     "they point at. It opens no larger than the screen's free area.\n"
     "\n"
     "Exit status: 0 when the window is closed or after --help or --version, 1 when\n"
-    "the window cannot be opened, no folder can be found for the levels or no run\n"
-    "reaches the --from column, 2 on a usage error.\n";
+    "the window cannot be opened or no folder can be found for the levels, 2 on a\n"
+    "usage error.\n";
 
 CommandLine parse_command_line(const std::vector<std::string>& args) {
     CommandLine cl;

@@ -14,7 +14,7 @@
 #include "content/world.hpp"
 #include "media/system_font.hpp"
 #include "media/window.hpp"
-#include "playtest/solver/solver.hpp"
+#include "playtest/solver/level_analysis.hpp"
 #include "storage/level/level_document.hpp"
 #include "storage/level/level_load_save.hpp"
 #include "storage/folders/program_folders.hpp"
@@ -59,12 +59,8 @@ int main(int argc, char** argv) {
         const LevelDataRef data = cl.from ? load_level(level->path) : nullptr;
         level->document = data;
         if (data && data->file_state().state == LevelFileState::State::Readable) {
-            ColumnStart start = start_at_column(*data, *cl.from);
-            if (!start.sim) {
-                std::fprintf(stderr, "zandrilo: no run reaches column %d alive; the furthest column reached is %d\n",
-                             *cl.from, start.furthest_column);
-                return 1;
-            }
+            ColumnLeadIn start = start_before_column(*data, *cl.from);
+            std::fprintf(stderr, "zandrilo: %s\n", lead_in_text(start, *cl.from).c_str());
             level->start = std::move(start.sim);
         }
     }

@@ -24,6 +24,19 @@ using Json = nlohmann::ordered_json;
 
 class SolveShows : public tool_run::ToolTest {
 protected:
+    // The whole numbers in a text, in order.
+    static std::vector<long long> numbers_in(const std::string& text) {
+        std::vector<long long> out;
+        for (std::size_t at = 0; at < text.size();) {
+            const std::size_t from = text.find_first_of("0123456789", at);
+            if (from == std::string::npos) break;
+            const std::size_t to = text.find_first_not_of("0123456789", from);
+            out.push_back(std::stoll(text.substr(from, to == std::string::npos ? std::string::npos : to - from)));
+            at = to;
+        }
+        return out;
+    }
+
     // A level of spikes on the floor, every `gap` columns from column 10.
     std::string spikes(const std::string& name, int count, int gap) {
         Json objects = Json::array();
@@ -32,24 +45,59 @@ protected:
     }
 };
 
+// Each press's line gives its window with every other input in place, then
+// the one with the later presses free, which holds it; then the tightest
+// press and the estimate of attempts.
 TEST_F(SolveShows, WindowsGiveALineAPressAndNameTheTightest) {
-    const std::string level = (source_dir() / "levels" / "first_steps.json").string();
-    const tool_run::Result r = run("solve", {level, "--windows"});
-    ASSERT_EQ(r.status, 0) << r.err;
-    // The outcome, five presses, the tightest.
-    ASSERT_EQ(r.lines.size(), 7u) << r.out;
-    const auto either = [](const std::string& line, std::string form) {
-        // "1 frame", "2 frames"
-        if (line_form::match(line, form)) return true;
-        form.insert(form.rfind("frame") + 5, "s");
-        return static_cast<bool>(line_form::match(line, form));
-    };
-    for (int i = 1; i <= 5; ++i) {
-        const std::string& line = r.lines[static_cast<std::size_t>(i)];
-        EXPECT_TRUE(either(line, "press " + std::to_string(i) + " at frame {n} (column {n}): window {n}-{n} ({n} frame)"))
-            << line;
+    for (const char* sample : {"first_steps", "wave_tunnel", "gravity_garden"}) {
+        SCOPED_TRACE(sample);
+        const std::string level = (source_dir() / "levels" / (std::string(sample) + ".json")).string();
+        const tool_run::Result r = run("solve", {level, "--windows"});
+        ASSERT_EQ(r.status, 0) << r.err;
+        const std::size_t presses = static_cast<std::size_t>(std::stoi(r.lines.at(0).substr(r.lines[0].find(" with ") + 6)));
+        ASSERT_EQ(r.lines.size(), presses + 3) << r.out;
+        for (std::size_t i = 1; i <= presses; ++i) {
+            const std::string& line = r.lines[i];
+            const std::size_t free_at = line.find("; later presses free: ");
+            ASSERT_NE(free_at, std::string::npos) << line;
+            const std::vector<long long> fixed = numbers_in(line.substr(0, free_at));
+            const std::vector<long long> free = numbers_in(line.substr(free_at));
+            ASSERT_GE(fixed.size(), 6u) << line;
+            ASSERT_EQ(free.size(), 3u) << line;
+            EXPECT_EQ(line.rfind("press " + std::to_string(i) + " at frame ", 0), 0u) << line;
+            EXPECT_LE(fixed[3], fixed[1]);
+            EXPECT_GE(fixed[4], fixed[1]);
+            EXPECT_LE(free[0], fixed[3]) << line;
+            EXPECT_GE(free[1], fixed[4]) << line;
+            EXPECT_EQ(free[2], free[1] - free[0] + 1) << line;
+        }
+        EXPECT_EQ(r.lines[presses + 1].rfind("tightest: press ", 0), 0u) << r.lines[presses + 1];
+        EXPECT_TRUE(line_form::match(r.lines[presses + 2], "estimate: {n.d} attempts (timing spread 2 frames)"))
+            << r.lines[presses + 2];
     }
-    EXPECT_TRUE(either(r.lines[6], "tightest: press {n} at frame {n} (column {n}), {n} frame")) << r.lines[6];
+}
+
+// The tighter a level's presses, the more attempts it takes: three spikes
+// in a row leave a press 8 frames, four leave it 2. A wider timing spread
+// takes more attempts too.
+TEST_F(SolveShows, TheEstimateGrowsAsWindowsShrink) {
+    const auto attempts = [&](int spikes, const std::vector<std::string>& more) {
+        Json objects = Json::array();
+        for (int i = 0; i < spikes; ++i) objects.push_back({{"id", "spike"}, {"gx", 15 + i}, {"gy", 9}});
+        std::vector<std::string> args = {write("row.json", Json{{"name", "Row"}, {"objects", objects}}.dump()),
+                                         "--windows"};
+        args.insert(args.end(), more.begin(), more.end());
+        const tool_run::Result r = run("solve", args);
+        EXPECT_EQ(r.status, 0) << r.err;
+        const std::string last = r.lines.empty() ? "" : r.lines.back();
+        EXPECT_EQ(last.rfind("estimate: ", 0), 0u) << r.out;
+        return last.size() > 10 ? std::stod(last.substr(10)) : 0.0;
+    };
+    const double wide = attempts(3, {});
+    const double tight = attempts(4, {});
+    EXPECT_GE(wide, 1.0);
+    EXPECT_GT(tight, wide);
+    EXPECT_GT(attempts(3, {"--spread", "4"}), wide);
 }
 
 TEST_F(SolveShows, ThePictureStacksStripsAndShowsTheRoute) {

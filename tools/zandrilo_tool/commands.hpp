@@ -11,6 +11,7 @@ int cmd_bench_play(const std::vector<std::string>& args);
 int cmd_bench_list(const std::vector<std::string>& args);
 int cmd_bench_editor(const std::vector<std::string>& args);
 int cmd_bench_save(const std::vector<std::string>& args);
+int cmd_bench_analysis(const std::vector<std::string>& args);
 int cmd_bench_present(const std::vector<std::string>& args);
 int cmd_drive(const std::vector<std::string>& args);
 int cmd_monkey(const std::vector<std::string>& args);

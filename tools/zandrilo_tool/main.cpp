@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+#include "content/world.hpp"
+#include "playtest/solver/solver.hpp"
 #include "program/version.hpp"
 #include "commands.hpp"
 
@@ -29,6 +31,8 @@ const ToolCommand COMMANDS[] = {
     {"bench-editor", cmd_bench_editor,
      "  bench-editor LEVEL [...]  time level-editor frames against a full-screen blend\n"},
     {"bench-save", cmd_bench_save, "  bench-save LEVEL [...]  time opening a level in the editor and saving it\n"},
+    {"bench-analysis", cmd_bench_analysis,
+     "  bench-analysis LEVEL [...]  time the editor's live analysis after edits\n"},
     {"bench-present", cmd_bench_present,
      "  bench-present [...]  time showing the picture in a window of another size\n"},
     {"drive", cmd_drive, "  drive SCRIPT [...]   run the whole program headless from a script of events\n"},
@@ -43,6 +47,10 @@ std::string usage() {
         "commands:\n";
     for (const ToolCommand& c : COMMANDS) text += c.help;
     text +=
+        "\n"
+        "Columns are counted from 0, each " + std::to_string(CELL) + " world pixels wide. Wherever the\n"
+        "tool names the player's column (check, solve, sim --from, the route picture),\n" +
+        COLUMN_RULE_TEXT + ".\n"
         "\n"
         "Reports go to standard output; errors go to standard error, with the reason.\n"
         "On a terminal, long work (solve, check --solve, the benchmarks, monkey)\n"

@@ -15,6 +15,7 @@
 #include "text/human_figures.hpp"
 #include "playtest/playtest.hpp"
 #include "progress.hpp"
+#include "playtest/solver/level_analysis.hpp"
 #include "playtest/solver/solver.hpp"
 #include "picture_file.hpp"
 #include "playthrough.hpp"
@@ -47,16 +48,24 @@ const char* SIM_HELP =
     "The user settings (wave trail, volume) are the defaults unless --settings\n"
     "names a settings file; a settings.json beside the tool is not read.\n"
     "\n"
-    "--from COLUMN starts the run where a run the search of 'zandrilo-tool\n"
-    "solve' finds first has the player's box reach COLUMN, in the state that\n"
-    "run has there, as 'zandrilo --playtest LEVEL --from COLUMN' does. The\n"
-    "search goes 20 columns past COLUMN, no further, and takes the run with\n"
-    "the fewest presses still alive there (the completing run when the level\n"
-    "ends before, the one that gets furthest when all die before); every death\n"
-    "restarts there. A line for frame 0 gives that state, and 'from' says the\n"
-    "frame of the solver's run it is. When no run reaches COLUMN, the tool says\n"
-    "so with the furthest column reached and exits with status 1. On a terminal,\n"
-    "standard error shows one updating line while the search goes on.\n"
+    "--from COLUMN starts the run about a second (60 frames) before the player's\n"
+    "box first reaches COLUMN (columns as 'zandrilo-tool --help' counts them),\n"
+    "as 'zandrilo --playtest LEVEL --from COLUMN' does: in the state a run the\n"
+    "search of 'zandrilo-tool solve' finds has there. The search goes 20\n"
+    "columns past COLUMN, no further, and takes the run with the fewest presses\n"
+    "still alive there (the completing run when the level ends before, the one\n"
+    "that gets furthest when all die before). When that run does not reach\n"
+    "COLUMN alive, the run starts there in the level's start state (cube,\n"
+    "normal gravity, on the ground or in the lowest free cell), past the\n"
+    "column where the run died, so that a part can be tried before the part\n"
+    "before it works. Every death restarts where the run started. A line for\n"
+    "frame 0 gives that state, and 'from' says the frame of the solver's run\n"
+    "it is, and 'start' which of the two it is: \"run\" or \"level\". With\n"
+    "--summary or --video a first line says it in words: 'starts in column\n"
+    "30, 60 frames before the run reaches column 40, in its state at frame\n"
+    "180' or 'no run reaches column 30 alive (every run ends by column 20):\n"
+    "starts in column 21 in the level's start state'. On a terminal, standard\n"
+    "error shows one updating line while the search goes on.\n"
     "\n"
     "--video FILE.mp4 renders the run's frames exactly as the program draws\n"
     "them, 1280 x 720 at 60 frames a second, as an H.264 video in an MP4 file\n"
@@ -110,14 +119,17 @@ const char* state_name(const Playtest& pt, bool returned) {
 std::string bool_text(bool b) { return b ? "true" : "false"; }
 
 // from: for frame 0 of a run started part-way, the frame of the solver's run
-// it stands for.
-std::string frame_line(long long f, const Playtest& pt, bool returned, std::optional<long long> from = std::nullopt) {
+// it stands for, or, when not of_the_run, none: it stands in the level's
+// start state.
+std::string frame_line(long long f, const Playtest& pt, bool returned, std::optional<long long> from = std::nullopt,
+                       bool of_the_run = true) {
     const PlaytestSim& sim = pt.sim();
     const PlayerState& p = sim.player;
     const Rect& ceil = sim.ceil_rect();
     std::string s;
     s += "{\"f\":" + std::to_string(f);
-    if (from) s += ",\"from\":" + std::to_string(*from);
+    if (from && of_the_run) s += ",\"from\":" + std::to_string(*from) + ",\"start\":\"run\"";
+    if (from && !of_the_run) s += ",\"start\":\"level\"";
     s += ",\"state\":\"" + std::string(state_name(pt, returned)) + "\"";
     s += ",\"mode\":\"" + std::string(player_mode(p.gamemode).id) + "\"";
     s += ",\"px\":" + format_real(p.px);
@@ -209,24 +221,23 @@ int cmd_sim(const std::vector<std::string>& args) {
     HeadlessPlaytest run(level, !opt.shots.empty(), opt.settings);
     if (opt.from) {
         const int column = static_cast<int>(std::min<long long>(*opt.from, MAX_GRID_COORD));
-        ColumnStart start;
+        std::optional<ColumnLeadIn> start;
         Progress progress("sim");
         progress.during("searching for a run to column " + std::to_string(column),
-                        [&] { start = start_at_column(*level, column); });
-        if (!start.sim) {
-            options.error("no run reaches column " + std::to_string(column) +
-                          " alive; the furthest column reached is " + std::to_string(start.furthest_column));
-            return 1;
-        }
+                        [&] { start.emplace(start_before_column(*level, column)); });
+        const bool of_the_run = start->from == ColumnLeadIn::From::Run;
+        // Said on standard output, with the report: standard error stays
+        // empty after a run that worked.
+        if (opt.summary || opt.video) std::printf("%s\n", lead_in_text(*start, column).c_str());
         if (opt.video) {
-            if (!write_playthrough_video("sim", level, script, opt.frames, *opt.video, opt.settings, start.sim))
+            if (!write_playthrough_video("sim", level, script, opt.frames, *opt.video, opt.settings, start->sim))
                 return 2;
             std::printf("wrote a video of the run from column %d to %s\n", column, opt.video->c_str());
             return 0;
         }
-        run.playtest->start_from(*start.sim);
+        run.playtest->start_from(start->sim);
         if (!opt.summary)
-            std::printf("%s\n", frame_line(0, *run.playtest, false, start.frame).c_str());
+            std::printf("%s\n", frame_line(0, *run.playtest, false, start->frame, of_the_run).c_str());
     }
     int status = 0;
     RunSummary summary;

@@ -30,7 +30,7 @@ namespace {
 const char* SOLVE_HELP =
     "usage: zandrilo-tool solve LEVEL [--out SCRIPT] [--max-frames N] [--settings FILE]\n"
     "                               [--windows] [--picture FILE.png] [--video FILE.mp4]\n"
-    "                               [--stats]\n"
+    "                               [--spread FRAMES] [--stats]\n"
     "\n"
     "Searches the presses and releases of the jump control, frame by frame, for\n"
     "a play-test run of LEVEL that reaches the end wall without dying, with the\n"
@@ -44,6 +44,7 @@ const char* SOLVE_HELP =
     "'sim --input' and 'drive' replay to the same completion.\n"
     "\n"
     "When no run gets through, it prints the furthest column any run reached\n"
+    "(the column of its box's right edge, as every column the tool names)\n"
     "and the objects there that ended the runs.\n"
     "\n"
     "Then a line for each file written: 'wrote the run to SCRIPT', 'wrote a\n"
@@ -64,12 +65,26 @@ const char* SOLVE_HELP =
     "                input left in place, and the run still completes the level:\n"
     "                'press 3 at frame 212 (column 48): window 210-213 (4\n"
     "                frames)', saying where the previous or next press cuts a\n"
-    "                window short, then the tightest press\n"
+    "                window short; then, on the same line, the window with the\n"
+    "                later presses free: the frames in which the press can\n"
+    "                come, the inputs before it as found, and still leave some\n"
+    "                way to complete the level ('; later presses free: 207-219\n"
+    "                (13 frames)', searched up to 30 frames beyond the first\n"
+    "                window on either side); then the tightest press, and an\n"
+    "                estimate of the attempts a player needs: with each press\n"
+    "                aimed at the middle of its later-presses-free window and\n"
+    "                a timing error spread normally by the timing spread (its\n"
+    "                standard deviation), one over the chance of every press\n"
+    "                landing inside: 'estimate: 12 attempts (timing spread 2\n"
+    "                frames)'\n"
+    "--spread FRAMES the timing spread of the estimate, in whole frames\n"
+    "                (default 2, about 33 ms)\n"
     "--picture FILE.png  draws the whole level to scale, in strips of 100\n"
     "                columns, with the path of the run found (or of the one\n"
     "                that got furthest), its presses coloured by their\n"
-    "                windows, where the searched runs died, the furthest column\n"
-    "                when there is no way through, and a legend\n"
+    "                windows with the later presses free, where the searched\n"
+    "                runs died, the furthest column when there is no way\n"
+    "                through, and a legend\n"
     "--video FILE.mp4  a video of the run found, as 'sim --video' makes one\n"
     "--stats         prints a line of figures: frames, states stepped, the\n"
     "                widest frontier, thinned frames, seconds (wall and\n"
@@ -117,7 +132,7 @@ struct Shown {
     long long video_frames = 0;
 };
 
-Shown show_the_run(const LevelDataRef& level, const SolveResult& result, bool windows,
+Shown show_the_run(const LevelDataRef& level, const SolveResult& result, bool windows, long long spread,
                    const std::optional<std::string>& picture_file, const std::optional<std::string>& video_file,
                    const std::string& settings_file) {
     Shown shown;
@@ -128,13 +143,14 @@ Shown show_the_run(const LevelDataRef& level, const SolveResult& result, bool wi
         press_windows_found = press_windows(*level, result.events, 2);
         shown.windows_seconds = seconds_since(start);
     }
-    if (windows && completed)
+    if (windows && completed) {
         for (const std::string& line : press_window_lines(press_windows_found)) std::printf("%s\n", line.c_str());
+        std::printf("%s\n", attempts_line(press_windows_found, spread).c_str());
+    }
     if (picture_file) {
         const auto start = std::chrono::steady_clock::now();
         Route route = route_of(*level, result.events);
-        for (std::size_t i = 0; i < route.presses.size() && i < press_windows_found.size(); ++i)
-            route.presses[i].window = press_windows_found[i].width();
+        set_press_windows(route, press_windows_found);
         route.deaths = result.deaths;
         if (result.outcome == SolveOutcome::NoWayThrough) route.furthest_column = result.furthest_column;
         const std::string problem = write_route_picture(*level, route, tool_folders().paths, *picture_file);
@@ -179,6 +195,7 @@ int cmd_solve(const std::vector<std::string>& args) {
     SolveLimits limits;
     bool stats = false;
     bool windows = false;
+    long long spread = DEFAULT_TIMING_SPREAD;
     std::optional<std::string> picture_file;
     std::optional<std::string> video_file;
     CommandOptions options("solve", SOLVE_HELP);
@@ -188,6 +205,7 @@ int cmd_solve(const std::vector<std::string>& args) {
         .text("--settings", settings_file)
         .flag("--stats", stats)
         .flag("--windows", windows)
+        .number("--spread", 1, "a whole number of frames from 1", spread)
         .output("--picture", ".png", picture_file)
         .output("--video", ".mp4", video_file);
     if (auto status = options.parse(args)) return *status;
@@ -233,7 +251,7 @@ int cmd_solve(const std::vector<std::string>& args) {
     } else {
         std::printf("%s\n", solve_outcome_text(result).c_str());
     }
-    const Shown shown = show_the_run(level, result, windows, picture_file, video_file, settings_file);
+    const Shown shown = show_the_run(level, result, windows, spread, picture_file, video_file, settings_file);
     if (shown.failed) status = 2;
     if (stats) {
         std::printf("frames=%lld states=%lld widest_frontier=%zu thinned_frames=%lld seconds=%.3f cpu_seconds=%.3f "

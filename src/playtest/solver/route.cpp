@@ -28,3 +28,8 @@ Route route_of(const LevelData& level, const std::vector<ScriptedEvent>& events)
                   }});
     return route;
 }
+
+void set_press_windows(Route& route, const std::vector<PressWindow>& windows) {
+    for (std::size_t i = 0; i < route.presses.size() && i < windows.size(); ++i)
+        route.presses[i].window = windows[i].free_width();
+}

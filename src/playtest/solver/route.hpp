@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "playtest/solver/solver.hpp"
+#include "playtest/solver/timing_windows.hpp"
 #include "storage/level/level_ref.hpp"
 
 // A run of a level as a path to show: where the player went, where it
@@ -26,3 +27,7 @@ struct Route {
 
 // The path and presses of a run of the level, replayed from its events.
 Route route_of(const LevelData& level, const std::vector<ScriptedEvent>& events);
+
+// Gives each press of the route the width of its window with the later
+// presses free: the room a player has, which the pictures colour.
+void set_press_windows(Route& route, const std::vector<PressWindow>& windows);

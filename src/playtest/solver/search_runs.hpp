@@ -2,7 +2,8 @@
 
 // The pieces of the solver's search: the actions a run can take in a frame,
 // the runs and their shared input histories, the merging and thinning of a
-// frame's runs, and the naming of what ended a run. Used by solver.cpp only.
+// frame's runs, and the naming of what ended a run. Used by the solver and
+// by the search for the timing windows with the later presses free.
 
 #include <algorithm>
 #include <cmath>
@@ -190,14 +191,15 @@ inline std::vector<ScriptedEvent> events_of(const std::vector<PathNode>& nodes, 
     return events;
 }
 
-// Keeps the input histories of the live runs only, once the dropped ones
-// have piled up.
-inline void compact_paths(std::vector<PathNode>& nodes, std::vector<Run>& runs) {
+// Keeps the input histories of the given runs only, once the dropped ones
+// have piled up: the live runs and those a search keeps to go on from.
+inline void compact_paths(std::vector<PathNode>& nodes, const std::vector<std::vector<Run>*>& lists) {
     std::vector<int> keep(nodes.size(), 0);
-    for (const Run& r : runs)
-        for (int at = r.path; at >= 0 && !keep[static_cast<std::size_t>(at)];
-             at = nodes[static_cast<std::size_t>(at)].parent)
-            keep[static_cast<std::size_t>(at)] = 1;
+    for (const std::vector<Run>* runs : lists)
+        for (const Run& r : *runs)
+            for (int at = r.path; at >= 0 && !keep[static_cast<std::size_t>(at)];
+                 at = nodes[static_cast<std::size_t>(at)].parent)
+                keep[static_cast<std::size_t>(at)] = 1;
     std::vector<int> moved(nodes.size(), -1);
     std::vector<PathNode> kept;
     for (std::size_t i = 0; i < nodes.size(); ++i) {
@@ -208,8 +210,9 @@ inline void compact_paths(std::vector<PathNode>& nodes, std::vector<Run>& runs) 
         moved[i] = static_cast<int>(kept.size());
         kept.push_back(n);
     }
-    for (Run& r : runs)
-        if (r.path >= 0) r.path = moved[static_cast<std::size_t>(r.path)];
+    for (std::vector<Run>* runs : lists)
+        for (Run& r : *runs)
+            if (r.path >= 0) r.path = moved[static_cast<std::size_t>(r.path)];
     nodes = std::move(kept);
 }
 

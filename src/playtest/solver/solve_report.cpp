@@ -1,5 +1,7 @@
 #include "playtest/solver/solve_report.hpp"
 
+#include <cmath>
+
 #include "text/human_figures.hpp"
 
 namespace {
@@ -57,9 +59,26 @@ std::vector<std::string> press_window_lines(const std::vector<PressWindow>& wind
                            " (" + frames(w.width()) + ")";
         if (w.cut_before) line += "; earlier would cross press " + std::to_string(w.number - 1);
         if (w.cut_after) line += "; later would cross press " + std::to_string(w.number + 1);
+        line += "; later presses free: " + std::to_string(w.free_earliest) + "-" + std::to_string(w.free_latest) +
+                " (" + frames(w.free_width()) + ")";
         lines.push_back(line);
         if (!tightest || w.width() < tightest->width()) tightest = &w;
     }
     if (tightest) lines.push_back("tightest: " + where(*tightest) + ", " + frames(tightest->width()));
     return lines;
+}
+
+std::string attempts_line(const std::vector<PressWindow>& windows, long long spread) {
+    const double attempts = attempts_estimate(windows, static_cast<double>(spread));
+    // Beyond this many, the figure says only that it is out of reach.
+    constexpr double MOST_SHOWN = 1e15;
+    // Tenths tell easy levels apart; beyond ten a whole number says enough.
+    std::string count;
+    if (attempts < 9.95)
+        count = one_decimal(attempts) + " attempts";
+    else if (attempts < MOST_SHOWN)
+        count = grouped_count(std::llround(attempts), "attempt", "attempts");
+    else
+        count = "more than " + grouped(static_cast<long long>(MOST_SHOWN)) + " attempts";
+    return "estimate: " + count + " (timing spread " + counted(spread, "frame", "frames") + ")";
 }

@@ -12,8 +12,13 @@
 std::string solve_outcome_text(const SolveResult& result);
 
 // One line a press, "press 3 at frame 212 (column 48): window 210-213 (4
-// frames)", with what cuts it short, then the tightest press.
+// frames)", with what cuts it short, then, after "; later presses free: ",
+// the window with the later presses free, "207-219 (13 frames)"; then the
+// tightest press.
 std::vector<std::string> press_window_lines(const std::vector<PressWindow>& windows);
+
+// "estimate: 12 attempts (timing spread 2 frames)" (attempts_estimate).
+std::string attempts_line(const std::vector<PressWindow>& windows, long long spread);
 
 // The found run as a script in `drive`'s event lines, with a comment line
 // naming the level and the outcome first.

@@ -40,6 +40,14 @@ public:
         return near_;
     }
 
+    // The stretch around `column`, as the one of the last frame.
+    const PlayWorld::Slice& place(int column) {
+        column_ = column;
+        near_ = whole_->slice_around(column);
+        return near_;
+    }
+    int column() const { return column_; }
+
 private:
     std::shared_ptr<const PlayWorld> whole_;
     PlayWorld::Slice near_;
@@ -70,6 +78,53 @@ bool replays_to_completion(const std::shared_ptr<const PlayWorld>& world, const 
 }
 
 
+}  // namespace
+
+// A search's whole state at the start of a frame, before its runs move on
+// into the frame's stretch.
+struct SearchSnapshot {
+    long long frame = 0;
+    int column = 0;  // of the stretch the runs play in
+    std::vector<Run> frontier;
+    long long runs_stepped = 0;
+    std::size_t widest_frontier = 0;
+    long long thinned_frames = 0;
+    int thin_from = 1;
+    int death_column = 0;
+    bool any_death = false;
+    std::set<Killer> killers;
+    std::vector<ScriptedEvent> death_events;
+    std::size_t deaths_logged = 0;
+};
+
+struct SearchMemory {
+    std::vector<PathNode> nodes;
+    // The column of each frame's stretch, from frame 1 (entry 0 is unused).
+    std::vector<int> columns{0};
+    // Where runs died, frame after frame.
+    std::vector<DeathSpot> deaths;
+    std::vector<SearchSnapshot> snapshots;
+
+    void clear() {
+        nodes.clear();
+        columns.assign(1, 0);
+        deaths.clear();
+        snapshots.clear();
+    }
+};
+
+std::shared_ptr<SearchMemory> new_search_memory() { return std::make_shared<SearchMemory>(); }
+
+long long first_frame_reaching(const SearchMemory& memory, int x) {
+    for (std::size_t f = 1; f < memory.columns.size(); ++f) {
+        // slice_around: four cells ahead of the player's column.
+        if (static_cast<long long>(memory.columns[f]) * CELL + 4 * CELL > x) return static_cast<long long>(f);
+    }
+    return static_cast<long long>(memory.columns.size());
+}
+
+namespace {
+
 // The breadth-first search of solve_level, one frame at a time.
 class Search {
 public:
@@ -86,16 +141,26 @@ public:
           max_frontier_(std::max<std::size_t>(limits.max_frontier, 1)),
           until_column_(limits.until_column),
           progress_(limits.progress),
+          keeps_snapshots_(limits.memory != nullptr),
+          memory_(limits.memory ? *limits.memory : own_memory_),
+          nodes_(memory_.nodes),
           nearby_(world_) {
+        if (limits.resume_frame > 0 && resume(std::min(limits.resume_frame, last_frame_))) return;
+        memory_.clear();
         bool moved = false;
         near_ = nearby_.around(world_->start_x, moved);
         frontier_.push_back(Run{PlaytestSim(near_.world)});
     }
 
     SolveResult run() {
-        for (long long f = 1; f <= last_frame_ && !frontier_.empty(); ++f) {
+        for (long long f = first_frame_; f <= last_frame_ && !frontier_.empty(); ++f) {
             result_.frame = f;
-            if (progress_ && !progress_({f, last_frame_, frontier_.size()})) return cancelled();
+            if (keeps_snapshots_ && (f - 1) % SEARCH_SNAPSHOT_FRAMES == 0 &&
+                (memory_.snapshots.empty() || memory_.snapshots.back().frame < f))
+                snapshot(f);
+            if (progress_ && !progress_({f, last_frame_, frontier_.size(), box_column(frontier_.front().sim),
+                                         [this] { return so_far(); }}))
+                return cancelled();
             move_into_stretch();
             std::vector<Run> next;
             std::vector<Run> completed;
@@ -115,6 +180,7 @@ private:
     void move_into_stretch() {
         bool moved = false;
         const PlayWorld::Slice& now = nearby_.around(frontier_.front().sim.player.px, moved);
+        memory_.columns.push_back(nearby_.column());
         if (!moved) return;
         for (Run& run : frontier_) run.sim.move_to_slice(near_, now);
         near_ = now;
@@ -149,6 +215,8 @@ private:
                     merger.add(std::move(step));
             }
         }
+        for (const auto& [at, runs] : death_spots_) memory_.deaths.push_back({at.first, at.second, runs});
+        death_spots_.clear();
     }
 
     // Where a run died, and, for the furthest deaths, what killed it and
@@ -198,7 +266,9 @@ private:
         result_.widest_frontier = std::max(result_.widest_frontier, next.size());
         frontier_ = std::move(next);
         if (nodes_.size() > compact_at_) {
-            compact_paths(nodes_, frontier_);
+            std::vector<std::vector<Run>*> kept{&frontier_};
+            for (SearchSnapshot& at : memory_.snapshots) kept.push_back(&at.frontier);
+            compact_paths(nodes_, kept);
             compact_at_ = std::max(PATH_NODES_BEFORE_COMPACTING, 2 * nodes_.size());
         }
     }
@@ -244,7 +314,57 @@ private:
     }
 
     void record_deaths() {
-        for (const auto& [at, runs] : death_spots_) result_.deaths.push_back({at.first, at.second, runs});
+        std::map<std::pair<int, int>, long long> spots;
+        for (const DeathSpot& d : memory_.deaths) spots[{d.x, d.y}] += d.runs;
+        for (const auto& [at, runs] : spots) result_.deaths.push_back({at.first, at.second, runs});
+    }
+
+    SolveResult so_far() {
+        SolveResult now;
+        now.outcome = SolveOutcome::ReachedColumn;
+        now.frame = result_.frame;
+        if (!frontier_.empty()) {
+            const Run& cheapest = *std::min_element(frontier_.begin(), frontier_.end(), cheaper);
+            now.events = events_of(nodes_, cheapest.path);
+            now.presses = cheapest.presses;
+            now.furthest_column = box_column(cheapest.sim);
+        }
+        std::swap(now.deaths, result_.deaths);
+        record_deaths();
+        std::swap(now.deaths, result_.deaths);
+        return now;
+    }
+
+    void snapshot(long long f) {
+        memory_.snapshots.push_back({f, nearby_.column(), frontier_, result_.runs_stepped, result_.widest_frontier,
+                                     result_.thinned_frames, thin_from_, death_column_, any_death_, killers_,
+                                     result_.events, memory_.deaths.size()});
+    }
+
+    // Goes on from the memory's latest state at or before frame `frame`,
+    // dropping what it kept after it; false when it has none.
+    bool resume(long long frame) {
+        std::vector<SearchSnapshot>& kept = memory_.snapshots;
+        while (!kept.empty() && kept.back().frame > frame) kept.pop_back();
+        if (kept.empty()) return false;
+        const SearchSnapshot& at = kept.back();
+        first_frame_ = at.frame;
+        memory_.columns.resize(static_cast<std::size_t>(at.frame));
+        memory_.deaths.resize(at.deaths_logged);
+        // The stretch of the frame before: the same shapes in the same
+        // order as in the level searched before, which differs only further on.
+        near_ = nearby_.place(at.column);
+        frontier_ = at.frontier;
+        for (Run& run : frontier_) run.sim.move_to_world(near_.world);
+        result_.runs_stepped = at.runs_stepped;
+        result_.widest_frontier = at.widest_frontier;
+        result_.thinned_frames = at.thinned_frames;
+        thin_from_ = at.thin_from;
+        death_column_ = at.death_column;
+        any_death_ = at.any_death;
+        killers_ = at.killers;
+        result_.events = at.death_events;
+        return true;
     }
 
     const std::shared_ptr<const PlayWorld> world_;
@@ -263,11 +383,15 @@ private:
     const std::size_t max_frontier_;
     const std::optional<int> until_column_;
     const std::function<bool(const SearchProgress&)> progress_;
+    const bool keeps_snapshots_;
+    SearchMemory own_memory_;
+    SearchMemory& memory_;
+    std::vector<PathNode>& nodes_;
+    long long first_frame_ = 1;
     NearbyWorlds nearby_;
     // The stretch the runs play in.
     PlayWorld::Slice near_;
     SolveResult result_;
-    std::vector<PathNode> nodes_;
     std::vector<Run> frontier_;
     int thin_from_ = 1;
     std::size_t compact_at_ = PATH_NODES_BEFORE_COMPACTING;
@@ -302,5 +426,9 @@ ColumnStart start_at_column(const LevelData& level, int column, const SolveLimit
                                           return look(now, f - 1);
                                       }});
     if (played.end == PlayedRun::End::Until) look(sim, solved.frame);
+    // A run that died ends where its box was when it died, as solve_level
+    // says where runs end.
+    if (!start.sim && played.end == PlayedRun::End::Died)
+        start.furthest_column = std::max(start.furthest_column, box_column(sim));
     return start;
 }

@@ -4,6 +4,7 @@
 #include <optional>
 #include <cstddef>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -12,13 +13,34 @@
 #include "script/event_script.hpp"
 #include "storage/level/level_ref.hpp"
 
+struct SolveResult;
+
 // How far a search has got: the frame it is about to search, the last it
-// may, and the runs it carries into the frame.
+// may, the runs it carries into the frame and the column they stand in.
 struct SearchProgress {
     long long frame = 0;
     long long last_frame = 0;
     std::size_t runs = 0;
+    int column = 0;
+    // What the search has found so far (outcome ReachedColumn): the run
+    // with the fewest presses still going, where it stands, and where runs
+    // died before this frame.
+    std::function<SolveResult()> so_far = {};
 };
+
+// What a search keeps so that, after an edit of its level, another can go
+// on from where the edit first makes a difference rather than from the
+// start: its input histories, the stretch its runs played in each frame,
+// where they died, and its whole state every SEARCH_SNAPSHOT_FRAMES frames.
+struct SearchMemory;
+constexpr long long SEARCH_SNAPSHOT_FRAMES = 30;
+std::shared_ptr<SearchMemory> new_search_memory();
+// The first frame of the search the memory holds in which the runs played
+// with a shape reaching world x or further right (every frame plays with the
+// shapes a few cells around the player): the search of a level whose
+// shapes differ from x on only is the same up to that frame. One past the
+// last frame kept when none did.
+long long first_frame_reaching(const SearchMemory& memory, int x);
 
 // How far a search may go.
 struct SolveLimits {
@@ -36,6 +58,13 @@ struct SolveLimits {
     // ends as Cancelled: a search in the background stops when the level
     // it searches changes.
     std::function<bool(const SearchProgress&)> progress = {};
+    // Keeps what another search needs to go on after an edit. When
+    // resume_frame is above 0 and the memory holds a search of a level that
+    // differs from this one only in what first_frame_reaching says plays no
+    // part before resume_frame, the search goes on from its latest state
+    // kept at or before that frame, with the same result as from the start.
+    SearchMemory* memory = nullptr;
+    long long resume_frame = 0;
 };
 
 // What ended a run: an object by its id and cell, or "floor" or "ceiling"
@@ -117,9 +146,15 @@ struct SolveResult {
 // through, never invent one, and the run reported is replayed exactly.
 SolveResult solve_level(const LevelData& level, const SolveLimits& limits = {});
 
-// The column of the player's box: that of its right edge, as the solver
-// counts how far a run got.
+// The column of the player's box: the one that holds its right edge. Every
+// column the analysis names counts so: where runs end, where a run reaches
+// a column, where a press is, so that a run stopped by a wall in column 17
+// ends in column 17 wherever it is said.
 int box_column(const PlaytestSim& sim);
+// The same rule, said once for the help texts.
+inline constexpr const char* COLUMN_RULE_TEXT =
+    "a run is in the column that holds the right edge of the player's box, so\n"
+    "a run stopped by a wall in column 17 ends in column 17";
 
 // A play-test of the level at the first frame at which a run the search
 // finds has the player's box reach `column`, alive: that run's own state
@@ -130,7 +165,9 @@ int box_column(const PlaytestSim& sim);
 struct ColumnStart {
     std::optional<PlaytestSim> sim;  // none when the run never reaches the column
     long long frame = 0;             // the frames played to get there
-    int furthest_column = 0;         // how far the run got, alive
+    // When the run never reaches the column: where it ended, counted as
+    // solve_level counts where runs end.
+    int furthest_column = 0;
 };
 constexpr int FROM_LOOKAHEAD = 20;
 ColumnStart start_at_column(const LevelData& level, int column, const SolveLimits& limits = {});
