@@ -10,6 +10,7 @@
 #include <nlohmann/json.hpp>
 
 #include "editor/analysis_worker.hpp"
+#include "support/analysis_compare.hpp"
 
 namespace {
 
@@ -52,22 +53,6 @@ private:
     bool open_ = false;
 };
 
-// The parts of an analysis that show.
-void expect_same(const LevelAnalysis& got, const LevelAnalysis& want) {
-    EXPECT_EQ(got.result.outcome, want.result.outcome);
-    EXPECT_EQ(got.result.frame, want.result.frame);
-    const auto lines = [](const LevelAnalysis& a) {
-        std::string text;
-        for (const ScriptedEvent& e : a.result.events) text += script_line(e);
-        return text;
-    };
-    EXPECT_EQ(lines(got), lines(want));
-    EXPECT_EQ(got.windows.size(), want.windows.size());
-    EXPECT_EQ(got.route.path.size(), want.route.path.size());
-    EXPECT_EQ(got.route.presses.size(), want.route.presses.size());
-    EXPECT_EQ(got.route.deaths.size(), want.route.deaths.size());
-}
-
 LevelAnalysis fresh(const LevelData& level) { return *LevelAnalyser().analyse(level, {}); }
 
 TEST(AnalysisWorker, ACancelledAnalysisPublishesNothing) {
@@ -96,7 +81,7 @@ TEST(AnalysisWorker, ALevelHandedOverMidwayReplacesTheOneInHandWhole) {
     ASSERT_NE(shown.analysis, nullptr);
     EXPECT_TRUE(shown.analysis->finished);
     EXPECT_EQ(shown.unsettled_from_column, INT_MAX);
-    expect_same(*shown.analysis, fresh(*second));
+    expect_same_analysis(*shown.analysis, fresh(*second));
 }
 
 TEST(AnalysisWorker, WhatAnEditTouchedShowsAsNotAnalysedUntilTheNewAnalysisComes) {
@@ -116,13 +101,13 @@ TEST(AnalysisWorker, WhatAnEditTouchedShowsAsNotAnalysedUntilTheNewAnalysisComes
     // The old analysis still shows, whole, the edited columns unsettled.
     const ShownAnalysis meanwhile = worker.shown();
     EXPECT_EQ(meanwhile.revision, 1u);
-    expect_same(*meanwhile.analysis, fresh(*before));
+    expect_same_analysis(*meanwhile.analysis, fresh(*before));
     EXPECT_EQ(meanwhile.unsettled_from_column, 35);
     gate.open();
     worker.wait_until_idle();
     EXPECT_EQ(worker.shown().revision, 2u);
     EXPECT_EQ(worker.shown().unsettled_from_column, INT_MAX);
-    expect_same(*worker.shown().analysis, fresh(*after));
+    expect_same_analysis(*worker.shown().analysis, fresh(*after));
 }
 
 struct ChangeCase {
