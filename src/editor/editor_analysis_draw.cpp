@@ -12,6 +12,7 @@
 #include "editor/editor_colors.hpp"
 #include "editor/level_editor.hpp"
 #include "media/draw.hpp"
+#include "playtest/solver/solve_report.hpp"
 #include "playtest/solver/window_bands.hpp"
 
 using namespace editor_layout;
@@ -33,7 +34,9 @@ std::string frames_text(long long frames) {
 }
 
 // "completes at frame 612 (10.2 s) with 9 presses; tightest: press 3 at
-// column 48, 1 frame", or where every run ends.
+// column 48, 1 frame; estimate: 2.6 attempts (timing spread 2 frames)", or
+// where every run ends. The room counted is a player's: the later presses
+// free.
 std::string summary_line(const LevelAnalysis& a) {
     const SolveResult& r = a.result;
     switch (r.outcome) {
@@ -44,11 +47,12 @@ std::string summary_line(const LevelAnalysis& a) {
                            std::to_string(r.presses) + (r.presses == 1 ? " press" : " presses");
         const auto tightest = std::min_element(a.windows.begin(), a.windows.end(),
                                                [](const PressWindow& x, const PressWindow& y) {
-                                                   return x.width() < y.width();
+                                                   return x.free_width() < y.free_width();
                                                });
         if (tightest != a.windows.end())
             line += "; tightest: press " + std::to_string(tightest->number) + " at column " +
-                    std::to_string(tightest->column) + ", " + frames_text(tightest->width());
+                    std::to_string(tightest->column) + ", " + frames_text(tightest->free_width()) + "; " +
+                    attempts_line(a.windows, DEFAULT_TIMING_SPREAD);
         return line;
     }
     case SolveOutcome::NoWayThrough:
@@ -114,8 +118,7 @@ void LevelEditor::draw_analysis(Surface& screen) {
         for (std::size_t i = 0; i < route.presses.size(); ++i) {
             const Route::Point& at = route.presses[i].at;
             if (at.x < left_wx || at.x > right_wx) continue;
-            std::optional<long long> window;
-            if (i < a->windows.size()) window = a->windows[i].width();
+            const std::optional<long long> window = route.presses[i].window;
             draw_circle(canvas, map.x(at.x), map.y(at.y), dot + 1, Color{0, 0, 0});
             draw_circle(canvas, map.x(at.x), map.y(at.y), dot, settled(at.x) ? window_colour(window) : EDITOR_UNSETTLED);
         }
