@@ -23,6 +23,16 @@ protected:
         args.insert(args.end(), extra.begin(), extra.end());
         return run("drive", args);
     }
+    // Writes a level "First" with one spike at `level` and deletes it on the
+    // level list: its card, Delete and Delete again.
+    void delete_a_level(const std::string& level) {
+        std::ofstream(level) << level_cells::level_text({{"spike", 7, 9}}, "First");
+        const auto del = drive(std::string(TO_LEVEL_LIST) +
+                               "7 move 640 205\n8 down left\n9 up left\n10 move 730 440\n11 down left\n12 up left\n"
+                               "13 down left\n14 up left\n");
+        ASSERT_EQ(del.status, 0) << del.err;
+        ASSERT_FALSE(std::filesystem::exists(level));
+    }
 };
 
 TEST_F(VersionsDrive, AVersionChosenFromTheListBecomesTheLevelAndTheNextSaveWritesIt) {
@@ -58,13 +68,7 @@ TEST_F(VersionsDrive, ChoosingAVersionAndLeavingTheListAloneChangeNothingUntilCh
 
 TEST_F(VersionsDrive, ADeletedLevelComesBackUnderAFreeNameWhenItsOwnIsTaken) {
     const std::string level = base + "/levels/a.json";
-    std::ofstream(level) << level_cells::level_text({{"spike", 7, 9}}, "First");
-    // The card, Delete and Delete again.
-    const auto del = drive(std::string(TO_LEVEL_LIST) +
-                           "7 move 640 205\n8 down left\n9 up left\n10 move 730 440\n11 down left\n12 up left\n"
-                           "13 down left\n14 up left\n");
-    ASSERT_EQ(del.status, 0) << del.err;
-    ASSERT_FALSE(std::filesystem::exists(level));
+    ASSERT_NO_FATAL_FAILURE(delete_a_level(level));
     // Another level takes the name meanwhile.
     std::ofstream(level) << level_cells::level_text({{"block", 1, 9}}, "Second");
     const auto back = drive(std::string(TO_LEVEL_LIST) +
@@ -77,12 +81,7 @@ TEST_F(VersionsDrive, ADeletedLevelComesBackUnderAFreeNameWhenItsOwnIsTaken) {
 
 TEST_F(VersionsDrive, ARestoreThatCannotWriteSaysWhyAndKeepsTheDeletedLevel) {
     const std::string level = base + "/levels/a.json";
-    std::ofstream(level) << level_cells::level_text({{"spike", 7, 9}}, "First");
-    const auto del = drive(std::string(TO_LEVEL_LIST) +
-                           "7 move 640 205\n8 down left\n9 up left\n10 move 730 440\n11 down left\n12 up left\n"
-                           "13 down left\n14 up left\n");
-    ASSERT_EQ(del.status, 0) << del.err;
-    ASSERT_FALSE(std::filesystem::exists(level));
+    ASSERT_NO_FATAL_FAILURE(delete_a_level(level));
     // A file stands where the levels folder was: nothing can be written in it.
     std::filesystem::remove_all(base + "/levels");
     std::ofstream(base + "/levels") << "not a folder";
